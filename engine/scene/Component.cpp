@@ -1,0 +1,55 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace bv {
+
+Engine& Component::GetEngine() const { return owner_->GetEngine(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (owner_) owner_->RefreshComponent(*this);
+}
+
+void Component::Invoke(std::function<void()> fn, float delay, std::string name) {
+    auto& e = GetEngine();
+    e.GetScheduler().AddTimer(*this, std::move(fn), e.GameMicros() + ToMicros(delay), 0, std::move(name));
+}
+
+void Component::Invoke(const std::string& handler, float delay) {
+    Invoke([this, handler] { CallHandler(handler); }, delay, handler);
+}
+
+void Component::InvokeRepeating(std::function<void()> fn, float delay, float period, std::string name) {
+    auto& e = GetEngine();
+    std::int64_t p = ToMicros(period);
+    e.GetScheduler().AddTimer(*this, std::move(fn), e.GameMicros() + ToMicros(delay), p > 0 ? p : 1, std::move(name));
+}
+
+void Component::InvokeRepeating(const std::string& handler, float delay, float period) {
+    InvokeRepeating([this, handler] { CallHandler(handler); }, delay, period, handler);
+}
+
+void Component::CancelInvoke() { GetEngine().GetScheduler().CancelTimers(*this, nullptr); }
+void Component::CancelInvoke(const std::string& name) { GetEngine().GetScheduler().CancelTimers(*this, &name); }
+bool Component::IsInvoking(const std::string& name) const { return GetEngine().GetScheduler().HasTimer(*this, name); }
+
+void Component::StartRoutine(Routine routine) {
+    if (!routine.Valid() || destroyed_) return;
+    auto& e = GetEngine();
+    e.GetScheduler().AddRoutine(*this, std::move(routine), e.Clocks());
+}
+
+void Component::StopAllRoutines() { GetEngine().GetScheduler().CancelRoutines(*this); }
+
+bool Component::CallHandler(std::string_view name, const MessageArg& arg) {
+    const HandlerInfo* h = Type().FindHandler(name);
+    if (!h) return false;
+    Engine::Guard(this, "handler", [&] { h->call(*this, arg); });
+    return true;
+}
+
+}  // namespace bv

@@ -1,0 +1,81 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
+
+namespace bv {
+
+class Engine;
+class SceneObject;
+
+/// Behaviour attached to a scene object. The engine calls, in this order and each at most once
+/// per transition: Awake (when the object first becomes active), OnEnable, Start (before the
+/// first Update, on the next frame pass), Update every frame, OnDisable, OnDestroy.
+/// Overrides never call the base class.
+class Component : public Trackable {
+public:
+    ~Component() override = default;
+
+    virtual const TypeInfo& Type() const = 0;
+
+    SceneObject& Object() const { return *owner_; }
+    Engine& GetEngine() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object that is active in the hierarchy, and not waiting to be destroyed.
+    bool IsLive() const { return live_; }
+    bool Started() const { return started_; }
+
+    // ---- scheduling: everything here belongs to this component and ends with it ----
+    /// Calls fn once after `delay` game seconds.
+    void Invoke(std::function<void()> fn, float delay, std::string name = {});
+    /// Calls this component's declared handler `handler` once after `delay` game seconds.
+    void Invoke(const std::string& handler, float delay);
+    /// Calls fn after `delay`, then every `period` game seconds (the overshoot carries over).
+    void InvokeRepeating(std::function<void()> fn, float delay, float period, std::string name = {});
+    void InvokeRepeating(const std::string& handler, float delay, float period);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+    /// Runs the routine's first step now; later steps run in the frame's routine pass.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    /// Calls one of this component's declared handlers by name; false when there is none.
+    bool CallHandler(std::string_view name, const MessageArg& arg = {});
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float /*deltaTime*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+/// Base for concrete component types: supplies Type() from D::TypeName and D::Describe.
+template <class D, class Base = Component>
+class Behaviour : public Base {
+public:
+    const TypeInfo& Type() const override { return TypeOf<D>(); }
+};
+
+}  // namespace bv

@@ -1,0 +1,201 @@
+#include "engine/scene/Engine.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tweener.h"
+
+namespace bv {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine()
+    : sceneRoot_(std::make_unique<SceneObject>(*this, "<scene>")),
+      persistentRoot_(std::make_unique<SceneObject>(*this, "<persistent>")),
+      previous_(g_current) {
+    sceneRoot_->RefreshActivity();
+    persistentRoot_->RefreshActivity();
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Tear the tree down with the lifecycle calls so that components can let go of services.
+    Destroy(*sceneRoot_);
+    Destroy(*persistentRoot_);
+    Flush();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    return (parent ? *parent : *sceneRoot_).CreateChild(std::move(name));
+}
+
+void Engine::Destroy(SceneObject& o) {
+    if (o.pendingDestroy_) return;
+    o.MarkPendingDestroy();
+    destroyQueue_.emplace_back(o);
+}
+
+void Engine::Destroy(Component& c) {
+    if (c.destroyed_) return;
+    componentDestroyQueue_.emplace_back(c);
+}
+
+void Engine::ReplaceScene(const std::function<void(SceneObject& root)>& build) {
+    Destroy(*sceneRoot_);
+    retiredRoots_.push_back(std::move(sceneRoot_));
+    sceneRoot_ = std::make_unique<SceneObject>(*this, "<scene>");
+    sceneRoot_->RefreshActivity();
+    build(*sceneRoot_);
+}
+
+void Engine::VisitLive(const std::function<bool(SceneObject&)>& fn) {
+    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
+        if (o.pendingDestroy_ || !o.activeInHierarchy_) return true;
+        if (!fn(o)) return false;
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            if (!walk(*o.children_[i])) return false;
+        return true;
+    };
+    for (SceneObject* root : {sceneRoot_.get(), persistentRoot_.get()}) {
+        for (size_t i = 0; i < root->children_.size(); ++i)
+            if (!walk(*root->children_[i])) return;
+    }
+}
+
+SceneObject* Engine::Find(std::string_view name) {
+    SceneObject* found = nullptr;
+    VisitLive([&](SceneObject& o) {
+        if (o.name == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+void Engine::AddHook(FramePhase phase, std::function<void()> fn) { hooks_.emplace_back(phase, std::move(fn)); }
+
+void Engine::RunHooks(FramePhase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].first == phase) Guard(nullptr, "frame hook", hooks_[i].second);
+}
+
+void Engine::QueueStart(Component& c) {
+    c.startQueued_ = true;
+    startQueue_.emplace_back(c);
+}
+
+void Engine::RunStarts() {
+    // Components queued while these run start on the next frame.
+    std::vector<Ref<Component>> batch;
+    batch.swap(startQueue_);
+    for (auto& ref : batch) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->live_ || c->owner_->pendingDestroy_) continue;
+        c->started_ = true;
+        Guard(c, "Start", [c] { c->Start(); });
+    }
+}
+
+void Engine::RunUpdates(SceneObject& o) {
+    if (o.pendingDestroy_ || !o.activeInHierarchy_) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->live_ && c->started_ && !c->destroyed_) Guard(c, "Update", [&] { c->Update(deltaTime_); });
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) RunUpdates(*o.children_[i]);
+}
+
+void Engine::Step(std::int64_t realDeltaMicros) {
+    if (realDeltaMicros < 0) realDeltaMicros = 0;
+    ++frame_;
+    realMicros_ += realDeltaMicros;
+    std::int64_t gameDelta = timeScale_ == 1.0f
+        ? realDeltaMicros
+        : static_cast<std::int64_t>(static_cast<double>(realDeltaMicros) * timeScale_ + 0.5);
+    gameMicros_ += gameDelta;
+    deltaTime_ = static_cast<float>(static_cast<double>(gameDelta) / 1e6);
+    realDeltaTime_ = static_cast<float>(static_cast<double>(realDeltaMicros) / 1e6);
+
+    RunHooks(FramePhase::Input);
+    RunStarts();
+    RunUpdates(*sceneRoot_);
+    RunUpdates(*persistentRoot_);
+    RunHooks(FramePhase::LateUpdate);
+    scheduler_.Run(Clocks());
+    Tweener::RunAll(*this);
+    RunHooks(FramePhase::Tweens);
+    Flush();
+    RunHooks(FramePhase::Draw);
+}
+
+void Engine::StepFixed() {
+    // Whole microseconds that add up exactly: frame k ends at floor(k * 1e6 / 60).
+    ++fixedFrames_;
+    std::int64_t delta = fixedFrames_ * 1000000 / 60 - (fixedFrames_ - 1) * 1000000 / 60;
+    Step(delta);
+}
+
+void Engine::DestroyNow(SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_) continue;
+        if (c.live_) {
+            c.live_ = false;
+            Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+        }
+        if (c.awoken_) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
+        c.destroyed_ = true;
+        scheduler_.Cancel(c);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) DestroyNow(*o.children_[i]);
+}
+
+void Engine::Flush() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c || c->destroyed_) continue;
+            if (c->live_) {
+                c->live_ = false;
+                Guard(c, "OnDisable", [&] { c->OnDisable(); });
+            }
+            if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+            c->destroyed_ = true;
+            scheduler_.Cancel(*c);
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [c](auto& p) { return p.get() == c; });
+        }
+        std::vector<Ref<SceneObject>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& ref : objs) {
+            SceneObject* o = ref.Get();
+            if (!o) continue;
+            DestroyNow(*o);
+            if (SceneObject* p = o->parent_) {
+                std::erase_if(p->children_, [o](auto& c) { return c.get() == o; });
+            } else {
+                std::erase_if(retiredRoots_, [o](auto& r) { return r.get() == o; });
+            }
+        }
+    }
+}
+
+void Engine::ReportException(const Component* c, const char* what, const char* message) {
+    std::string where = c ? c->Type().name + "." + what : std::string(what);
+    Log::Write(LogKind::Exception, message, "at " + where);
+}
+
+}  // namespace bv

@@ -1,0 +1,155 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/SceneObject.h"
+
+namespace bv {
+
+/// Where a hook runs within one frame.
+enum class FramePhase { Input, LateUpdate, Tweens, Draw };
+
+/// The engine: the scene tree, the two clocks, the frame loop and the destroy queue.
+/// One engine is current at a time (the newest alive); game code reaches it through Current().
+class Tweener;
+class AssetDatabase;
+class Renderer;
+class AudioSystem;
+class Input;
+
+/// Engine services that the front end plugs in; any may be null (unit tests run without them).
+struct EngineServices {
+    AssetDatabase* assets = nullptr;
+    Renderer* renderer = nullptr;
+    AudioSystem* audio = nullptr;
+    Input* input = nullptr;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // ---- scene ----
+    /// Parent of the loaded scene's top-level objects; replaced by LoadScene.
+    SceneObject& SceneRoot() { return *sceneRoot_; }
+    /// Parent of objects that live across scene loads (overlays of outside services).
+    SceneObject& PersistentRoot() { return *persistentRoot_; }
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Deferred to the end of the frame; a second request is ignored.
+    void Destroy(SceneObject& o);
+    void Destroy(Component& c);
+    /// Destroys every object of the current scene (at the end of the frame) and gives the
+    /// scene a fresh root; the builder fills it at once.
+    void ReplaceScene(const std::function<void(SceneObject& root)>& build);
+    /// First active object with this name (scene first, then persistent objects).
+    SceneObject* Find(std::string_view name);
+
+    template <class T>
+    T* FindComponent() {
+        T* found = nullptr;
+        VisitLive([&](SceneObject& o) {
+            if (!found)
+                if (auto* c = o.GetComponent<T>()) found = c;
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() {
+        std::vector<T*> all;
+        VisitLive([&](SceneObject& o) {
+            for (auto& c : o.Components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) all.push_back(t);
+            return true;
+        });
+        return all;
+    }
+    /// Depth-first over active objects not waiting for destruction; stop when fn is false.
+    void VisitLive(const std::function<bool(SceneObject&)>& fn);
+
+    // ---- time ----
+    std::int64_t GameMicros() const { return gameMicros_; }
+    std::int64_t RealMicros() const { return realMicros_; }
+    double GameSeconds() const { return static_cast<double>(gameMicros_) / 1e6; }
+    double RealSeconds() const { return static_cast<double>(realMicros_) / 1e6; }
+    /// This frame's game-clock step in seconds (scaled), as components see it.
+    float DeltaTime() const { return deltaTime_; }
+    float RealDeltaTime() const { return realDeltaTime_; }
+    std::int64_t FrameCount() const { return frame_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+
+    // ---- frame ----
+    /// One frame whose real time step is `realDeltaMicros`.
+    void Step(std::int64_t realDeltaMicros);
+    /// One frame of exactly 1/60 s; sixty of them make exactly one second on both clocks.
+    void StepFixed();
+    void AddHook(FramePhase phase, std::function<void()> fn);
+    /// Destroys everything queued for destruction.
+    void Flush();
+
+    Scheduler& GetScheduler() { return scheduler_; }
+    Scheduler::Clocks Clocks() const { return {gameMicros_, realMicros_, frame_}; }
+
+    EngineServices services;
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    /// Runs fn, logging an escaping exception as "Exception" instead of ending the frame.
+    /// `what` names the callback (with the component's type when there is one).
+    template <class F>
+    static void Guard(const Component* c, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportException(c, what, e.what());
+        } catch (...) {
+            ReportException(c, what, "unknown exception");
+        }
+    }
+    static void ReportException(const Component* c, const char* what, const char* message);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Tweener;
+
+    void QueueStart(Component& c);
+    void RunStarts();
+    void RunUpdates(SceneObject& o);
+    void RunHooks(FramePhase phase);
+    void DestroyNow(SceneObject& o);
+
+    std::unique_ptr<SceneObject> sceneRoot_;
+    std::unique_ptr<SceneObject> persistentRoot_;
+    std::vector<std::unique_ptr<SceneObject>> retiredRoots_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    Scheduler scheduler_;
+    std::vector<Ref<Tweener>> tweens_;
+    Engine* previous_ = nullptr;
+
+    std::int64_t gameMicros_ = 0;
+    std::int64_t realMicros_ = 0;
+    std::int64_t fixedFrames_ = 0;
+    std::int64_t frame_ = 0;
+    float deltaTime_ = 0;
+    float realDeltaTime_ = 0;
+    float timeScale_ = 1;
+    bool quitRequested_ = false;
+};
+
+}  // namespace bv

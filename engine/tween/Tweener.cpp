@@ -1,0 +1,152 @@
+#include "engine/tween/Tweener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Engine.h"
+#include "engine/ui/Widget.h"
+
+namespace bv {
+
+void Tweener::PlayFromStart() {
+    elapsedMicros_ = 0;
+    fresh_ = true;
+    if (Enabled()) {
+        OnEnable();  // registers again if the pass dropped it
+    } else {
+        SetEnabled(true);
+    }
+}
+
+void Tweener::OnEnable() {
+    if (registered_) return;
+    registered_ = true;
+    GetEngine().tweens_.emplace_back(this);
+}
+
+void Tweener::RunAll(Engine& engine) {
+    auto& list = engine.tweens_;
+    const std::int64_t delta = static_cast<std::int64_t>(static_cast<double>(engine.RealDeltaTime()) * 1e6 + 0.5);
+    // Tweens started by a finished callback join the list and run from the next pass.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tweener* t = list[i].Get();
+        if (!t) continue;
+        if (!t->IsLive() || t->Object().PendingDestroy()) {
+            t->registered_ = false;
+            list[i] = nullptr;
+            continue;
+        }
+        Engine::Guard(t, "tween", [&] { t->Tick(delta); });
+    }
+    std::erase_if(list, [](const Ref<Tweener>& r) {
+        Tweener* t = r.Get();
+        if (t && !t->IsLive()) t->registered_ = false;
+        return !t || !t->IsLive();
+    });
+}
+
+void Tweener::Tick(std::int64_t realDeltaMicros) {
+    // The frame that starts a tween shows its start value; time counts from there.
+    if (fresh_) {
+        fresh_ = false;
+    } else {
+        elapsedMicros_ += realDeltaMicros;
+    }
+    const std::int64_t delayMicros = ToMicros(delay);
+    const std::int64_t durMicros = ToMicros(duration);
+    const std::int64_t run = elapsedMicros_ - delayMicros;
+    if (run < 0) return;  // still waiting out its delay
+
+    if (durMicros <= 0) {
+        factor_ = 1;
+    } else if (style == TweenStyle::Once) {
+        factor_ = run >= durMicros ? 1.0f : static_cast<float>(static_cast<double>(run) / static_cast<double>(durMicros));
+    } else {
+        const std::int64_t phase = run % (style == TweenStyle::PingPong ? 2 * durMicros : durMicros);
+        double f = static_cast<double>(phase) / static_cast<double>(durMicros);
+        if (f > 1.0) f = 2.0 - f;
+        factor_ = static_cast<float>(f);
+    }
+    Apply(factor_);
+
+    if (style == TweenStyle::Once && (durMicros <= 0 || run >= durMicros)) {
+        SetEnabled(false);
+        FireAll(onFinished);
+        auto callbacks = finishedCallbacks;
+        for (auto& cb : callbacks) cb();
+    }
+}
+
+namespace {
+template <class T>
+T& Prepare(SceneObject& o, float duration) {
+    T* t = o.GetComponent<T>();
+    if (!t) {
+        // Added disabled so that it starts from the values set below, not from defaults.
+        auto fresh = std::make_unique<T>();
+        fresh->SetEnabled(false);
+        t = &static_cast<T&>(o.AddComponent(std::move(fresh)));
+    }
+    t->duration = duration;
+    t->delay = 0;
+    t->style = TweenStyle::Once;
+    return *t;
+}
+}  // namespace
+
+TweenPosition& TweenPosition::Begin(SceneObject& o, float duration, Vec3 target) {
+    auto& t = Prepare<TweenPosition>(o, duration);
+    t.from = o.localPosition;
+    t.to = target;
+    t.PlayFromStart();
+    return t;
+}
+void TweenPosition::Apply(float t) { Object().localPosition = Lerp(from, to, t); }
+
+TweenScale& TweenScale::Begin(SceneObject& o, float duration, Vec3 target) {
+    auto& t = Prepare<TweenScale>(o, duration);
+    t.from = o.localScale;
+    t.to = target;
+    t.PlayFromStart();
+    return t;
+}
+void TweenScale::Apply(float t) { Object().localScale = Lerp(from, to, t); }
+
+TweenRotation& TweenRotation::Begin(SceneObject& o, float duration, Vec3 target) {
+    auto& t = Prepare<TweenRotation>(o, duration);
+    t.from = o.localRotation;
+    t.to = target;
+    t.PlayFromStart();
+    return t;
+}
+void TweenRotation::Apply(float t) { Object().localRotation = Lerp(from, to, t); }
+
+TweenColor& TweenColor::Begin(SceneObject& o, float duration, Color target) {
+    auto& t = Prepare<TweenColor>(o, duration);
+    if (auto* w = o.GetComponent<Widget>()) t.from = w->color;
+    t.to = target;
+    t.PlayFromStart();
+    return t;
+}
+void TweenColor::Apply(float t) {
+    if (auto* w = Object().GetComponent<Widget>()) {
+        Color c = Lerp(from, to, t);
+        w->color.r = c.r;
+        w->color.g = c.g;
+        w->color.b = c.b;
+    }
+}
+
+TweenAlpha& TweenAlpha::Begin(SceneObject& o, float duration, float target) {
+    auto& t = Prepare<TweenAlpha>(o, duration);
+    if (auto* w = o.GetComponent<Widget>()) t.from = w->Alpha();
+    t.to = target;
+    t.PlayFromStart();
+    return t;
+}
+void TweenAlpha::Apply(float t) {
+    if (auto* w = Object().GetComponent<Widget>()) w->SetAlpha(Lerp(from, to, t));
+}
+
+}  // namespace bv
