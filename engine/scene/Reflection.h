@@ -62,6 +62,8 @@ public:
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract or engine-made types
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    /// One live instance per scene, reached through an Instance accessor; the state dump lists these.
+    bool singleInstance = false;
 
     const FieldInfo* FindField(std::string_view n) const {
         for (auto& f : fields) if (f.name == n) return &f;
@@ -96,6 +98,11 @@ public:
             using R = std::decay_t<decltype(getter(static_cast<const D&>(c)))>;
             return FieldTraits<R>::Dump(getter(static_cast<const D&>(c)));
         }});
+        return *this;
+    }
+
+    TypeBuilder& SingleInstance() {
+        info_.singleInstance = true;
         return *this;
     }
 
