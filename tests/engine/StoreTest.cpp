@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/Database.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace bv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string QueryText(Database& db, const char* sql) {
+    Statement query = db.Prepare(sql);
+    return query.Step() ? query.ColumnText(0) : std::string();
+}
+
+int64_t QueryInt(Database& db, const char* sql) {
+    Statement query = db.Prepare(sql);
+    return query.Step() ? query.ColumnInt(0) : -1;
+}
+
+struct LogLine {
+    LogKind kind;
+    std::string message;
+};
+
+// Each test gets its own user folder and a record of what the store logged.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/bv-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        path_ = dir_ / "data" / "brimvault.db";
+        receiver_ = Log::AddReceiver([this](const std::string& message, const std::string&, LogKind kind) {
+            logged_.push_back({kind, message});
+        });
+        Log::SetEchoToStderr(false);
+    }
+
+    void TearDown() override {
+        Log::RemoveReceiver(receiver_);
+        Log::SetEchoToStderr(true);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    int Count(LogKind kind) const {
+        int n = 0;
+        for (const auto& line : logged_) n += line.kind == kind;
+        return n;
+    }
+
+    std::vector<fs::path> MovedAsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(path_.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("brimvault.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    // A real database with enough rows to span many pages, closed cleanly (WAL folded in).
+    std::string MakeRealDatabaseBytes() {
+        {
+            Database db(path_);
+            KeyValueStore store(db);
+            Transaction transaction(db);
+            Statement insert = db.Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2)");
+            for (int i = 0; i < 600; ++i) {
+                insert.Reset();
+                insert.BindText(1, "padding-key-" + std::to_string(i) + std::string(150, 'x')).BindInt(2, i);
+                insert.Step();
+            }
+            transaction.Commit();
+        }
+        std::string bytes = ReadFile(path_);
+        fs::remove(path_);
+        return bytes;
+    }
+
+    fs::path dir_;
+    fs::path path_;
+    int receiver_ = 0;
+    std::vector<LogLine> logged_;
+};
+
+TEST_F(StoreTest, ValuesSurviveReopen) {
+    {
+        Database db(path_);
+        KeyValueStore store(db);
+        EXPECT_FALSE(store.HasKey("Floor"));
+        EXPECT_EQ(store.GetInt("Floor", 1), 1);
+        store.SetInt("Floor", 3);
+        store.SetInt("Floor", 17);
+        store.SetInt("SoundOn", 0);
+        store.SetInt("Min", INT_MIN);
+        store.SetInt("Max", INT_MAX);
+        store.SetInt("Gone", 5);
+        store.DeleteKey("Gone");
+        store.DeleteKey("NeverThere");
+        // The settings a kill-safe write depends on.
+        EXPECT_EQ(QueryText(db, "PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(QueryInt(db, "PRAGMA synchronous"), 2);  // FULL
+    }
+    Database db(path_);
+    KeyValueStore store(db);
+    EXPECT_EQ(store.GetInt("Floor"), 17);
+    EXPECT_TRUE(store.HasKey("SoundOn"));
+    EXPECT_EQ(store.GetInt("SoundOn", 1), 0);
+    EXPECT_EQ(store.GetInt("Min"), INT_MIN);
+    EXPECT_EQ(store.GetInt("Max"), INT_MAX);
+    EXPECT_FALSE(store.HasKey("Gone"));
+    EXPECT_EQ(store.GetInt("Gone", -7), -7);
+    EXPECT_TRUE(db.IsPersistent());
+    EXPECT_FALSE(db.MovedAsideTo().has_value());
+    EXPECT_EQ(Count(LogKind::Warning) + Count(LogKind::Error), 0);
+}
+
+TEST_F(StoreTest, KeysThatLookLikeSqlRoundTrip) {
+    const std::string keys[] = {
+        "it's",
+        "\"quoted\"",
+        "'; DROP TABLE prefs; --",
+        "Robert'); DELETE FROM prefs WHERE ('1'='1",
+        "?1",
+        "",
+        "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87 \xF0\x9F\x8E\xB2",
+        std::string("nul\0inside", 10),
+        std::string("nul\0other", 9),
+    };
+    {
+        Database db(path_);
+        KeyValueStore store(db);
+        int value = 100;
+        for (const auto& key : keys) store.SetInt(key, value++);
+    }
+    Database db(path_);
+    KeyValueStore store(db);
+    int value = 100;
+    for (const auto& key : keys) EXPECT_EQ(store.GetInt(key, -1), value++) << key;
+    EXPECT_EQ(QueryInt(db, "SELECT count(*) FROM prefs"), static_cast<int64_t>(std::size(keys)));
+    EXPECT_EQ(store.GetInt("nul", -1), -1);  // the part before a NUL is a different key
+}
+
+// A value written by some other tool must not crash the game or be misread.
+TEST_F(StoreTest, NonIntegerValueReadsAsDefault) {
+    Database db(path_);
+    KeyValueStore store(db);
+    db.Prepare("INSERT INTO prefs(key, value) VALUES('Floor', 'ten')").Step();
+    db.Prepare("INSERT INTO prefs(key, value) VALUES('Big', 1099511627776)").Step();
+    EXPECT_EQ(store.GetInt("Floor", 1), 1);
+    EXPECT_EQ(store.GetInt("Big", 2), 2);
+    EXPECT_EQ(Count(LogKind::Warning), 2);
+}
+
+TEST_F(StoreTest, WriteFailureIsLoggedNotThrown) {
+    Database db(path_);
+    KeyValueStore store(db);
+    store.SetInt("Floor", 4);
+    db.Exec("PRAGMA query_only = 1");
+    EXPECT_NO_THROW(store.SetInt("Floor", 5));
+    EXPECT_NO_THROW(store.DeleteKey("Floor"));
+    EXPECT_EQ(Count(LogKind::Error), 2);
+    ASSERT_FALSE(logged_.empty());
+    EXPECT_NE(logged_.back().message.find("Floor"), std::string::npos) << logged_.back().message;
+    db.Exec("PRAGMA query_only = 0");
+    EXPECT_EQ(store.GetInt("Floor"), 4);
+}
+
+TEST_F(StoreTest, StatementHelperForOtherTables) {
+    Database db(path_);
+    db.Exec("CREATE TABLE events(id INTEGER PRIMARY KEY, name TEXT NOT NULL, weight REAL, note TEXT)");
+    {
+        Statement insert = db.Prepare("INSERT INTO events(name, weight, note) VALUES(?1, ?2, ?3)");
+        insert.BindText(1, "floor's \"end\"").BindDouble(2, 0.25).BindNull(3);
+        EXPECT_FALSE(insert.Step());
+        insert.Reset();
+        insert.BindText(1, "second").BindDouble(2, -1.5).BindText(3, "x");
+        insert.Step();
+    }
+    // An exception inside a transaction leaves nothing behind.
+    try {
+        Transaction transaction(db);
+        db.Prepare("INSERT INTO events(name) VALUES('half-done')").Step();
+        db.Prepare("INSERT INTO events(name) VALUES(NULL)").Step();  // NOT NULL fails
+        transaction.Commit();
+        ADD_FAILURE() << "constraint violation did not throw";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("NOT NULL"), std::string::npos) << e.what();
+    }
+
+    Statement rows = db.Prepare("SELECT name, weight, note FROM events ORDER BY id");
+    ASSERT_TRUE(rows.Step());
+    EXPECT_EQ(rows.ColumnText(0), "floor's \"end\"");
+    EXPECT_DOUBLE_EQ(rows.ColumnDouble(1), 0.25);
+    EXPECT_TRUE(rows.ColumnIsNull(2));
+    ASSERT_TRUE(rows.Step());
+    EXPECT_EQ(rows.ColumnText(0), "second");
+    EXPECT_EQ(rows.ColumnText(2), "x");
+    EXPECT_FALSE(rows.Step());
+
+    EXPECT_THROW(db.Prepare("SELEC 1"), DatabaseError);
+    EXPECT_THROW(db.Prepare("SELECT 1; DELETE FROM events"), DatabaseError);
+    EXPECT_NO_THROW(db.Prepare("SELECT 1;  \n"));
+}
+
+struct Breakage {
+    const char* name;
+    // Turns the bytes of a real database into the broken file.
+    std::string (*Break)(const std::string& real);
+};
+
+const Breakage kBreakages[] = {
+    {"garbage", [](const std::string&) {
+         std::mt19937 bytes(17);
+         std::string out(8192, '\0');
+         for (auto& c : out) c = static_cast<char>(bytes());
+         return out;
+     }},
+    {"text", [](const std::string&) { return std::string("Floor=12\nSoundOn=1\n"); }},
+    {"truncated_half", [](const std::string& real) { return real.substr(0, real.size() / 2); }},
+    {"truncated_odd", [](const std::string& real) { return real.substr(0, real.size() * 2 / 3 + 123); }},
+    {"header_only", [](const std::string& real) { return real.substr(0, 100); }},
+    {"damaged_page", [](const std::string& real) {
+         std::string out = real;
+         for (size_t i = out.size() / 2; i < out.size() / 2 + 2000; ++i) out[i] = static_cast<char>(i * 37);
+         return out;
+     }},
+};
+
+TEST_F(StoreTest, BrokenFileIsMovedAsideAndAFreshStoreWorks) {
+    const std::regex asideName(R"(brimvault\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    const std::string real = MakeRealDatabaseBytes();
+    ASSERT_GT(real.size(), 40000u);
+    int runs = 0;
+    for (const auto& breakage : kBreakages) {
+        SCOPED_TRACE(breakage.name);
+        fs::remove_all(path_.parent_path());
+        fs::create_directories(path_.parent_path());
+        logged_.clear();
+        const std::string broken = breakage.Break(real);
+        WriteFile(path_, broken);
+        const std::string staleWal = "stale wal bytes";
+        WriteFile(path_.string() + "-wal", staleWal);
+        {
+            Database db(path_);
+            ASSERT_TRUE(db.MovedAsideTo().has_value());
+            const fs::path aside = *db.MovedAsideTo();
+            EXPECT_TRUE(std::regex_match(aside.filename().string(), asideName)) << aside;
+            EXPECT_EQ(aside.parent_path(), path_.parent_path());
+            EXPECT_EQ(ReadFile(aside), broken);
+            EXPECT_EQ(ReadFile(aside.string() + "-wal"), staleWal);
+            ASSERT_EQ(Count(LogKind::Warning), 1);
+            EXPECT_NE(logged_[0].message.find(path_.string()), std::string::npos) << logged_[0].message;
+            EXPECT_NE(logged_[0].message.find(aside.string()), std::string::npos) << logged_[0].message;
+            EXPECT_TRUE(db.IsPersistent());
+            KeyValueStore store(db);
+            EXPECT_FALSE(store.HasKey("padding-key-1" + std::string(150, 'x')));
+            store.SetInt("Floor", 12);
+        }
+        Database db(path_);
+        EXPECT_FALSE(db.MovedAsideTo().has_value());
+        EXPECT_EQ(KeyValueStore(db).GetInt("Floor"), 12);
+        EXPECT_EQ(MovedAsideFiles().size(), 1u);
+        EXPECT_EQ(Count(LogKind::Error), 0);
+        ++runs;
+    }
+    EXPECT_EQ(runs, static_cast<int>(std::size(kBreakages)));
+}
+
+// Two breakages within the same second must not overwrite the first moved-aside file.
+TEST_F(StoreTest, EveryBrokenFileIsKept) {
+    fs::create_directories(path_.parent_path());
+    for (int i = 0; i < 3; ++i) {
+        WriteFile(path_, "broken #" + std::to_string(i) + std::string(600, '!'));
+        Database db(path_);
+        EXPECT_TRUE(db.MovedAsideTo().has_value());
+    }
+    auto files = MovedAsideFiles();
+    ASSERT_EQ(files.size(), 3u);
+    std::vector<std::string> contents;
+    for (const auto& file : files) contents.push_back(ReadFile(file).substr(0, 9));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"broken #0", "broken #1", "broken #2"}));
+}
+
+// A folder that cannot hold the file at all: the game still gets a store, for this run only.
+TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
+    fs::create_directories(dir_);
+    WriteFile(dir_ / "data", "a file where the folder should be");
+    Database db(path_);
+    EXPECT_FALSE(db.IsPersistent());
+    EXPECT_EQ(Count(LogKind::Error), 1);
+    KeyValueStore store(db);
+    store.SetInt("Floor", 2);
+    EXPECT_EQ(store.GetInt("Floor"), 2);
+    EXPECT_EQ(ReadFile(dir_ / "data"), "a file where the folder should be");
+}
+
+// ---- Kill test ----
+//
+// A child process increments kKeys keys round-robin, one transaction per write, until the
+// parent SIGKILLs it at a random moment. Each key is only ever set to its previous value + 1,
+// so after any kill the values must form a staircase: non-increasing along the key order,
+// spread at most 1, each at least what the last check saw. A lost, torn or garbage write
+// breaks the staircase; a damaged file fails the integrity check or gets moved aside.
+
+constexpr int kKeys = 5;
+
+std::string CrashKey(int i) { return "crash-key-" + std::to_string(i) + "'\""; }
+
+[[noreturn]] void RunWriterChild(const fs::path& path, int readyFd, bool smallCheckpoints) {
+    alarm(30);  // never outlive a parent that died
+    // Any warning or error here would mean the parent's check let damage through.
+    Log::SetEchoToStderr(false);
+    Log::AddReceiver([](const std::string&, const std::string&, LogKind kind) {
+        if (kind == LogKind::Warning) _exit(3);
+        if (kind == LogKind::Error) _exit(4);
+    });
+    Database db(path);
+    // Fold the WAL back into the file every few pages, so that kills also land in checkpoints.
+    if (smallCheckpoints) db.Exec("PRAGMA wal_autocheckpoint = 4");
+    KeyValueStore store(db);
+    int values[kKeys];
+    for (int i = 0; i < kKeys; ++i) values[i] = store.GetInt(CrashKey(i), 0);
+    // Carry on the round where the last child was stopped: the first key behind key 0.
+    int next = 0;
+    for (int i = 1; i < kKeys; ++i) {
+        if (values[i] < values[0]) {
+            next = i;
+            break;
+        }
+    }
+    const char ready = 'r';
+    if (write(readyFd, &ready, 1) != 1) _exit(5);
+    for (;;) {
+        store.SetInt(CrashKey(next), ++values[next]);
+        next = (next + 1) % kKeys;
+    }
+}
+
+TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
+    constexpr int kTargetKills = 400;
+    const auto budget = std::chrono::seconds(45);
+    const unsigned seed = std::random_device{}();
+    std::mt19937 timing(seed);
+    SCOPED_TRACE("timing seed " + std::to_string(seed));
+
+    fs::create_directories(path_.parent_path());
+    std::vector<int> last(kKeys, 0);
+    int kills = 0, killsWhileWriting = 0, killsBeforeReady = 0;
+    const auto start = std::chrono::steady_clock::now();
+
+    while (kills < kTargetKills && std::chrono::steady_clock::now() - start < budget) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const bool smallCheckpoints = kills % 2 == 1;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            RunWriterChild(path_, pipeFds[1], smallCheckpoints);
+        }
+        close(pipeFds[1]);
+
+        // One kill in five lands anywhere, opening included; the rest amid the writes.
+        if (timing() % 5 == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(timing() % 3000));
+        } else {
+            pollfd ready{pipeFds[0], POLLIN, 0};
+            ASSERT_EQ(poll(&ready, 1, 10000), 1) << "writer never got ready";
+            std::this_thread::sleep_for(std::chrono::microseconds(timing() % 8000));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        // The writer is gone, so this read cannot block: its byte, or end of file if it was
+        // killed while still opening.
+        char byte = 0;
+        const bool wasReady = read(pipeFds[0], &byte, 1) == 1;
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        ++kills;
+        killsBeforeReady += !wasReady;
+
+        Database db(path_);
+        ASSERT_FALSE(db.MovedAsideTo().has_value()) << "after kill " << kills;
+        ASSERT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok") << "after kill " << kills;
+        ASSERT_LE(QueryInt(db, "SELECT count(*) FROM prefs"), kKeys);
+        KeyValueStore store(db);
+        std::vector<int> now(kKeys);
+        for (int i = 0; i < kKeys; ++i) {
+            const bool has = store.HasKey(CrashKey(i));
+            now[i] = store.GetInt(CrashKey(i), 0);
+            ASSERT_EQ(has, now[i] > 0) << "key " << i << " after kill " << kills;
+            ASSERT_GE(now[i], last[i]) << "key " << i << " went back after kill " << kills;
+            if (i > 0) {
+                ASSERT_LE(now[i], now[i - 1]) << "key " << i << " after kill " << kills;
+                ASSERT_LE(now[0] - now[i], 1) << "key " << i << " after kill " << kills;
+            }
+        }
+        killsWhileWriting += now != last;
+        last = now;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int64_t writes = 0;
+    for (int v : last) writes += v;
+    std::printf("kill test: %d kills (%d after progress, %d before the writer was ready), %lld writes, %.1f s\n",
+                kills, killsWhileWriting, killsBeforeReady, static_cast<long long>(writes), seconds);
+    RecordProperty("kills", kills);
+    RecordProperty("writes", static_cast<int>(writes));
+    EXPECT_GE(kills, 150) << "too slow a machine to kill often enough in " << budget.count() << " s";
+    EXPECT_GE(killsWhileWriting, kills / 2);
+    EXPECT_EQ(Count(LogKind::Warning) + Count(LogKind::Error), 0);
+}
+
+}  // namespace
+}  // namespace bv
