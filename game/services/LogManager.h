@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+
+namespace bv {
+
+/// Copies every message of the platform log into this run's log file, one entry per message,
+/// each appended and closed at once so that nothing is lost when the game is killed.
+class LogManager : public Behaviour<LogManager> {
+public:
+    static constexpr const char* TypeName = "LogManager";
+    static void Describe(TypeBuilder<LogManager>& b) {
+        b.SingleInstance().Field("LogFilePath", &LogManager::LogFilePath);
+    }
+
+    static LogManager* Instance();
+
+    /// Full path of this run's log file; empty until set up (and for the whole run if that failed).
+    std::string LogFilePath;
+
+    /// Creates the logs folder beside the data folder and this run's empty file.
+    void Init();
+    /// Appends one entry: "{time}\t[{kind}] {message}\n\t{stackTrace}\n\n".
+    void Log(const std::string& logString, const std::string& stackTrace, LogKind type);
+    /// Appends an "Error" entry directly, without going through the platform log.
+    void LogError(const std::string& logString);
+
+    /// The entry text for a message (time text given), as written to the file.
+    static std::string FormatEntry(const std::string& time, LogKind kind, const std::string& message,
+                                   const std::string& stackTrace);
+    /// Local date and time as short date then long time, e.g. "12/22/2026 10:41:36 PM".
+    static std::string NowText();
+
+protected:
+    void Awake() override { Init(); }
+    void Start() override;
+
+private:
+    struct Sink;
+    static Ref<LogManager> _instance;
+    // Shared with the receiver, which outlives this component (it is never unregistered).
+    std::shared_ptr<Sink> sink_;
+};
+
+}  // namespace bv

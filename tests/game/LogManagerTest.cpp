@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/scene/Engine.h"
+#include "game/services/LogManager.h"
+
+namespace bv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct LogManagerTest : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("bv-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        Application::SetDataPath(root / "data");
+        Log::SetEchoToStderr(false);
+    }
+    void TearDown() override {
+        Log::SetEchoToStderr(true);
+        fs::remove_all(root);
+    }
+};
+
+TEST_F(LogManagerTest, EachStartWritesItsOwnUuidNamedFileBesideTheDataFolder) {
+    Engine engine;
+    auto& first = engine.CreateObject("Log1").AddComponent<LogManager>();
+    auto& second = engine.CreateObject("Log2").AddComponent<LogManager>();
+    fs::path p1 = first.LogFilePath, p2 = second.LogFilePath;
+    EXPECT_NE(p1, p2);
+    EXPECT_EQ(p1.parent_path(), (root / "logs").lexically_normal());
+    EXPECT_TRUE(std::regex_match(p1.filename().string(),
+                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.log")));
+    EXPECT_TRUE(fs::exists(p1));
+    EXPECT_EQ(fs::file_size(p1), 0u);
+}
+
+TEST_F(LogManagerTest, EntriesFollowTheFormatWithAndWithoutStackTraces) {
+    Engine engine;
+    auto& log = engine.CreateObject("Log").AddComponent<LogManager>();
+    Log::Info("before start is not recorded");
+    engine.StepFixed();  // Start registers the receiver
+    Log::Info("Closed rewarded from: house -> Completed True");
+    Log::Write(LogKind::Exception, "line one\nline two", "at Monster.Update\nat frame");
+    log.LogError("direct");
+    const std::string text = ReadAll(log.LogFilePath);
+    const std::string time = R"(\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d{2}:\d{2} [AP]M)";
+    std::regex expected(time + R"(\t\[Log\] Closed rewarded from: house -> Completed True\n\t\n\n)" +
+                        time + R"(\t\[Exception\] line one\nline two\n\tat Monster.Update\nat frame\n\n)" +
+                        time + R"(\t\[Error\] direct\n\t\n\n)");
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+}
+
+TEST_F(LogManagerTest, UnwritableLogFolderLeavesThePathEmptyAndTheGameRunning) {
+    std::ofstream(root / "logs") << "a file where the folder should be";
+    Engine engine;
+    ::testing::internal::CaptureStderr();
+    auto& log = engine.CreateObject("Log").AddComponent<LogManager>();
+    engine.StepFixed();
+    Log::Info("goes nowhere");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(log.LogFilePath.empty());
+    EXPECT_NE(err.find("cannot create log folder"), std::string::npos) << err;
+}
+
+TEST_F(LogManagerTest, FailingWritesAreDroppedAndReportedOnceWithoutFeedingTheLog) {
+    Engine engine;
+    auto& log = engine.CreateObject("Log").AddComponent<LogManager>();
+    engine.StepFixed();
+    fs::remove(log.LogFilePath);
+    fs::create_directory(log.LogFilePath);  // appending now fails
+    int seen = 0;
+    int id = Log::AddReceiver([&](const std::string&, const std::string&, LogKind) { ++seen; });
+    ::testing::internal::CaptureStderr();
+    Log::Info("one");
+    Log::Info("two");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    Log::RemoveReceiver(id);
+    EXPECT_EQ(seen, 2) << "the failure must not come back as a log message";
+    size_t first = err.find("cannot write log file");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(err.find("cannot write log file", first + 1), std::string::npos) << "reported once";
+}
+
+}  // namespace
+}  // namespace bv
