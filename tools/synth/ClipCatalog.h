@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Mixing.h"
+
+#include <span>
+#include <string_view>
+
+namespace bv::synth {
+
+// Every clip the game loads, by the file name it is loaded under (without .wav).
+struct ClipRecipe {
+    std::string_view name;
+    Buffer (*render)();
+};
+
+std::span<const ClipRecipe> AllClips();
+
+}  // namespace bv::synth

@@ -1,0 +1,246 @@
+#include "Music.h"
+
+#include "Envelope.h"
+#include "FeedbackDelay.h"
+#include "Noise.h"
+#include "OnePoleFilter.h"
+#include "Oscillator.h"
+#include "PitchSweep.h"
+#include "SampleRate.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace bv::synth {
+namespace {
+
+struct Chord {
+    double root;                 // bass note
+    std::array<double, 3> tones; // voiced around middle C
+};
+
+// C - Am - F - G - C - Em - F - G7: the closing G7 pulls back to the opening C.
+constexpr std::array<Chord, kMusicBars> kChords = {{
+    {48.0, {60.0, 64.0, 67.0}},
+    {45.0, {60.0, 64.0, 69.0}},
+    {41.0, {60.0, 65.0, 69.0}},
+    {43.0, {59.0, 62.0, 67.0}},
+    {48.0, {60.0, 64.0, 67.0}},
+    {40.0, {59.0, 64.0, 67.0}},
+    {41.0, {60.0, 65.0, 69.0}},
+    {43.0, {59.0, 62.0, 65.0}},
+}};
+
+struct MelodyNote {
+    int bar;
+    double beat;    // within the bar
+    double length;  // in beats
+    double midi;
+};
+
+// Two four-bar phrases; the second climbs higher before coming home.
+// Bar 8 leaves its last beat empty so the opening pick-up can breathe.
+constexpr MelodyNote kMelody[] = {
+    {0, 0.0, 0.5, 67}, {0, 0.5, 0.5, 72}, {0, 1.0, 1.5, 76}, {0, 2.5, 0.5, 74}, {0, 3.0, 1.0, 72},
+    {1, 0.0, 0.5, 69}, {1, 0.5, 0.5, 72}, {1, 1.0, 1.0, 76}, {1, 2.0, 1.5, 81}, {1, 3.5, 0.5, 79},
+    {2, 0.0, 1.0, 77}, {2, 1.0, 0.5, 76}, {2, 1.5, 0.5, 74}, {2, 2.0, 1.0, 72}, {2, 3.0, 1.0, 69},
+    {3, 0.0, 0.5, 71}, {3, 0.5, 0.5, 72}, {3, 1.0, 1.0, 74}, {3, 2.0, 2.0, 67},
+    {4, 0.0, 0.5, 67}, {4, 0.5, 0.5, 72}, {4, 1.0, 1.5, 76}, {4, 2.5, 0.5, 77}, {4, 3.0, 1.0, 79},
+    {5, 0.0, 0.5, 76}, {5, 0.5, 0.5, 79}, {5, 1.0, 1.5, 83}, {5, 2.5, 0.5, 81}, {5, 3.0, 1.0, 79},
+    {6, 0.0, 1.0, 81}, {6, 1.0, 0.5, 79}, {6, 1.5, 0.5, 77}, {6, 2.0, 0.5, 76}, {6, 2.5, 0.5, 74}, {6, 3.0, 1.0, 72},
+    {7, 0.0, 1.5, 74}, {7, 1.5, 0.5, 71}, {7, 2.0, 1.0, 74},
+};
+
+// Bass figure per bar: beat, length in beats, interval above the root.
+struct BassStep {
+    double beat;
+    double length;
+    double interval;
+};
+constexpr BassStep kBassFigure[] = {
+    {0.0, 0.9, 0.0}, {1.5, 0.45, 7.0}, {2.0, 0.9, 0.0}, {3.0, 0.45, 7.0}, {3.5, 0.45, 12.0},
+};
+
+// Broken chord on eighths: chord tone index, 3 meaning the lowest tone an octave up.
+constexpr int kArpeggioFigure[] = {0, 1, 2, 3, 2, 1, 2, 1};
+
+double BeatTime(int bar, double beat) {
+    return (bar * 4.0 + beat) * kMusicBeatSeconds;
+}
+
+double TimeOf(std::size_t sampleIndex) {
+    return static_cast<double>(sampleIndex) / kSampleRate;
+}
+
+Buffer LeadNote(double midi, double held) {
+    const Adsr env{0.012, 0.15, 0.55, 0.14};
+    Buffer out = MakeBuffer(env.Length(held));
+    Oscillator square(Waveform::Square);
+    Oscillator triangle(Waveform::Triangle);
+    OnePoleLowPass soften(2800.0);
+    const double hz = NoteToHz(midi);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        // Vibrato only on notes held long enough to sing.
+        const double depth = std::clamp((t - 0.22) / 0.2, 0.0, 1.0) * 0.004;
+        const double f = hz * (1.0 + depth * std::sin(2.0 * std::numbers::pi * 5.2 * t));
+        const double raw = 0.35 * square.Next(f) + 0.65 * triangle.Next(f);
+        out[i] = env.Level(t, held) * soften.Process(raw);
+    }
+    return out;
+}
+
+Buffer BassNote(double midi, double held) {
+    const Adsr env{0.006, 0.12, 0.65, 0.07};
+    Buffer out = MakeBuffer(env.Length(held));
+    Oscillator triangle(Waveform::Triangle);
+    Oscillator sub(Waveform::Sine);
+    OnePoleLowPass round(1400.0);
+    const double hz = NoteToHz(midi);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        out[i] = env.Level(t, held) * round.Process(0.7 * triangle.Next(hz) + 0.5 * sub.Next(hz));
+    }
+    return out;
+}
+
+Buffer PadChord(const Chord& chord, double held) {
+    const Adsr env{0.35, 0.4, 0.8, 0.6};
+    Buffer out = MakeBuffer(env.Length(held));
+    for (double tone : chord.tones) {
+        // Two saws a few cents apart give a slow, warm chorus.
+        Oscillator left(Waveform::Saw, 0.0);
+        Oscillator right(Waveform::Saw, 0.37);
+        OnePoleLowPass warmA(900.0);
+        OnePoleLowPass warmB(900.0);
+        const double hz = NoteToHz(tone);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double t = TimeOf(i);
+            const double raw = left.Next(hz * 0.9965) + right.Next(hz * 1.0035);
+            out[i] += env.Level(t, held) * warmB.Process(warmA.Process(raw));
+        }
+    }
+    return out;
+}
+
+Buffer Pluck(double midi) {
+    Buffer out = MakeBuffer(0.5);
+    Oscillator body(Waveform::Triangle);
+    Oscillator shine(Waveform::Sine);
+    const Adsr onset{0.004, 0.0, 1.0, 0.0};
+    const double hz = NoteToHz(midi);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        const double value = body.Next(hz) * ExpDecay(t, 0.12) + 0.3 * shine.Next(2.0 * hz) * ExpDecay(t, 0.05);
+        // Ease to zero at the end of the buffer so the tail stops silently.
+        const double tail = std::clamp((0.5 - t) / 0.05, 0.0, 1.0);
+        out[i] = onset.Level(t, 1.0) * value * tail;
+    }
+    return out;
+}
+
+Buffer Kick() {
+    Buffer out = MakeBuffer(0.3);
+    Oscillator osc(Waveform::Sine);
+    const PitchSweep pitch{{0.0, 125.0}, {0.09, 50.0}};
+    const Adsr shape{0.002, 0.0, 1.0, 0.0};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        const double tail = std::clamp((0.3 - t) / 0.05, 0.0, 1.0);
+        out[i] = shape.Level(t, 1.0) * osc.Next(pitch.At(t)) * ExpDecay(t, 0.085) * tail;
+    }
+    return out;
+}
+
+Buffer Snare(Noise& noise) {
+    Buffer out = MakeBuffer(0.25);
+    Oscillator tone(Waveform::Triangle);
+    OnePoleHighPass brushHigh(1300.0);
+    OnePoleLowPass brushLowA(5500.0);
+    OnePoleLowPass brushLowB(5500.0);
+    const Adsr shape{0.002, 0.0, 1.0, 0.0};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        const double brush = brushLowB.Process(brushLowA.Process(brushHigh.Process(noise.Next()))) * ExpDecay(t, 0.055);
+        const double tail = std::clamp((0.25 - t) / 0.05, 0.0, 1.0);
+        out[i] = shape.Level(t, 1.0) * (brush + 0.4 * tone.Next(195.0) * ExpDecay(t, 0.035)) * tail;
+    }
+    return out;
+}
+
+Buffer HiHat(Noise& noise) {
+    Buffer out = MakeBuffer(0.1);
+    OnePoleHighPass airA(6500.0);
+    OnePoleHighPass airB(6500.0);
+    OnePoleLowPass smooth(12000.0);
+    const Adsr shape{0.001, 0.0, 1.0, 0.0};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        const double tail = std::clamp((0.1 - t) / 0.03, 0.0, 1.0);
+        out[i] = shape.Level(t, 1.0) * smooth.Process(airB.Process(airA.Process(noise.Next()))) * ExpDecay(t, 0.018) * tail;
+    }
+    return out;
+}
+
+}  // namespace
+
+Buffer RenderMusicLoop() {
+    const double beat = kMusicBeatSeconds;
+    Buffer lead = MakeBuffer(kMusicLoopSeconds);
+    Buffer bass = MakeBuffer(kMusicLoopSeconds);
+    Buffer harmony = MakeBuffer(kMusicLoopSeconds);
+    Buffer drums = MakeBuffer(kMusicLoopSeconds);
+    Noise noise(0xB6A1);
+
+    for (const MelodyNote& note : kMelody) {
+        MixIntoLooped(lead, LeadNote(note.midi, note.length * beat * 0.86), BeatTime(note.bar, note.beat));
+    }
+    // The echo lands on the dotted eighth, between the melody's own notes.
+    FeedbackDelay echo(beat * 0.75, 0.3, 0.25, 3500.0);
+    echo.ProcessLooped(lead);
+
+    const Buffer kick = Kick();
+    for (int bar = 0; bar < kMusicBars; ++bar) {
+        const Chord& chord = kChords[static_cast<std::size_t>(bar)];
+        for (const BassStep& step : kBassFigure) {
+            MixIntoLooped(bass, BassNote(chord.root + step.interval, step.length * beat), BeatTime(bar, step.beat));
+        }
+        MixIntoLooped(harmony, PadChord(chord, 4.0 * beat - 0.2), BeatTime(bar, 0.0), 0.1);
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const int index = kArpeggioFigure[eighth];
+            const double midi = index == 3 ? chord.tones[0] + 12.0 : chord.tones[static_cast<std::size_t>(index)];
+            MixIntoLooped(harmony, Pluck(midi + 12.0), BeatTime(bar, eighth * 0.5), 0.42);
+        }
+        // Soft kick on 1 and 3, a brush on 2 and 4, hats on every eighth.
+        MixIntoLooped(drums, kick, BeatTime(bar, 0.0), 1.0);
+        MixIntoLooped(drums, kick, BeatTime(bar, 2.0), 0.85);
+        if (bar % 4 == 3) {
+            MixIntoLooped(drums, kick, BeatTime(bar, 2.5), 0.6);
+        }
+        MixIntoLooped(drums, Snare(noise), BeatTime(bar, 1.0), 0.4);
+        MixIntoLooped(drums, Snare(noise), BeatTime(bar, 3.0), 0.4);
+        if (bar == kMusicBars - 1) {
+            MixIntoLooped(drums, Snare(noise), BeatTime(bar, 3.5), 0.22);
+        }
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const double accent = eighth % 2 == 1 ? 0.28 : 0.16;
+            MixIntoLooped(drums, HiHat(noise), BeatTime(bar, eighth * 0.5), accent * noise.Range(0.85, 1.0));
+        }
+    }
+
+    // Balanced by ear-less measure: the melody leads, bass and broken chords
+    // sit about half as loud, pad and drums lower still.
+    Buffer mix = MakeBuffer(kMusicLoopSeconds);
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        mix[i] = lead[i] + 0.5 * bass[i] + harmony[i] + drums[i];
+    }
+    // No fades: the loop's ends already meet. Only level and peaks are set.
+    NormalizePeak(mix, 0.0);
+    SoftClip(mix, 1.1);
+    NormalizePeak(mix, -3.0);
+    return mix;
+}
+
+}  // namespace bv::synth

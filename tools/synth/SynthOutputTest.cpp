@@ -1,0 +1,210 @@
+// Runs the real bvsynth binary and holds its output to the committed sounds:
+// the files in assets/sounds must be exactly what the tool writes today, and
+// each must be a well-formed clip the game can load and play.
+
+#include "Music.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExpectedClip {
+    const char* name;
+    double minSeconds;
+    double maxSeconds;
+};
+
+constexpr ExpectedClip kClips[] = {
+    {"click", 0.04, 0.10},     {"dice_roll", 1.0, 1.4}, {"dice_result", 0.2, 0.4},
+    {"dice_fly", 0.25, 0.45},  {"bomb", 0.45, 0.75},    {"damage", 0.15, 0.3},
+    {"gameover", 1.5, 2.1},    {"nextfloor", 1.2, 1.8}, {"bgm", 20.0, 30.0},
+};
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t Le(const std::vector<std::uint8_t>& bytes, std::size_t at, int width) {
+    std::uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i) {
+        value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+    }
+    return value;
+}
+
+// Our own reading of the file, independent of the writer, checking every
+// header field a player's audio loader relies on.
+struct Wav {
+    std::string error;
+    std::uint32_t sampleRate = 0;
+    std::vector<std::int16_t> samples;
+};
+
+Wav ParseWav(const std::vector<std::uint8_t>& bytes) {
+    Wav wav;
+    auto tagAt = [&](std::size_t at) { return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 4)); };
+    if (bytes.size() < 44) {
+        wav.error = "shorter than a WAV header";
+        return wav;
+    }
+    if (tagAt(0) != "RIFF" || tagAt(8) != "WAVE") {
+        wav.error = "not RIFF/WAVE";
+    } else if (Le(bytes, 4, 4) != bytes.size() - 8) {
+        wav.error = "RIFF size does not match the file size";
+    } else if (tagAt(12) != "fmt " || Le(bytes, 16, 4) != 16) {
+        wav.error = "no 16-byte fmt chunk first";
+    } else if (Le(bytes, 20, 2) != 1 || Le(bytes, 22, 2) != 1 || Le(bytes, 34, 2) != 16) {
+        wav.error = "not 16-bit PCM mono";
+    } else if (Le(bytes, 28, 4) != Le(bytes, 24, 4) * 2 || Le(bytes, 32, 2) != 2) {
+        wav.error = "byte rate or block align inconsistent";
+    } else if (tagAt(36) != "data" || Le(bytes, 40, 4) != bytes.size() - 44) {
+        wav.error = "data chunk size does not match the file";
+    }
+    if (!wav.error.empty()) {
+        return wav;
+    }
+    wav.sampleRate = Le(bytes, 24, 4);
+    for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
+        wav.samples.push_back(static_cast<std::int16_t>(Le(bytes, at, 2)));
+    }
+    return wav;
+}
+
+int PeakOf(const std::vector<std::int16_t>& samples) {
+    int peak = 0;
+    for (std::int16_t s : samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    return peak;
+}
+
+class SynthOutputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        renderDir = fs::temp_directory_path() / ("bvsynth-test-" + std::to_string(::getpid()));
+        fs::remove_all(renderDir);
+        const std::string command = std::string("\"") + BV_SYNTH_EXE + "\" \"" + renderDir.string() + "\" > /dev/null";
+        exitCode = std::system(command.c_str());
+    }
+
+    static void TearDownTestSuite() {
+        fs::remove_all(renderDir);
+    }
+
+    static Wav Committed(const char* name) {
+        return ParseWav(ReadBytes(fs::path(BV_SOUNDS_DIR) / (std::string(name) + ".wav")));
+    }
+
+    static inline fs::path renderDir;
+    static inline int exitCode = -1;
+};
+
+TEST_F(SynthOutputTest, WritesExactlyTheGamesClipsAndMatchesTheCommittedBytes) {
+    ASSERT_EQ(exitCode, 0);
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(renderDir)) {
+        written.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expected;
+    for (const ExpectedClip& clip : kClips) {
+        expected.insert(std::string(clip.name) + ".wav");
+    }
+    EXPECT_EQ(written, expected);
+
+    for (const ExpectedClip& clip : kClips) {
+        const std::string file = std::string(clip.name) + ".wav";
+        const std::vector<std::uint8_t> fresh = ReadBytes(renderDir / file);
+        const std::vector<std::uint8_t> committed = ReadBytes(fs::path(BV_SOUNDS_DIR) / file);
+        ASSERT_FALSE(committed.empty()) << file << " is missing from assets/sounds";
+        const auto mismatch = std::mismatch(fresh.begin(), fresh.end(), committed.begin(), committed.end());
+        EXPECT_TRUE(mismatch.first == fresh.end() && mismatch.second == committed.end())
+            << file << " differs from the tool's output at byte " << (mismatch.first - fresh.begin())
+            << " (sizes " << fresh.size() << " vs " << committed.size() << "); rerun bvsynth into assets/sounds";
+    }
+}
+
+TEST_F(SynthOutputTest, EveryClipIsPcmMonoWithItsLengthAndLevel) {
+    // -3 dBFS is 23197; allow a little either side, never full scale.
+    constexpr int kPeakLow = 20000;
+    constexpr int kPeakHigh = 26000;
+    for (const ExpectedClip& clip : kClips) {
+        SCOPED_TRACE(clip.name);
+        const Wav wav = Committed(clip.name);
+        ASSERT_EQ(wav.error, "");
+        EXPECT_EQ(wav.sampleRate, 44100u);
+        const double seconds = static_cast<double>(wav.samples.size()) / 44100.0;
+        EXPECT_GE(seconds, clip.minSeconds);
+        EXPECT_LE(seconds, clip.maxSeconds);
+        const int peak = PeakOf(wav.samples);
+        EXPECT_GE(peak, kPeakLow);
+        EXPECT_LE(peak, kPeakHigh);
+    }
+}
+
+TEST_F(SynthOutputTest, EffectsStartAndEndInSilence) {
+    // A clip that starts or stops away from zero clicks on every play; the
+    // fades are a millisecond or more, so the outermost samples are near zero.
+    constexpr int kEdge = 3;           // samples checked at each end
+    constexpr int kNearSilence = 100;  // about -50 dBFS
+    for (const ExpectedClip& clip : kClips) {
+        if (std::string(clip.name) == "bgm") {
+            continue;
+        }
+        SCOPED_TRACE(clip.name);
+        const Wav wav = Committed(clip.name);
+        ASSERT_GT(wav.samples.size(), 2u * kEdge);
+        for (int i = 0; i < kEdge; ++i) {
+            EXPECT_LE(std::abs(wav.samples[static_cast<std::size_t>(i)]), kNearSilence) << "start sample " << i;
+            EXPECT_LE(std::abs(wav.samples[wav.samples.size() - 1 - static_cast<std::size_t>(i)]), kNearSilence)
+                << "end sample " << i;
+        }
+    }
+}
+
+TEST_F(SynthOutputTest, MusicIsAWholeNumberOfBarsThatLoopsWithoutAJump) {
+    const Wav wav = Committed("bgm");
+    ASSERT_EQ(wav.error, "");
+    const std::vector<std::int16_t>& s = wav.samples;
+    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(bv::synth::kMusicLoopSeconds * 44100.0)));
+
+    // Across the join the wave must bend no more sharply than it did in the
+    // 50 ms leading up to it: a missing tail or a cut note shows up as a kink
+    // (a large second difference) right at the seam.
+    auto bend = [&](std::size_t before, std::size_t at, std::size_t after) {
+        return std::abs(s[after] - 2 * s[at] + s[before]);
+    };
+    const std::size_t n = s.size();
+    int bendBefore = 0;
+    for (std::size_t i = n - 2205; i + 1 < n; ++i) {
+        bendBefore = std::max(bendBefore, bend(i - 1, i, i + 1));
+    }
+    EXPECT_LE(bend(n - 2, n - 1, 0), 2 * bendBefore);
+    EXPECT_LE(bend(n - 1, 0, 1), 2 * bendBefore);
+
+    // And it plays all the way through: no silent second anywhere.
+    for (std::size_t start = 0; start + 44100 <= s.size(); start += 44100) {
+        double energy = 0.0;
+        for (std::size_t i = start; i < start + 44100; ++i) {
+            energy += static_cast<double>(s[i]) * s[i];
+        }
+        EXPECT_GT(std::sqrt(energy / 44100.0), 1000.0) << "quiet second at " << start / 44100;
+    }
+}
+
+}  // namespace
