@@ -20,6 +20,7 @@ class AssetDatabase;
 class Renderer;
 class AudioSystem;
 class Input;
+class KeyValueStore;
 
 /// Engine services that the front end plugs in; any may be null (unit tests run without them).
 struct EngineServices {
@@ -27,6 +28,7 @@ struct EngineServices {
     Renderer* renderer = nullptr;
     AudioSystem* audio = nullptr;
     Input* input = nullptr;
+    KeyValueStore* store = nullptr;
 };
 
 class Engine {
