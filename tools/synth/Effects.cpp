@@ -99,7 +99,10 @@ Buffer RenderDiceRoll() {
         }
         const double stray = shake + noise.Range(0.09, 0.14);
         if (stray < kLength - 0.06 && noise.Range(0.0, 1.0) < 0.7) {
-            MixInto(clip, RenderKnock(DieClack(noise, false), noise, 0.05), stray, noise.Range(0.2, 0.4));
+            // One draw per statement: argument order is up to the compiler,
+            // and the bytes must not be.
+            const double strayLoudness = noise.Range(0.2, 0.4);
+            MixInto(clip, RenderKnock(DieClack(noise, false), noise, 0.05), stray, strayLoudness);
         }
     }
 

@@ -226,7 +226,8 @@ Buffer RenderMusicLoop() {
         }
         for (int eighth = 0; eighth < 8; ++eighth) {
             const double accent = eighth % 2 == 1 ? 0.28 : 0.16;
-            MixIntoLooped(drums, HiHat(noise), BeatTime(bar, eighth * 0.5), accent * noise.Range(0.85, 1.0));
+            const double velocity = accent * noise.Range(0.85, 1.0);  // drawn before the hat's own noise
+            MixIntoLooped(drums, HiHat(noise), BeatTime(bar, eighth * 0.5), velocity);
         }
     }
 
