@@ -416,8 +416,8 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
         Database db(path_);
         ASSERT_FALSE(db.MovedAsideTo().has_value()) << "after kill " << kills;
         ASSERT_EQ(QueryText(db, "PRAGMA integrity_check"), "ok") << "after kill " << kills;
+        KeyValueStore store(db);  // the first writer may have died before making the table
         ASSERT_LE(QueryInt(db, "SELECT count(*) FROM prefs"), kKeys);
-        KeyValueStore store(db);
         std::vector<int> now(kKeys);
         for (int i = 0; i < kKeys; ++i) {
             const bool has = store.HasKey(CrashKey(i));
