@@ -78,75 +78,39 @@ void Tweener::Tick(std::int64_t realDeltaMicros) {
     }
 }
 
-namespace {
-template <class T>
-T& Prepare(SceneObject& o, float duration) {
-    T* t = o.GetComponent<T>();
+Tweener& detail::PrepareTween(SceneObject& o, float duration, Tweener* existing, std::unique_ptr<Tweener> fresh) {
+    Tweener* t = existing;
     if (!t) {
-        // Added disabled so that it starts from the values set below, not from defaults.
-        auto fresh = std::make_unique<T>();
+        // Added disabled so that it starts from the values its caller sets, not from defaults.
         fresh->SetEnabled(false);
-        t = &static_cast<T&>(o.AddComponent(std::move(fresh)));
+        t = &static_cast<Tweener&>(o.AddComponent(std::move(fresh)));
     }
     t->duration = duration;
     t->delay = 0;
     t->style = TweenStyle::Once;
     return *t;
 }
-}  // namespace
 
-TweenPosition& TweenPosition::Begin(SceneObject& o, float duration, Vec3 target) {
-    auto& t = Prepare<TweenPosition>(o, duration);
-    t.from = o.localPosition;
-    t.to = target;
-    t.PlayFromStart();
-    return t;
-}
-void TweenPosition::Apply(float t) { Object().localPosition = Lerp(from, to, t); }
+Vec3 TweenPosition::Read(const SceneObject& o) { return o.localPosition; }
+void TweenPosition::Write(SceneObject& o, Vec3 v) { o.localPosition = v; }
+Vec3 TweenScale::Read(const SceneObject& o) { return o.localScale; }
+void TweenScale::Write(SceneObject& o, Vec3 v) { o.localScale = v; }
+Vec3 TweenRotation::Read(const SceneObject& o) { return o.localRotation; }
+void TweenRotation::Write(SceneObject& o, Vec3 v) { o.localRotation = v; }
 
-TweenScale& TweenScale::Begin(SceneObject& o, float duration, Vec3 target) {
-    auto& t = Prepare<TweenScale>(o, duration);
-    t.from = o.localScale;
-    t.to = target;
-    t.PlayFromStart();
-    return t;
+Color TweenColor::Read(const SceneObject& o) {
+    auto* w = o.GetComponent<Widget>();
+    return w ? w->color : Color{};
 }
-void TweenScale::Apply(float t) { Object().localScale = Lerp(from, to, t); }
-
-TweenRotation& TweenRotation::Begin(SceneObject& o, float duration, Vec3 target) {
-    auto& t = Prepare<TweenRotation>(o, duration);
-    t.from = o.localRotation;
-    t.to = target;
-    t.PlayFromStart();
-    return t;
+void TweenColor::Write(SceneObject& o, Color v) {
+    if (auto* w = o.GetComponent<Widget>()) w->color = {v.r, v.g, v.b, w->color.a};
 }
-void TweenRotation::Apply(float t) { Object().localRotation = Lerp(from, to, t); }
-
-TweenColor& TweenColor::Begin(SceneObject& o, float duration, Color target) {
-    auto& t = Prepare<TweenColor>(o, duration);
-    if (auto* w = o.GetComponent<Widget>()) t.from = w->color;
-    t.to = target;
-    t.PlayFromStart();
-    return t;
+float TweenAlpha::Read(const SceneObject& o) {
+    auto* w = o.GetComponent<Widget>();
+    return w ? w->Alpha() : 1.0f;
 }
-void TweenColor::Apply(float t) {
-    if (auto* w = Object().GetComponent<Widget>()) {
-        Color c = Lerp(from, to, t);
-        w->color.r = c.r;
-        w->color.g = c.g;
-        w->color.b = c.b;
-    }
-}
-
-TweenAlpha& TweenAlpha::Begin(SceneObject& o, float duration, float target) {
-    auto& t = Prepare<TweenAlpha>(o, duration);
-    if (auto* w = o.GetComponent<Widget>()) t.from = w->Alpha();
-    t.to = target;
-    t.PlayFromStart();
-    return t;
-}
-void TweenAlpha::Apply(float t) {
-    if (auto* w = Object().GetComponent<Widget>()) w->SetAlpha(Lerp(from, to, t));
+void TweenAlpha::Write(SceneObject& o, float v) {
+    if (auto* w = o.GetComponent<Widget>()) w->SetAlpha(v);
 }
 
 }  // namespace bv

@@ -6,6 +6,7 @@
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/EventDelegate.h"
+#include "engine/scene/SceneObject.h"
 
 namespace bv {
 
@@ -61,77 +62,71 @@ private:
     float factor_ = 0;
 };
 
-/// Position, scale and rotation tweens of the object's local values.
-class TweenPosition : public Behaviour<TweenPosition, Tweener> {
+namespace detail {
+Tweener& PrepareTween(SceneObject& o, float duration, Tweener* existing, std::unique_ptr<Tweener> fresh);
+}
+
+/// A tween of one value of type T; D supplies how the value is read from and written to
+/// its object (static Read and Write).
+template <class D, class T>
+class ValueTween : public Behaviour<D, Tweener> {
+public:
+    T from{}, to{};
+
+    static void Describe(TypeBuilder<D>& b) {
+        Tweener::DescribeTween(b);
+        b.Field("from", &ValueTween::from).Field("to", &ValueTween::to);
+    }
+    /// Tweens the object's value from what it is now to `target`.
+    static D& Begin(SceneObject& o, float duration, T target) {
+        auto& t = static_cast<D&>(detail::PrepareTween(o, duration, o.GetComponent<D>(), std::make_unique<D>()));
+        t.from = D::Read(o);
+        t.to = target;
+        t.PlayFromStart();
+        return t;
+    }
+
+protected:
+    void Apply(float f) override { D::Write(this->Object(), Lerp(from, to, f)); }
+};
+
+/// Position, scale and rotation (degrees) tweens of the object's local values.
+class TweenPosition : public ValueTween<TweenPosition, Vec3> {
 public:
     static constexpr const char* TypeName = "TweenPosition";
-    Vec3 from, to;
-    static void Describe(TypeBuilder<TweenPosition>& b) {
-        DescribeTween(b);
-        b.Field("from", &TweenPosition::from).Field("to", &TweenPosition::to);
-    }
-    /// Tweens the object's position from where it is to `target`.
-    static TweenPosition& Begin(SceneObject& o, float duration, Vec3 target);
-
-protected:
-    void Apply(float t) override;
+    static Vec3 Read(const SceneObject& o);
+    static void Write(SceneObject& o, Vec3 v);
 };
 
-class TweenScale : public Behaviour<TweenScale, Tweener> {
+class TweenScale : public ValueTween<TweenScale, Vec3> {
 public:
     static constexpr const char* TypeName = "TweenScale";
-    Vec3 from = Vec3::One(), to = Vec3::One();
-    static void Describe(TypeBuilder<TweenScale>& b) {
-        DescribeTween(b);
-        b.Field("from", &TweenScale::from).Field("to", &TweenScale::to);
-    }
-    static TweenScale& Begin(SceneObject& o, float duration, Vec3 target);
-
-protected:
-    void Apply(float t) override;
+    TweenScale() { from = to = Vec3::One(); }
+    static Vec3 Read(const SceneObject& o);
+    static void Write(SceneObject& o, Vec3 v);
 };
 
-class TweenRotation : public Behaviour<TweenRotation, Tweener> {
+class TweenRotation : public ValueTween<TweenRotation, Vec3> {
 public:
     static constexpr const char* TypeName = "TweenRotation";
-    Vec3 from, to;  // degrees
-    static void Describe(TypeBuilder<TweenRotation>& b) {
-        DescribeTween(b);
-        b.Field("from", &TweenRotation::from).Field("to", &TweenRotation::to);
-    }
-    static TweenRotation& Begin(SceneObject& o, float duration, Vec3 target);
-
-protected:
-    void Apply(float t) override;
+    static Vec3 Read(const SceneObject& o);
+    static void Write(SceneObject& o, Vec3 v);
 };
 
-/// Colour (red, green, blue) and alpha tweens of the object's widget.
-class TweenColor : public Behaviour<TweenColor, Tweener> {
+/// Colour (red, green, blue only) and alpha tweens of the object's widget.
+class TweenColor : public ValueTween<TweenColor, Color> {
 public:
     static constexpr const char* TypeName = "TweenColor";
-    Color from, to;
-    static void Describe(TypeBuilder<TweenColor>& b) {
-        DescribeTween(b);
-        b.Field("from", &TweenColor::from).Field("to", &TweenColor::to);
-    }
-    static TweenColor& Begin(SceneObject& o, float duration, Color target);
-
-protected:
-    void Apply(float t) override;
+    static Color Read(const SceneObject& o);
+    static void Write(SceneObject& o, Color v);
 };
 
-class TweenAlpha : public Behaviour<TweenAlpha, Tweener> {
+class TweenAlpha : public ValueTween<TweenAlpha, float> {
 public:
     static constexpr const char* TypeName = "TweenAlpha";
-    float from = 1, to = 1;
-    static void Describe(TypeBuilder<TweenAlpha>& b) {
-        DescribeTween(b);
-        b.Field("from", &TweenAlpha::from).Field("to", &TweenAlpha::to);
-    }
-    static TweenAlpha& Begin(SceneObject& o, float duration, float target);
-
-protected:
-    void Apply(float t) override;
+    TweenAlpha() { from = to = 1.0f; }
+    static float Read(const SceneObject& o);
+    static void Write(SceneObject& o, float v);
 };
 
 }  // namespace bv
