@@ -1102,6 +1102,895 @@ def map07():
     return s
 
 
+# ================================================================ monsters
+# Each monster is drawn once by a function taking (svg, struck). The struck
+# picture is the same drawing washed towards a pale red flash, knocked back a
+# little around the feet, with hurt eyes and impact stars on top.
+
+FLASH = ("#ffe2e2", 0.42)
+
+
+def limb(s, pts, width, col, sw=8, smooth=True):
+    """A thick rounded stroke with an outline: arms, legs, tails."""
+    d = smooth_path(pts) if smooth else poly_path(pts, closed=False)
+    s.path(d, "none", OUT, width + sw * 2)
+    s.path(d, "none", col, width)
+    return d
+
+
+def limb_hi(s, pts, width, col):
+    d = smooth_path(pts)
+    s.path(d, "none", lighter(col, 0.4), width * 0.28)
+
+
+def brow(s, x, y, r, side, sw=None, lift=0.0):
+    sw = sw or max(6, r * 0.38)
+    s.line(x - side * r * 1.05, y - r * (1.35 + lift), x + side * r * 0.85, y - r * (0.8 + lift), OUT, sw)
+
+
+def eye(s, x, y, r, struck, side=1, look=(0.2, 0.15), iris=None, brows=True, mode="x", sw=6,
+        sclera=WHITE, glow=None, lid=None):
+    """side is +1 for the eye on the viewer's left, -1 on the right."""
+    if struck:
+        if mode == "x":
+            k = r * 0.75
+            s.line(x - k, y - k, x + k, y + k, OUT, max(7, r * 0.42))
+            s.line(x - k, y + k, x + k, y - k, OUT, max(7, r * 0.42))
+        else:
+            # squeezed shut: a chevron pointing to the nose
+            k = r * 0.8
+            d = "M%s %s L%s %s L%s %s" % (f(x - side * k), f(y - k * 0.8), f(x + side * k * 0.7), f(y), f(x - side * k), f(y + k * 0.8))
+            s.path(d, "none", OUT, max(7, r * 0.4))
+        if brows:
+            s.line(x - side * r * 1.0, y - r * 1.15, x + side * r * 0.8, y - r * 1.45, OUT, max(6, r * 0.34))
+        return
+    if glow:
+        s.circle(x, y, r * 1.6, glow, op=0.35)
+    s.circle(x, y, r, sclera, OUT, sw)
+    px, py = x + look[0] * r, y + look[1] * r
+    if iris:
+        s.circle(px, py, r * 0.62, iris)
+        s.circle(px, py, r * 0.34, OUT)
+    else:
+        s.circle(px, py, r * 0.48, OUT)
+    s.circle(px - r * 0.22, py - r * 0.22, r * 0.17, WHITE)
+    if lid:
+        # heavy upper lid for a meaner look, in the skin colour
+        d = "M%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(x - r), f(y), f(r), f(r), f(x + r), f(y),
+                                                 f(x + side * r * 1.0 if side < 0 else x - r), f(y))
+        a = math.radians(22 * side)
+        pts = [(x - r * 1.1, y - r * 0.1 - side * r * 0.35), (x + r * 1.1, y - r * 0.1 + side * r * 0.35)]
+        s.path("M%s %s L%s %s L%s %s L%s %s Z" % (f(pts[0][0]), f(pts[0][1]), f(pts[1][0]), f(pts[1][1]),
+                                                 f(x + r * 1.1), f(y - r * 1.3), f(x - r * 1.1), f(y - r * 1.3)), lid)
+        s.line(pts[0][0] + r * 0.1, pts[0][1], pts[1][0] - r * 0.1, pts[1][1], OUT, sw)
+    elif brows:
+        brow(s, x, y, r, side)
+
+
+def mouth(s, x, y, w, h, struck, fangs=2, inner="#7a1f3d", tongue="#ff7a9a", sw=6, fang_col=WHITE, grin=True):
+    """Toothy grin; when struck an open, wobbling wail."""
+    if struck:
+        d = "M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            f(x - w * 0.35), f(y), f(x - w * 0.38), f(y - h * 0.55), f(x), f(y - h * 0.45),
+            f(x + w * 0.38), f(y - h * 0.55), f(x + w * 0.35), f(y), f(x + w * 0.3), f(y + h * 0.9), f(x), f(y + h * 0.85),
+            f(x - w * 0.3), f(y + h * 0.9), f(x - w * 0.35), f(y))
+        s.path(d, inner, OUT, sw)
+        s.ellipse(x, y + h * 0.5, w * 0.18, h * 0.22, tongue)
+        s.path(d, "none", OUT, sw)
+        return
+    if grin:
+        d = "M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(x - w / 2), f(y - h * 0.2), f(x), f(y + h * 0.1),
+                                                f(x + w / 2), f(y - h * 0.2), f(x), f(y + h * 1.3), f(x - w / 2), f(y - h * 0.2))
+    else:
+        d = "M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(x - w / 2), f(y), f(x), f(y - h * 0.3),
+                                                f(x + w / 2), f(y), f(x), f(y + h), f(x - w / 2), f(y))
+    s.path(d, inner)
+    s.ellipse(x, y + h * 0.75, w * 0.2, h * 0.2, tongue)
+    fw = w * 0.13
+    for k in range(fangs):
+        fx = x - w * 0.28 + (w * 0.56) * (k / max(1, fangs - 1)) if fangs > 1 else x
+        ty = y - h * 0.2 + (h * 0.3) * (abs(fx - x) / (w / 2)) * -1 + h * 0.05
+        ty = y - h * 0.05 - (h * 0.15) * (abs(fx - x) / (w / 2)) if grin else y - h * 0.15
+        s.path("M%s %s L%s %s L%s %s Z" % (f(fx - fw / 2), f(ty), f(fx), f(ty + h * 0.55), f(fx + fw / 2), f(ty)), fang_col, OUT, sw * 0.7)
+    s.path(d, "none", OUT, sw)
+
+
+def impact_star(s, x, y, r, col=GOLD, rot=-90):
+    s.poly(star_pts(x, y, r, r * 0.45, 5, rot), col, OUT, max(4, r * 0.16))
+    s.circle(x - r * 0.12, y - r * 0.12, r * 0.14, WHITE)
+
+
+def flash_burst(s, x, y, r, op=0.75):
+    pts = []
+    for i in range(24):
+        rr = r if i % 2 == 0 else r * 0.55
+        a = math.radians(i * 15 + 7)
+        pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
+    s.poly(pts, "#fff6c8", op=op)
+    s.poly(star_pts(x, y, r * 0.6, r * 0.3, 8, 0), WHITE, op=0.9)
+
+
+def monster(name, w, h, what, draw, stars, burst, tilt=-5.0, lift=6):
+    for struck in (False, True):
+        s = Svg(w, h, comment="Monster %s: %s, %s" % (name, what, "struck (hit flash)" if struck else "idle"))
+        cx = w / 2
+        s.ellipse(cx, h - 16, w * 0.34, 13, OUT, op=0.22)
+        if struck:
+            flash_burst(s, burst[0], burst[1], burst[2])
+            s.tint = FLASH
+            s.open("translate(%s %s) rotate(%s) scale(1.03 0.96) translate(%s %s)" % (f(cx), f(h - lift), f(tilt), f(-cx), f(-h)))
+        else:
+            s.open("translate(0 0)")
+        draw(s, struck)
+        s.close()
+        s.tint = None
+        if struck:
+            for x, y, r in stars:
+                impact_star(s, x, y, r, GOLD if r > 22 else WHITE, rot=-90 + (x * 7) % 40)
+        s.write(os.path.join(RES, "Monsters", name, "struck.svg" if struck else "idle.svg"))
+
+
+# ------------------------------------------------------------ 1 slime
+
+def draw_slime(s, st):
+    col = "#5fdc8c"
+    body = ("M56 356 Q32 356 40 318 Q50 200 110 134 Q160 84 208 82 Q256 84 302 134 "
+            "Q362 200 364 318 Q368 356 344 356 Z")
+    s.path(body, col)
+    s.path("M290 140 Q350 200 354 318 Q356 346 330 350 L250 350 Q336 290 290 140 Z", darker(col, 0.18))
+    s.path("M90 230 Q106 160 160 118 Q136 170 134 220 Q116 254 90 230 Z", lighter(col, 0.5))
+    s.circle(150, 252, 9, lighter(col, 0.6))
+    s.path(body, "none", OUT, 10)
+    # drips along the base
+    for x, r in [(88, 16), (300, 14)]:
+        s.ellipse(x, 350, r * 1.3, r, col, OUT, 7)
+        s.ellipse(x, 344, r * 1.2, r * 0.7, col)
+    # a leaf stuck on its head
+    s.path("M206 84 Q226 30 282 32 Q262 82 206 84 Z", GRASS, OUT, 7)
+    s.path("M212 80 Q242 56 268 42", "none", darker(GRASS, 0.3), 5)
+    eye(s, 158, 230, 34, st, 1, look=(0.25, 0.2), mode="squint")
+    eye(s, 252, 230, 34, st, -1, look=(-0.05, 0.2), mode="squint")
+    mouth(s, 204, 292, 110, 34, st, fangs=2)
+    s.ellipse(112, 286, 20, 11, "#ff9ab0", op=0.6)
+    s.ellipse(298, 286, 20, 11, "#ff9ab0", op=0.6)
+
+
+# ------------------------------------------------------------ 2 mushroom
+
+def draw_mushroom(s, st):
+    stem = "#fff0d0"
+    cap = RED
+    # feet and arms first, the body covers their roots
+    s.ellipse(156, 404, 40, 22, "#c98a52", OUT, 8)
+    s.ellipse(254, 404, 40, 22, "#c98a52", OUT, 8)
+    limb(s, [(110, 290), (74, 312), (60, 278)], 22, stem)
+    limb(s, [(300, 290), (340, 300), (352, 262)], 22, stem)
+    body = "M118 200 Q100 300 120 380 Q205 410 290 380 Q310 300 292 200 Z"
+    s.path(body, stem)
+    s.path("M250 205 Q280 300 262 386 Q282 384 290 380 Q310 300 292 200 Z", darker(stem, 0.14))
+    s.path("M140 230 Q130 290 142 340", "none", WHITE, 14)
+    s.path(body, "none", OUT, 9)
+    # the cap
+    capd = "M30 214 Q22 120 110 70 Q205 18 300 70 Q388 120 380 214 Q300 246 205 240 Q110 246 30 214 Z"
+    s.path(capd, cap)
+    s.path("M300 76 Q376 124 372 206 Q320 226 270 232 Q340 170 300 76 Z", darker(cap, 0.2))
+    s.path("M70 150 Q90 96 150 72 Q110 110 100 160 Z", lighter(cap, 0.45))
+    for x, y, r in [(120, 140, 30), (205, 86, 26), (285, 150, 32), (196, 178, 20), (58, 196, 14), (350, 196, 14)]:
+        s.ellipse(x, y, r, r * 0.82, CREAM, OUT, 6)
+    s.path(capd, "none", OUT, 10)
+    s.path("M48 214 Q205 262 362 214", "none", darker(cap, 0.35), 6)
+    eye(s, 168, 290, 28, st, 1, look=(0.2, 0.15), mode="x")
+    eye(s, 244, 290, 28, st, -1, look=(-0.1, 0.15), mode="x")
+    mouth(s, 206, 342, 80, 26, st, fangs=2, grin=True)
+
+
+# ------------------------------------------------------------ 3 snail knight
+
+def draw_snail_knight(s, st):
+    skin = "#8fd8a8"
+    shell = "#9a6ae0"
+    # slimy foot
+    foot = "M52 400 Q44 362 96 350 L330 340 Q396 340 404 400 Z"
+    s.path(foot, skin)
+    s.path("M300 344 Q396 344 404 396 L300 398 Z", darker(skin, 0.18))
+    s.path(foot, "none", OUT, 9)
+    # shell with a spiral and gold rim
+    s.blob(262, 250, 128, 120, shell, 10)
+    spiral = [(262 + r * math.cos(a), 250 + r * math.sin(a) * 0.94) for a, r in
+              [(math.radians(t * 30), 100 - t * 7.2) for t in range(0, 14)]]
+    s.path(smooth_path(spiral), "none", OUT, 10)
+    s.path(smooth_path(spiral), "none", lighter(shell, 0.35), 4)
+    s.path("M150 300 Q262 390 384 290", "none", GOLD, 14)
+    s.path("M150 300 Q262 390 384 290", "none", OUT, 4)
+    # head and neck
+    neck = "M60 360 Q50 250 84 200 Q120 160 160 200 Q182 260 176 356 Z"
+    s.path(neck, skin)
+    s.path("M150 200 Q182 260 176 356 L146 356 Q160 280 150 200 Z", darker(skin, 0.18))
+    s.path(neck, "none", OUT, 9)
+    # knight helmet with plume
+    s.path("M66 206 Q62 120 120 110 Q178 120 176 206 Q160 212 150 200 L94 200 Q80 212 66 206 Z", "#d8e2ee", OUT, 9)
+    s.path("M130 114 Q176 128 174 204 Q162 208 150 198 Q158 150 130 114 Z", "#8a9bb3")
+    s.path("M84 150 Q90 124 112 118", "none", WHITE, 8)
+    s.path("M120 112 Q110 50 150 30 Q170 60 150 80 Q190 70 196 100 Q160 110 120 112 Z", RED, OUT, 8)
+    eye(s, 100, 246, 22, st, 1, look=(0.1, 0.2), mode="squint")
+    eye(s, 148, 246, 22, st, -1, look=(0.0, 0.2), mode="squint")
+    mouth(s, 122, 294, 56, 20, st, fangs=2)
+    # tiny sword held in front
+    if True:
+        s.open("rotate(-30 64 330)")
+        s.rect(56, 190, 18, 120, rx=6, fill="#d8e2ee", stroke=OUT, sw=6)
+        s.rect(60, 196, 6, 100, rx=3, fill=WHITE)
+        s.rect(36, 304, 58, 16, rx=7, fill=GOLD, stroke=OUT, sw=6)
+        s.rect(56, 318, 18, 34, rx=6, fill="#8a5a3c", stroke=OUT, sw=6)
+        s.close()
+    limb(s, [(74, 318), (58, 334)], 20, skin, 6)
+
+
+# ------------------------------------------------------------ 4 goblin
+
+def draw_goblin(s, st):
+    skin = "#7fcf4a"
+    # legs and feet
+    for x in (176, 264):
+        limb(s, [(x, 380), (x, 440)], 30, skin, 8)
+        s.ellipse(x + (x - 220) * 0.3, 448, 40, 20, "#7a4a32", OUT, 8)
+    # tunic body
+    body = "M132 260 Q118 360 140 410 Q220 432 300 410 Q322 360 308 260 Z"
+    s.path(body, "#a86a3c")
+    s.path("M270 262 Q300 340 292 412 Q300 410 300 410 Q322 360 308 260 Z", darker("#a86a3c", 0.2))
+    s.path(body, "none", OUT, 9)
+    s.path("M136 370 L304 370", "none", OUT, 18)
+    s.path("M136 370 L304 370", "none", "#5a3a2a", 10)
+    s.rect(206, 358, 30, 26, rx=6, fill=GOLD, stroke=OUT, sw=5)
+    # club arm on the right, fist on the left
+    s.open("rotate(24 350 300)")
+    s.path("M336 330 L326 120 Q350 80 378 120 L368 330 Z", "#b07a4a", OUT, 9)
+    s.path("M352 100 L352 330", "none", darker("#b07a4a", 0.2), 6)
+    for y in (150, 200, 250):
+        s.path("M326 %d L312 %d L330 %d Z" % (y, y + 12, y + 22), "#d8e2ee", OUT, 5)
+    s.close()
+    limb(s, [(300, 290), (340, 316), (356, 300)], 28, skin, 8)
+    s.circle(358, 300, 24, skin, OUT, 8)
+    limb(s, [(140, 290), (100, 330), (96, 360)], 28, skin, 8)
+    s.circle(96, 362, 24, skin, OUT, 8)
+    # head with big ears
+    for side in (1, -1):
+        ex = 220 - side * 96
+        s.path("M%s 170 L%s 120 L%s 218 Z" % (f(ex + side * 20), f(ex - side * 88), f(ex + side * 20)), skin, OUT, 9)
+        s.path("M%s 176 L%s 138 L%s 204 Z" % (f(ex + side * 10), f(ex - side * 58), f(ex + side * 10)), "#f49aa0")
+    head = "M120 178 Q120 80 220 76 Q320 80 320 178 Q320 270 220 276 Q120 270 120 178 Z"
+    s.path(head, skin)
+    s.path("M290 110 Q322 170 310 226 Q290 268 228 274 Q300 220 290 110 Z", darker(skin, 0.2))
+    s.path("M150 130 Q170 96 208 88 Q172 112 164 140 Z", lighter(skin, 0.5))
+    s.path(head, "none", OUT, 10)
+    # hood tuft
+    s.path("M200 80 Q214 40 250 44 Q232 60 240 80 Z", "#5a3a2a", OUT, 7)
+    eye(s, 182, 176, 30, st, 1, look=(0.2, 0.2), iris="#ffd23a", lid=skin)
+    eye(s, 260, 176, 30, st, -1, look=(0.0, 0.2), iris="#ffd23a", lid=skin)
+    s.ellipse(222, 214, 16, 12, darker(skin, 0.25))
+    mouth(s, 222, 238, 100, 24, st, fangs=3, grin=True)
+
+
+# ------------------------------------------------------------ 5 bat
+
+def glow_eye(s, x, y, rx, ry, st, col, side=1, mode="x"):
+    """Eyes that are all glow, no white: golems, ghosts, dragons."""
+    if st:
+        eye(s, x, y, min(rx, ry) * 1.1, True, side, mode=mode, brows=False)
+        return
+    s.ellipse(x, y, rx * 1.7, ry * 1.7, col, op=0.3)
+    s.ellipse(x, y, rx, ry, col, OUT, 6)
+    s.ellipse(x - rx * 0.2, y - ry * 0.2, rx * 0.45, ry * 0.45, WHITE)
+
+
+def draw_bat(s, st):
+    fur = "#8a5ae0"
+    wing = "#5a3aa8"
+    mem = "#b08af0"
+    cx, cy = 220, 200
+    for side in (1, -1):
+        def X(x):
+            return cx + side * x
+        outer = ("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            f(X(40)), f(cy - 40), f(X(120)), f(cy - 140), f(X(196)), f(cy - 96),
+            f(X(200)), f(cy - 60),
+            f(X(190)), f(cy + 10), f(X(180)), f(cy + 40),
+            f(X(150)), f(cy + 10), f(X(120)), f(cy + 46),
+            f(X(96)), f(cy + 14), f(X(66)), f(cy + 50),
+            f(X(54)), f(cy + 10), f(X(40)), f(cy + 20)))
+        s.path(outer, mem)
+        s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(X(44)), f(cy - 30), f(X(120)), f(cy - 128), f(X(194)), f(cy - 90),
+                                                           f(X(196)), f(cy - 66), f(X(120)), f(cy - 96), f(X(44)), f(cy - 10)), wing)
+        for ex, ey in [(180, 40), (120, 46), (66, 50)]:
+            s.line(X(60), cy - 40, X(ex), cy + ey - 6, wing, 6)
+        s.path(outer, "none", OUT, 9)
+        s.circle(X(198), cy - 98, 9, wing, OUT, 5)
+    # ears
+    for side in (1, -1):
+        s.path("M%s %s L%s %s L%s %s Z" % (f(cx - side * 70), f(cy - 50), f(cx - side * 86), f(cy - 150), f(cx - side * 20), f(cy - 80)), fur, OUT, 8)
+        s.path("M%s %s L%s %s L%s %s Z" % (f(cx - side * 64), f(cy - 64), f(cx - side * 76), f(cy - 124), f(cx - side * 36), f(cy - 82)), "#ff9ac0")
+    # feet hanging under the body
+    for x in (196, 244):
+        limb(s, [(x, 270), (x, 300)], 12, "#3a2a60", 5)
+        s.path("M%s 298 l-12 14 M%s 298 l0 16 M%s 298 l12 14" % (f(x), f(x), f(x)), "none", OUT, 5)
+    s.blob(cx, cy, 94, 88, fur, 10)
+    s.ellipse(cx, cy + 40, 46, 36, lighter(fur, 0.3))
+    glow = None
+    eye(s, cx - 36, cy - 16, 26, st, 1, look=(0.15, 0.2), iris="#ff4a5a", mode="x")
+    eye(s, cx + 36, cy - 16, 26, st, -1, look=(-0.15, 0.2), iris="#ff4a5a", mode="x")
+    mouth(s, cx, cy + 34, 70, 22, st, fangs=2)
+
+
+# ------------------------------------------------------------ 6 crystal golem
+
+def draw_crystal_golem(s, st):
+    stone = "#8e88c0"
+    cr1, cr2 = "#5ff0e0", "#ff86e0"
+    # crystals behind the shoulders
+    crystal(s, 140, 170, 50, 130, cr1, lean=-28, sw=7)
+    crystal(s, 350, 165, 56, 150, cr2, lean=24, sw=7)
+    crystal(s, 250, 120, 44, 110, cr1, lean=8, sw=7)
+    # legs
+    for x in (180, 300):
+        s.rect(x - 46, 400, 92, 90, rx=22, fill=darker(stone, 0.1), stroke=OUT, sw=9)
+        s.rect(x - 34, 408, 30, 60, rx=12, fill=lighter(stone, 0.25))
+    # torso
+    torso = "M110 190 Q240 140 370 190 Q400 320 360 420 Q240 452 120 420 Q80 320 110 190 Z"
+    s.path(torso, stone)
+    s.path("M300 170 Q372 190 370 190 Q400 320 360 420 Q300 440 262 444 Q360 340 300 170 Z", darker(stone, 0.2))
+    s.path("M130 220 Q180 184 230 176 Q170 220 150 290 Z", lighter(stone, 0.4))
+    s.path(torso, "none", OUT, 10)
+    # glowing cracks and a core crystal
+    s.path("M170 380 L196 340 L186 310 L214 280", "none", cr1, 8)
+    s.path("M310 250 L290 290 L312 320", "none", cr1, 7)
+    crystal(s, 240, 372, 54, 96, cr1, sw=7, glow=cr1)
+    # arms: boulder shoulders and huge fists
+    for side in (1, -1):
+        x = 240 - side * 150
+        s.blob(x, 240, 52, 48, stone, 9)
+        s.blob(x - side * 14, 320, 40, 44, darker(stone, 0.05), 8, hi=False)
+        s.blob(x - side * 20, 400, 58, 50, stone, 10)
+        for k in range(3):
+            s.path("M%s %s q%s 12 0 24" % (f(x - side * 20 - 28 + k * 22), f(372), f(side * 4)), "none", darker(stone, 0.35), 5)
+    # head sunk into the shoulders
+    head = "M176 150 Q240 120 304 150 Q314 220 296 250 Q240 266 184 250 Q166 220 176 150 Z"
+    s.path(head, lighter(stone, 0.08))
+    s.path("M270 138 Q306 150 304 150 Q314 220 296 250 Q270 258 250 262 Q300 210 270 138 Z", darker(stone, 0.15))
+    s.path(head, "none", OUT, 9)
+    s.line(184, 170, 226, 186, OUT, 10)
+    s.line(296, 170, 254, 186, OUT, 10)
+    glow_eye(s, 210, 202, 18, 14, st, cr1, 1)
+    glow_eye(s, 270, 202, 18, 14, st, cr1, -1)
+    if st:
+        s.path("M206 236 Q240 220 274 236 Q240 256 206 236 Z", "#3a1f5a", OUT, 6)
+    else:
+        s.path("M204 236 L218 228 L232 238 L246 228 L260 238 L276 230", "none", OUT, 7)
+
+
+# ------------------------------------------------------------ 7 ghost
+
+def draw_ghost(s, st):
+    sheet = "#eef6ff"
+    cx = 230
+    body = ("M86 220 Q80 70 230 62 Q380 70 374 220 Q372 300 392 380 Q400 420 360 412 Q344 440 316 420 "
+            "Q290 452 262 424 Q232 456 204 424 Q176 452 150 420 Q120 444 100 412 Q62 420 70 380 Q90 300 86 220 Z")
+    # little raised arms
+    for side in (1, -1):
+        s.path("M%s 230 Q%s 190 %s 170 Q%s 180 %s 196 Q%s 220 %s 270 Z" % (
+            f(cx - side * 130), f(cx - side * 180), f(cx - side * 200), f(cx - side * 210), f(cx - side * 198),
+            f(cx - side * 186), f(cx - side * 136)), sheet, OUT, 8)
+    s.path(body, sheet)
+    s.path("M320 96 Q372 150 372 220 Q372 300 392 380 Q400 420 360 412 Q344 440 316 420 Q290 452 262 424 "
+           "Q300 400 330 320 Q350 220 320 96 Z", "#c4dcf4")
+    s.path("M120 170 Q140 100 200 84 Q150 130 146 190 Z", WHITE)
+    s.path(body, "none", OUT, 10)
+    # icicles on the hem
+    for x, y in [(150, 424), (262, 428), (360, 414)]:
+        s.path("M%s %s L%s %s L%s %s Z" % (f(x - 12), f(y - 6), f(x), f(y + 30), f(x + 12), f(y - 6)), "#9ee4ff", OUT, 5)
+    # frosty crown of ice
+    for k, (x, h) in enumerate([(180, 40), (205, 56), (230, 70), (255, 56), (280, 40)]):
+        crystal(s, x, 80, 22, h, "#9ee4ff", lean=(k - 2) * 12, sw=5)
+    # face: hollow dark eyes with cold sparks
+    if st:
+        eye(s, 182, 200, 32, True, 1, mode="squint", brows=False)
+        eye(s, 278, 200, 32, True, -1, mode="squint", brows=False)
+        s.ellipse(230, 290, 40, 46, "#3a2a5a", OUT, 7)
+    else:
+        for side, x in ((1, 182), (-1, 278)):
+            s.path("M%s 168 Q%s 160 %s 200 Q%s 244 %s 236 Q%s 220 %s 168 Z" % (
+                f(x - 34 * side), f(x + 36 * side), f(x + 34 * side), f(x + 30 * side), f(x - 10 * side), f(x - 40 * side), f(x - 34 * side)),
+                "#2a1b3d")
+            s.circle(x + 4 * side, 206, 11, "#7fe8ff")
+            s.circle(x + 1 * side, 203, 4, WHITE)
+        s.path("M196 270 Q230 250 264 270 Q270 318 230 322 Q190 318 196 270 Z", "#3a2a5a", OUT, 6)
+        s.path("M206 272 L214 290 L222 274 Z M238 274 L246 290 L254 272 Z", WHITE)
+    s.ellipse(140, 250, 20, 11, "#bfe4ff", op=0.8)
+    s.ellipse(320, 250, 20, 11, "#bfe4ff", op=0.8)
+
+
+# ------------------------------------------------------------ 8 ice yeti
+
+def draw_ice_yeti(s, st):
+    fur = "#f2f8ff"
+    fs = "#c6daf2"
+    skin = "#7fa8e0"
+    cx = 245
+    # feet
+    for x in (170, 320):
+        s.ellipse(x, 510, 66, 28, skin, OUT, 9)
+        for k in (-1, 0, 1):
+            s.circle(x + k * 28, 494, 9, lighter(skin, 0.3))
+    # body fur as a bumpy mass
+    circ = [(cx + 150 * math.cos(a), 350 + 150 * math.sin(a) * 1.0, 62) for a in [math.radians(t) for t in range(0, 360, 30)]]
+    circ += [(cx, 350, 140)]
+    cluster(s, circ, fur, OUT, 10, shade=fs, hi=WHITE, hi_n=0)
+    s.ellipse(cx, 380, 90, 96, "#dce9f8")
+    # arms
+    for side in (1, -1):
+        ax = cx - side * 170
+        arm = [(ax, 270, 56), (ax - side * 18, 340, 52), (ax - side * 26, 410, 50)]
+        cluster(s, arm, fur, OUT, 10, shade=fs, hi_n=0)
+        s.ellipse(ax - side * 26, 452, 40, 24, skin, OUT, 8)
+        for k in (-1, 0, 1):
+            s.path("M%s 466 l%s 16" % (f(ax - side * 26 + k * 18), f(k * 4)), "none", WHITE, 7)
+    # horns
+    for side in (1, -1):
+        hx = cx - side * 92
+        s.path("M%s 140 Q%s 90 %s 40 Q%s 100 %s 150 Z" % (f(hx), f(hx - side * 60), f(hx - side * 40), f(hx - side * 10), f(hx + side * 34)),
+               "#bfe8ff", OUT, 8)
+    # head fur and face
+    head = [(cx + 110 * math.cos(a), 190 + 96 * math.sin(a), 46) for a in [math.radians(t) for t in range(0, 360, 36)]]
+    cluster(s, head + [(cx, 190, 100)], fur, OUT, 10, shade=fs, hi=WHITE, hi_n=0)
+    face = "M160 190 Q170 130 245 130 Q320 130 330 190 Q336 260 245 268 Q154 260 160 190 Z"
+    s.path(face, skin)
+    s.path("M300 140 Q336 180 330 210 Q326 262 250 268 Q320 220 300 140 Z", darker(skin, 0.2))
+    s.path(face, "none", OUT, 8)
+    eye(s, 212, 184, 24, st, 1, look=(0.2, 0.2), iris="#4ad0ff", mode="x")
+    eye(s, 278, 184, 24, st, -1, look=(-0.1, 0.2), iris="#4ad0ff", mode="x")
+    s.ellipse(245, 212, 16, 10, darker(skin, 0.35))
+    if st:
+        mouth(s, 245, 240, 70, 22, True)
+    else:
+        s.path("M196 226 Q245 262 294 226 Q290 258 245 262 Q200 258 196 226 Z", "#4a1f4a", OUT, 6)
+        for x in (208, 282):
+            s.path("M%s 246 L%s 212 L%s 248 Z" % (f(x - 9), f(x), f(x + 9)), WHITE, OUT, 5)
+
+
+# ------------------------------------------------------------ 9 sand mummy
+
+def draw_sand_mummy(s, st):
+    wrap = "#f2e2bc"
+    wd = "#cfb688"
+    cx = 240
+    # legs
+    for x in (196, 284):
+        s.rect(x - 32, 420, 64, 104, rx=22, fill=wrap, stroke=OUT, sw=9)
+        for y in (446, 476, 506):
+            s.line(x - 30, y, x + 30, y - 10, wd, 6)
+    # body
+    body = "M150 230 Q140 340 160 440 Q240 462 320 440 Q340 340 330 230 Z"
+    s.path(body, wrap)
+    s.path("M290 236 Q320 340 304 444 Q320 440 320 440 Q340 340 330 230 Z", wd)
+    s.path(body, "none", OUT, 9)
+    for y in range(270, 440, 32):
+        s.path("M156 %d Q240 %d 326 %d" % (y, y + 22, y - 8), "none", wd, 7)
+    # loose bandage flapping
+    s.path("M318 400 Q370 420 390 470 Q360 460 344 430 Q330 420 316 420 Z", wrap, OUT, 7)
+    # arms reaching forward and out
+    for side in (1, -1):
+        x0 = cx - side * 84
+        pts = [(x0, 270), (x0 - side * 70, 300), (x0 - side * 120, 270)]
+        limb(s, pts, 44, wrap, 9)
+        for k in range(3):
+            px = x0 - side * (30 + k * 34)
+            s.line(px - 12, 266 + (k % 2) * 14, px + 8, 306 - (k % 2) * 10, wd, 6)
+        s.ellipse(x0 - side * 134, 262, 30, 26, wrap, OUT, 8)
+    # golden collar with gems
+    s.path("M150 232 Q240 300 330 232 Q322 212 240 210 Q158 212 150 232 Z", GOLD, OUT, 8)
+    s.path("M170 240 Q240 282 310 240", "none", GOLD_D, 8)
+    for x, c in [(196, TEAL), (240, RED), (284, TEAL)]:
+        s.circle(x, 256 + (8 if x == 240 else 0), 11, c, OUT, 5)
+    # head
+    head = "M160 140 Q160 60 240 56 Q320 60 320 140 Q322 210 240 214 Q158 210 160 140 Z"
+    s.path(head, wrap)
+    s.path("M292 76 Q322 120 318 160 Q310 210 248 214 Q310 160 292 76 Z", wd)
+    s.path(head, "none", OUT, 10)
+    # gold headband with a blue stripe and scarab
+    s.path("M162 112 Q240 90 318 112 L318 136 Q240 116 162 136 Z", GOLD, OUT, 7)
+    s.path("M166 124 Q240 104 314 124", "none", "#3a6ad8", 6)
+    s.ellipse(240, 106, 16, 18, "#3a6ad8", OUT, 5)
+    # eye gap with glowing eyes
+    s.path("M172 152 Q240 138 308 152 L306 196 Q240 184 174 196 Z", "#3a2a3a")
+    for y in (172, 204):
+        s.path("M164 %d Q240 %d 316 %d" % (y - 22 if y == 172 else y, y - 36 if y == 172 else y - 12, y - 22 if y == 172 else y),
+               "none", wd, 6)
+    glow_eye(s, 210, 172, 16, 13, st, "#d0ff5a", 1, mode="squint")
+    glow_eye(s, 272, 172, 14, 11, st, "#d0ff5a", -1, mode="squint")
+    s.line(166, 200, 312, 192, OUT, 7)
+
+
+# ------------------------------------------------------------ 10 scorpion
+
+def draw_scorpion(s, st):
+    shell = "#f07a3a"
+    sd = darker(shell, 0.2)
+    cx = 270
+    # legs, three a side
+    for side in (1, -1):
+        for k in range(3):
+            x0 = cx - side * (60 + k * 40)
+            limb(s, [(x0, 400), (x0 - side * 50, 400 - k * 6), (x0 - side * 70, 450)], 16, sd, 6, smooth=False)
+    # tail: segments arching up behind, stinger over the head
+    segs = [(cx + 120, 360, 44), (cx + 170, 290, 42), (cx + 186, 210, 40), (cx + 170, 136, 38), (cx + 126, 82, 36), (cx + 64, 62, 34)]
+    for x, y, r in segs:
+        s.blob(x, y, r, r * 0.92, shell, 8, hi_scale=0.8)
+    sting = "M%s 50 Q%s 40 %s 80 Q%s 120 %s 150 Q%s 110 %s 96 Q%s 80 %s 70 Z" % (
+        f(cx + 40), f(cx - 10), f(cx - 20), f(cx - 30), f(cx - 30), f(cx - 6), f(cx + 10), f(cx + 30), f(cx + 40))
+    s.path(sting, "#9a5ae0", OUT, 8)
+    s.path("M%s 84 Q%s 110 %s 140" % (f(cx - 12), f(cx - 22), f(cx - 28)), "none", lighter("#9a5ae0", 0.4), 5)
+    # claws
+    for side in (1, -1):
+        ax = cx - side * 110
+        limb(s, [(ax, 380), (ax - side * 60, 340), (ax - side * 96, 300)], 30, shell, 8)
+        px = cx - side * 206
+        top = "M%s 300 Q%s 210 %s 200 Q%s 240 %s 262 Q%s 280 %s 300 Z" % (
+            f(px + side * 10), f(px - side * 30), f(px + side * 30), f(px + side * 60), f(px + side * 30), f(px + side * 40), f(px + side * 10))
+        bot = "M%s 300 Q%s 330 %s 334 Q%s 310 %s 286 Z" % (f(px + side * 10), f(px - side * 40), f(px + side * 56), f(px + side * 60), f(px + side * 20))
+        s.blob(px, 306, 52, 44, shell, 9)
+        s.path(top, shell, OUT, 8)
+        s.path(bot, shell, OUT, 8)
+    # carapace body
+    s.blob(cx, 380, 150, 76, shell, 10)
+    for k in (-1, 1):
+        s.path("M%s 330 Q%s 380 %s 440" % (f(cx + k * 70), f(cx + k * 84), f(cx + k * 70)), "none", sd, 7)
+    # head on the front
+    s.blob(cx, 352, 96, 70, lighter(shell, 0.08), 9)
+    eye(s, cx - 38, 340, 26, st, 1, look=(0.2, 0.2), iris="#ffd23a", mode="x")
+    eye(s, cx + 38, 340, 26, st, -1, look=(-0.1, 0.2), iris="#ffd23a", mode="x")
+    for x in (cx - 14, cx + 14):
+        s.circle(x, 304, 7, OUT)
+    mouth(s, cx, 386, 64, 18, st, fangs=2)
+
+
+# ------------------------------------------------------------ 11 lava imp
+
+def draw_lava_imp(s, st):
+    skin = "#f2553a"
+    cx = 250
+    # wings behind
+    for side in (1, -1):
+        d = "M%s 250 Q%s 150 %s 110 Q%s 170 %s 190 Q%s 200 %s 250 Q%s 250 %s 300 Z" % (
+            f(cx - side * 60), f(cx - side * 160), f(cx - side * 220), f(cx - side * 210), f(cx - side * 230),
+            f(cx - side * 190), f(cx - side * 200), f(cx - side * 150), f(cx - side * 70))
+        s.path(d, "#8a2a4a", OUT, 8)
+        s.path("M%s 250 L%s 130 M%s 256 L%s 200" % (f(cx - side * 70), f(cx - side * 200), f(cx - side * 76), f(cx - side * 200)),
+               "none", "#5a1a3a", 5)
+    # tail with an arrow tip
+    limb(s, [(cx + 60, 470), (cx + 150, 480), (cx + 190, 420), (cx + 170, 370)], 16, skin, 7)
+    s.path("M%s 340 L%s 380 L%s 384 Z" % (f(cx + 170), f(cx + 144), f(cx + 196)), "#5a1a3a", OUT, 6)
+    # legs
+    for x in (cx - 50, cx + 50):
+        limb(s, [(x, 450), (x + (x - cx) * 0.2, 520)], 36, skin, 8)
+        s.ellipse(x + (x - cx) * 0.3, 532, 40, 18, "#3a2030", OUT, 8)
+    # pitchfork held on the left
+    s.rect(cx - 170, 120, 18, 420, rx=8, fill="#6a4a5a", stroke=OUT, sw=7)
+    s.path("M%s 150 L%s 80 M%s 150 L%s 60 M%s 150 L%s 80" % (f(cx - 198), f(cx - 198), f(cx - 161), f(cx - 161), f(cx - 124), f(cx - 124)),
+           "none", OUT, 22)
+    s.path("M%s 150 L%s 80 M%s 150 L%s 60 M%s 150 L%s 80" % (f(cx - 198), f(cx - 198), f(cx - 161), f(cx - 161), f(cx - 124), f(cx - 124)),
+           "none", "#d8e2ee", 10)
+    s.path("M%s 150 L%s 150" % (f(cx - 198), f(cx - 124)), "none", OUT, 22)
+    s.path("M%s 150 L%s 150" % (f(cx - 198), f(cx - 124)), "none", "#d8e2ee", 10)
+    # round body with a glowing lava belly
+    s.blob(cx, 380, 120, 100, skin, 10)
+    belly = "M%s 340 Q%s 310 %s 340 Q%s 420 %s 452 Q%s 420 %s 340 Z" % (f(cx - 70), f(cx), f(cx + 70), f(cx + 70), f(cx), f(cx - 70), f(cx - 70))
+    s.ellipse(cx, 392, 72, 62, "#ffb04a", OUT, 7)
+    s.path("M%s 360 L%s 390 L%s 410 M%s 370 L%s 400 M%s 420 L%s 432" % (f(cx - 40), f(cx - 10), f(cx - 30), f(cx + 30), f(cx + 10), f(cx + 20), f(cx + 46)),
+           "none", "#ffe27a", 7)
+    # arms: one grips the fork
+    limb(s, [(cx - 100, 340), (cx - 140, 330), (cx - 158, 300)], 28, skin, 8)
+    s.circle(cx - 160, 298, 22, skin, OUT, 7)
+    limb(s, [(cx + 100, 340), (cx + 140, 310), (cx + 150, 270)], 28, skin, 8)
+    s.circle(cx + 152, 262, 22, skin, OUT, 7)
+    # head
+    s.blob(cx, 210, 112, 96, skin, 10)
+    for side in (1, -1):
+        s.path("M%s 140 Q%s 80 %s 40 Q%s 110 %s 160 Z" % (f(cx - side * 60), f(cx - side * 110), f(cx - side * 96), f(cx - side * 70), f(cx - side * 24)),
+               "#3a2030", OUT, 8)
+        s.path("M%s 200 L%s 170 L%s 230 Z" % (f(cx - side * 104), f(cx - side * 150), f(cx - side * 100)), skin, OUT, 8)
+    # flame tuft
+    s.path("M%s 126 Q%s 60 %s 30 Q%s 70 %s 80 Q%s 40 %s 20 Q%s 80 %s 126 Z" % (
+        f(cx - 40), f(cx - 50), f(cx - 20), f(cx - 10), f(cx), f(cx + 20), f(cx + 30), f(cx + 56), f(cx + 40)), "#ffb04a", OUT, 7)
+    s.path("M%s 122 Q%s 80 %s 60 Q%s 90 %s 122 Z" % (f(cx - 20), f(cx - 20), f(cx), f(cx + 16), f(cx + 20)), "#ffe27a")
+    eye(s, cx - 42, 204, 28, st, 1, look=(0.2, 0.2), iris="#ffd23a", lid=skin)
+    eye(s, cx + 42, 204, 28, st, -1, look=(-0.1, 0.2), iris="#ffd23a", lid=skin)
+    mouth(s, cx, 256, 110, 26, st, fangs=4)
+
+
+# ------------------------------------------------------------ 12 fire salamander
+
+def flame(s, x, y, h, lean=0, sw=7):
+    w = h * 0.45
+    d = "M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(x - w), f(y), f(x - w * 1.1), f(y - h * 0.5), f(x - w * 0.2 + lean * 0.5), f(y - h * 0.7),
+        f(x - w * 0.1 + lean), f(y - h * 0.9), f(x + lean), f(y - h),
+        f(x + w * 0.9 + lean * 0.5), f(y - h * 0.6), f(x + w), f(y - h * 0.2), f(x + w * 0.6), f(y + h * 0.08), f(x - w), f(y))
+    s.path(d, "#ff8a2a", OUT, sw)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(x - w * 0.5), f(y - 4), f(x - w * 0.4), f(y - h * 0.45), f(x + lean * 0.7), f(y - h * 0.68),
+                                               f(x + w * 0.6), f(y - h * 0.3), f(x - w * 0.5), f(y - 4)), "#ffd84a")
+
+
+def draw_fire_salamander(s, st):
+    skin = "#ff6a3a"
+    belly = "#ffd27a"
+    cx = 270
+    # tail curling round the front on the ground, flame at its tip
+    tail = [(cx + 90, 470), (cx + 190, 490), (cx + 230, 430), (cx + 200, 380)]
+    limb(s, tail, 50, skin, 9)
+    limb_hi(s, tail[:3], 50, skin)
+    flame(s, cx + 196, 372, 90, lean=-10)
+    # back flames
+    for x, y, h, l in [(cx - 110, 210, 110, -20), (cx - 60, 170, 130, -10), (cx + 60, 170, 130, 10), (cx + 110, 210, 110, 20)]:
+        flame(s, x, y, h, l)
+    # body
+    body = "M150 470 Q120 330 170 250 Q270 190 370 250 Q420 330 390 470 Q270 500 150 470 Z"
+    s.path(body, skin)
+    s.path("M330 230 Q420 320 390 470 Q350 484 320 488 Q400 360 330 230 Z", darker(skin, 0.2))
+    s.path(body, "none", OUT, 10)
+    s.path("M200 470 Q190 360 230 300 Q270 290 310 300 Q350 360 340 470 Q270 486 200 470 Z", belly, OUT, 7)
+    for y in (340, 380, 420, 456):
+        s.path("M%s %d Q270 %d %s %d" % (f(212 + (y - 300) * 0.05), y, y + 14, f(328 - (y - 300) * 0.05), y), "none", GOLD_D, 5)
+    for x, y, r in [(178, 330, 12), (360, 310, 10), (170, 410, 14), (372, 400, 12)]:
+        s.circle(x, y, r, "#ffd84a", OUT, 4)
+    # legs with splayed toes
+    for side in (1, -1):
+        lx = cx - side * 120
+        limb(s, [(lx, 420), (lx - side * 40, 470), (lx - side * 60, 500)], 40, skin, 9)
+        for k in (-1, 0, 1):
+            s.circle(lx - side * 60 + k * 18 - side * 10, 510, 11, skin, OUT, 5)
+        limb(s, [(cx - side * 100, 300), (cx - side * 150, 340), (cx - side * 150, 380)], 30, skin, 8)
+        s.circle(cx - side * 150, 384, 20, skin, OUT, 7)
+    # wide head
+    head = "M130 200 Q130 110 270 104 Q410 110 410 200 Q410 270 270 276 Q130 270 130 200 Z"
+    s.path(head, skin)
+    s.path("M370 130 Q412 180 404 220 Q390 270 280 276 Q380 230 370 130 Z", darker(skin, 0.2))
+    s.path("M170 150 Q200 118 250 112 Q200 140 190 170 Z", lighter(skin, 0.5))
+    s.path(head, "none", OUT, 10)
+    for side in (1, -1):
+        ex = cx - side * 78
+        s.circle(ex, 150, 46, skin, OUT, 9)
+        s.circle(ex, 150, 42, skin)
+        if st:
+            eye(s, ex, 156, 30, True, side, mode="squint", brows=False)
+        else:
+            s.circle(ex, 156, 32, "#ffe14a", OUT, 6)
+            s.ellipse(ex + side * -4, 158, 8, 24, OUT)
+            s.circle(ex - 10, 146, 7, WHITE)
+            s.line(ex - side * 40, 116, ex + side * 20, 134, OUT, 11)
+    s.circle(cx - 20, 210, 6, OUT)
+    s.circle(cx + 20, 210, 6, OUT)
+    if st:
+        mouth(s, cx, 236, 120, 24, True)
+    else:
+        s.path("M170 222 Q270 290 370 222 Q340 262 270 264 Q200 262 170 222 Z", "#7a1f3d", OUT, 7)
+        for x in (212, 328):
+            s.path("M%s 232 L%s 258 L%s 236 Z" % (f(x - 10), f(x), f(x + 10)), WHITE, OUT, 4)
+
+
+# ------------------------------------------------------------ 13 storm griffin
+
+def bolt(s, x, y, h, sw=6):
+    d = "M%s %s L%s %s L%s %s L%s %s L%s %s L%s %s Z" % (
+        f(x), f(y), f(x - h * 0.28), f(y + h * 0.55), f(x - h * 0.04), f(y + h * 0.5),
+        f(x - h * 0.16), f(y + h), f(x + h * 0.26), f(y + h * 0.4), f(x + h * 0.02), f(y + h * 0.45))
+    s.path(d, "#ffe44a", OUT, sw)
+
+
+def wing(s, root, side, span, lift, col, tip, n=5, sw=9):
+    """Feathered wing: n long feathers fanned out from the root."""
+    rx, ry = root
+    feathers = []
+    for k in range(n):
+        a = math.radians(-100 + side * 0 + (k * 16 + 10) * side * -1 if False else 0)
+    for k in range(n):
+        ang = math.radians(-150 + k * 22) if side > 0 else math.radians(-30 - k * 22)
+        ln = span * (1.0 - k * 0.1)
+        ex, ey = rx + ln * math.cos(ang), ry + ln * math.sin(ang) * lift
+        feathers.append((ex, ey, ln))
+    for k, (ex, ey, ln) in reversed(list(enumerate(feathers))):
+        w = 34 - k * 2
+        mx, my = (rx + ex) / 2, (ry + ey) / 2
+        nx, ny = -(ey - ry) / ln * w, (ex - rx) / ln * w
+        d = "M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(rx), f(ry), f(mx + nx), f(my + ny), f(ex), f(ey), f(mx - nx), f(my - ny), f(rx), f(ry))
+        s.path(d, col if k % 2 == 0 else darker(col, 0.1), OUT, sw)
+        tx, ty = rx + (ex - rx) * 0.72, ry + (ey - ry) * 0.72
+        d2 = "M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(tx), f(ty), f(tx + (ex - tx) / 2 + nx * 0.5), f(ty + (ey - ty) / 2 + ny * 0.5),
+                                                 f(ex), f(ey), f(tx + (ex - tx) / 2 - nx * 0.5), f(ty + (ey - ty) / 2 - ny * 0.5), f(tx), f(ty))
+        s.path(d2, tip)
+        s.path(d, "none", OUT, sw)
+    # covert feathers near the root
+    s.blob(rx - side * 40, ry - 10, 70, 56, col, sw)
+
+
+def draw_storm_griffin(s, st):
+    fur = "#e8b060"
+    feath = "#6a8ae0"
+    cx = 275
+    # storm cloud it stands on
+    cloud(s, cx, 566, 440, "#b8c4e8", "#8a96c8", OUT, 9, seed=3)
+    bolt(s, 86, 470, 90)
+    bolt(s, 470, 480, 80)
+    # wings raised behind
+    wing(s, (cx - 70, 250), 1, 250, 0.9, feath, "#c8e0ff")
+    wing(s, (cx + 70, 250), -1, 250, 0.9, feath, "#c8e0ff")
+    # lion body and tail
+    limb(s, [(cx + 100, 470), (cx + 190, 460), (cx + 220, 380)], 22, fur, 8)
+    s.blob(cx + 224, 366, 30, 34, "#a8683a", 7)
+    s.blob(cx, 420, 140, 100, fur, 10)
+    for x in (cx - 80, cx + 80):
+        limb(s, [(x, 440), (x, 520)], 46, fur, 9)
+        s.ellipse(x, 528, 40, 20, lighter(fur, 0.1), OUT, 8)
+        for k in (-1, 0, 1):
+            s.line(x + k * 14, 520, x + k * 14, 534, OUT, 4)
+    # eagle front legs with talons
+    for side in (1, -1):
+        x = cx - side * 44
+        limb(s, [(x, 420), (x - side * 6, 512)], 30, "#ffd24a", 8)
+        for k in (-1, 0, 1):
+            s.path("M%s 516 q%s 14 %s 22" % (f(x - side * 6 + k * 14), f(k * 4), f(k * 8)), "none", OUT, 8)
+    # fluffy white chest
+    chest = [(cx - 70, 330, 50), (cx + 70, 330, 50), (cx, 350, 70), (cx - 40, 400, 46), (cx + 40, 400, 46), (cx, 430, 40)]
+    cluster(s, chest, "#fffaf0", OUT, 9, shade="#e0d8e8", hi_n=0)
+    # eagle head
+    s.blob(cx, 218, 108, 100, "#fffaf0", 10)
+    for side in (1, -1):
+        s.path("M%s 150 Q%s 100 %s 70 Q%s 120 %s 160 Z" % (f(cx - side * 50), f(cx - side * 96), f(cx - side * 110), f(cx - side * 70), f(cx - side * 20)),
+               feath, OUT, 8)
+    eye(s, cx - 48, 206, 26, st, 1, look=(0.2, 0.2), iris="#ffb02a", lid="#fffaf0")
+    eye(s, cx + 48, 206, 26, st, -1, look=(-0.1, 0.2), iris="#ffb02a", lid="#fffaf0")
+    beak = "M%s 232 Q%s 222 %s 232 Q%s 264 %s 300 Q%s 270 %s 232 Z" % (f(cx - 34), f(cx), f(cx + 34), f(cx + 26), f(cx), f(cx - 26), f(cx - 34))
+    if st:
+        s.path("M%s 232 Q%s 222 %s 232 L%s 262 Z" % (f(cx - 34), f(cx), f(cx + 34), f(cx)), GOLD, OUT, 8)
+        s.path("M%s 276 Q%s 300 %s 276 L%s 268 Z" % (f(cx - 24), f(cx), f(cx + 24), f(cx)), GOLD_D, OUT, 8)
+    else:
+        s.path(beak, GOLD, OUT, 8)
+        s.path("M%s 236 Q%s 270 %s 298 Q%s 270 %s 236 Z" % (f(cx + 6), f(cx + 20), f(cx), f(cx + 12), f(cx + 30)), GOLD_D)
+        s.path(beak, "none", OUT, 8)
+    bolt(s, cx + 150, 60, 70)
+
+
+# ------------------------------------------------------------ 14 shadow dragon
+
+def bat_wing(s, root, side, span, col, mem, sw=10):
+    rx, ry = root
+    X = lambda v: rx - side * v
+    d = ("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(X(0)), f(ry), f(X(span * 0.4)), f(ry - span * 0.7), f(X(span)), f(ry - span * 0.62),
+        f(X(span * 0.98)), f(ry - span * 0.5),
+        f(X(span * 0.92)), f(ry - span * 0.1), f(X(span * 0.84)), f(ry + span * 0.2),
+        f(X(span * 0.7)), f(ry - span * 0.06), f(X(span * 0.56)), f(ry + span * 0.2),
+        f(X(span * 0.42)), f(ry), f(X(span * 0.28)), f(ry + span * 0.22),
+        f(X(span * 0.18)), f(ry + span * 0.08), f(X(0)), f(ry + span * 0.18)))
+    s.path(d, mem)
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(X(0)), f(ry), f(X(span * 0.4)), f(ry - span * 0.7), f(X(span)), f(ry - span * 0.62),
+                                                       f(X(span * 0.96)), f(ry - span * 0.54), f(X(span * 0.4)), f(ry - span * 0.56), f(X(0)), f(ry + 20)), col)
+    for ex, ey in [(0.84, 0.2), (0.56, 0.2), (0.28, 0.22)]:
+        s.path("M%s %s Q%s %s %s %s" % (f(X(span * 0.3)), f(ry - span * 0.5), f(X(span * ex * 0.9)), f(ry - span * 0.1), f(X(span * ex)), f(ry + span * ey)),
+               "none", col, 8)
+    s.path(d, "none", OUT, sw)
+    s.path("M%s %s l%s -30 l%s 20 Z" % (f(X(span)), f(ry - span * 0.62), f(-side * 16), f(-side * 10)), "#d8e2ee", OUT, 6)
+
+
+def draw_shadow_dragon(s, st):
+    body = "#5a3aa8"
+    belly = "#b89aff"
+    cx = 280
+    eyec = "#ff4ad8"
+    # wings spread behind
+    bat_wing(s, (cx - 80, 280), 1, 250, "#3a2478", "#7a5ad0")
+    bat_wing(s, (cx + 80, 280), -1, 250, "#3a2478", "#7a5ad0")
+    # tail swinging round the side with a spade tip
+    tail = [(cx + 100, 540), (cx + 210, 560), (cx + 250, 490), (cx + 230, 420)]
+    limb(s, tail, 44, body, 10)
+    limb_hi(s, tail[:3], 44, body)
+    s.path("M%s 380 L%s 430 L%s 440 L%s 420 Z" % (f(cx + 236), f(cx + 200), f(cx + 236), f(cx + 262)), "#ff7ae8", OUT, 7)
+    # hind legs
+    for side in (1, -1):
+        x = cx - side * 110
+        s.blob(x, 500, 64, 70, body, 10)
+        s.ellipse(x - side * 10, 570, 56, 24, darker(body, 0.1), OUT, 9)
+        for k in (-1, 0, 1):
+            s.path("M%s 584 l%s 14" % (f(x - side * 10 + k * 22), f(k * 5)), "none", WHITE, 8)
+    # torso with belly plates
+    torso = "M170 560 Q140 400 200 300 Q280 260 360 300 Q420 400 390 560 Q280 590 170 560 Z"
+    s.path(torso, body)
+    s.path("M330 290 Q420 400 390 560 Q360 572 330 578 Q410 420 330 290 Z", darker(body, 0.22))
+    s.path(torso, "none", OUT, 10)
+    plates = "M220 560 Q210 420 250 320 Q280 310 310 320 Q350 420 340 560 Q280 576 220 560 Z"
+    s.path(plates, belly, OUT, 7)
+    for y in range(360, 560, 40):
+        s.path("M%s %d Q280 %d %s %d" % (f(228 + (560 - y) * 0.06 - 10), y, y + 14, f(332 - (560 - y) * 0.06 + 10), y), "none", darker(belly, 0.25), 5)
+    # arms with claws
+    for side in (1, -1):
+        limb(s, [(cx - side * 90, 330), (cx - side * 130, 390), (cx - side * 110, 440)], 38, body, 9)
+        s.circle(cx - side * 110, 446, 26, body, OUT, 8)
+        for k in (-1, 0, 1):
+            s.path("M%s 466 l%s 14" % (f(cx - side * 110 + k * 14), f(k * 4)), "none", WHITE, 7)
+    # back spikes behind the head
+    for x, y, h in [(cx - 60, 250, 50), (cx, 232, 60), (cx + 60, 250, 50)]:
+        s.path("M%s %s L%s %s L%s %s Z" % (f(x - 20), f(y + 10), f(x), f(y - h), f(x + 20), f(y + 10)), "#ff7ae8", OUT, 7)
+    # head
+    head = "M150 200 Q146 96 280 90 Q414 96 410 200 Q414 290 280 296 Q146 290 150 200 Z"
+    for side in (1, -1):
+        s.path("M%s 120 Q%s 60 %s 14 Q%s 80 %s 140 Z" % (f(cx - side * 80), f(cx - side * 120), f(cx - side * 150), f(cx - side * 90), f(cx - side * 40)),
+               "#e8e0ff", OUT, 8)
+        s.path("M%s 210 L%s 170 L%s 250 Z" % (f(cx - side * 128), f(cx - side * 180), f(cx - side * 124)), body, OUT, 8)
+    s.path(head, body)
+    s.path("M370 120 Q414 170 408 210 Q396 290 290 296 Q388 240 370 120 Z", darker(body, 0.22))
+    s.path("M184 140 Q210 110 260 104 Q212 130 200 160 Z", lighter(body, 0.5))
+    s.path(head, "none", OUT, 10)
+    # snout
+    s.ellipse(cx, 250, 92, 46, lighter(body, 0.12), OUT, 8)
+    s.ellipse(cx - 32, 236, 9, 6, OUT)
+    s.ellipse(cx + 32, 236, 9, 6, OUT)
+    if st:
+        eye(s, cx - 62, 180, 30, True, 1, mode="x", brows=False)
+        eye(s, cx + 62, 180, 30, True, -1, mode="x", brows=False)
+        mouth(s, cx, 266, 110, 24, True)
+    else:
+        for side in (1, -1):
+            ex = cx - side * 62
+            s.ellipse(ex, 182, 50, 36, eyec, op=0.3)
+            s.path("M%s 170 Q%s 160 %s 196 Q%s 206 %s 170 Z" % (f(ex - side * 38), f(ex), f(ex + side * 36), f(ex), f(ex - side * 38)),
+                   "#ffe4fa", OUT, 6)
+            s.ellipse(ex + side * 4, 182, 9, 15, "#c81aa8")
+            s.circle(ex - side * 8, 176, 4, WHITE)
+            s.line(ex - side * 44, 150, ex + side * 34, 168, OUT, 12)
+        s.path("M216 270 Q280 290 344 270", "none", OUT, 7)
+        for x in (230, 330):
+            s.path("M%s 272 L%s 298 L%s 276 Z" % (f(x - 10), f(x), f(x + 10)), WHITE, OUT, 5)
+    # purple wisps of shadow around the feet
+    for x, y, r in [(90, 560, 36), (470, 570, 30), (60, 470, 20)]:
+        s.circle(x, y, r, "#7a5ad0", op=0.45)
+
+
+MONSTERS = [
+    ("slime", 400, 380, "green slime with a leaf on top", draw_slime,
+     [(70, 120, 30), (340, 90, 20), (330, 220, 14)], (270, 200, 150)),
+    ("mushroom", 410, 440, "grumpy red toadstool", draw_mushroom,
+     [(60, 70, 30), (370, 260, 22), (350, 40, 14)], (280, 200, 160)),
+    ("snail_knight", 440, 420, "snail in a knight's helmet with a tiny sword", draw_snail_knight,
+     [(200, 80, 32), (40, 120, 20), (400, 150, 14)], (150, 220, 160)),
+    ("goblin", 440, 470, "goblin with a spiked club", draw_goblin,
+     [(60, 80, 32), (400, 100, 22), (380, 40, 14)], (240, 180, 170)),
+]
+MONSTERS += [
+    ("bat", 440, 400, "purple cave bat with red eyes", draw_bat,
+     [(60, 300, 30), (380, 320, 22), (330, 40, 14)], (300, 170, 150)),
+    ("crystal_golem", 480, 510, "stone golem sprouting glowing crystals", draw_crystal_golem,
+     [(70, 110, 34), (420, 80, 22), (440, 300, 14)], (300, 230, 180)),
+    ("ghost", 460, 500, "frosty ghost with an icicle crown", draw_ghost,
+     [(60, 90, 34), (410, 120, 22), (420, 330, 14)], (290, 220, 170)),
+    ("ice_yeti", 490, 540, "horned ice yeti", draw_ice_yeti,
+     [(60, 90, 34), (440, 110, 24), (450, 300, 14)], (300, 220, 180)),
+    ("sand_mummy", 490, 550, "mummy in a golden collar", draw_sand_mummy,
+     [(70, 120, 34), (440, 140, 24), (430, 400, 14)], (300, 190, 180)),
+]
+MONSTERS += [
+    ("scorpion", 540, 480, "desert scorpion with a purple stinger", draw_scorpion,
+     [(70, 100, 34), (460, 60, 24), (500, 250, 14)], (380, 260, 170)),
+    ("lava_imp", 500, 560, "lava imp with a pitchfork", draw_lava_imp,
+     [(70, 300, 34), (440, 90, 24), (460, 420, 14)], (320, 230, 180)),
+    ("fire_salamander", 540, 540, "fire salamander with a flaming back", draw_fire_salamander,
+     [(60, 120, 36), (480, 90, 24), (500, 300, 14)], (340, 220, 190)),
+]
+MONSTERS += [
+    ("storm_griffin", 550, 590, "storm griffin on a thundercloud", draw_storm_griffin,
+     [(70, 90, 36), (480, 150, 26), (500, 330, 14)], (340, 220, 200)),
+    ("shadow_dragon", 560, 600, "shadow dragon with glowing pink eyes", draw_shadow_dragon,
+     [(70, 90, 38), (500, 110, 26), (510, 330, 16)], (350, 200, 210)),
+]
+
+
 MAPS = [map01, map02, map03, map04, map05, map06, map07]
 
 
@@ -1112,6 +2001,10 @@ def main():
         if only and name not in only:
             continue
         fn().write(os.path.join(RES, "Maps", name + ".svg"))
+    for m in MONSTERS:
+        if only and m[0] not in only:
+            continue
+        monster(*m)
 
 
 if __name__ == "__main__":
