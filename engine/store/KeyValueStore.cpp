@@ -9,7 +9,15 @@ namespace bv {
 
 namespace {
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key) {
+    // Built piecewise: g++ 12 warns falsely (-Wrestrict) on literal + string at -O2.
+    std::string s;
+    s.reserve(key.size() + 2);
+    s += '"';
+    s.append(key);
+    s += '"';
+    return s;
+}
 
 }  // namespace
 
