@@ -553,7 +553,7 @@ def draw_cube(kind, cube, sw=8.0, pips=True):
             inner = cube.face_pts(face, rrect_pts(0, 0, 0.76, 0.76, 0.22, 4))
             out.append(poly(inner, fill=shade_col(m["rim"][1], m["plate"][0], n),
                             stroke=m["edge"], stroke_width="2"))
-        if not pips or facing < 0.08:
+        if not pips or facing < (0.3 if kind == "n" else 0.42):
             continue
         val = face[3]
         d = 0.53
@@ -622,7 +622,7 @@ def make_dice():
 def about(px, py, k, ox=0.0, oy=0.0):
     """Transform that scales by k around (px, py), then shifts by (ox, oy)."""
     return "translate(%s %s) scale(%s) translate(%s %s)" % (
-        f(px + ox), f(py + oy), ("%.3f" % k).rstrip("0"), f(-px), f(-py))
+        f(px + ox), f(py + oy), ("%.3f" % k).rstrip("0").rstrip("."), f(-px), f(-py))
 
 
 def shaded(d, base, pivot, sw=6.0, k=0.86, off=(-1.5, -2.0), shade=None, outline=True):
@@ -826,13 +826,15 @@ def icon_exit(cx, cy, s, sw=6.0):
 
 def icon_speaker(cx, cy, s, on=True, sw=6.0):
     out = []
+    if not on:
+        cx += 0.22 * s  # without the waves the cone alone is centred
     body = P(cx, cy, s, [(-0.6, -0.2), (-0.3, -0.2), (0.06, -0.5), (0.06, 0.5), (-0.3, 0.2), (-0.6, 0.2)])
     out += shaded(round_poly(body, 0.06 * s), CREAM, (cx - 0.2 * s, cy), sw=sw, shade="#e8cf95")
     if on:
         for r in (0.3, 0.55):
             out += ostroke(arc_d(cx + 0.06 * s, cy, r * s, -48, 48), 0.1 * s, CREAM, ow=sw * 0.6)
     else:
-        out += slash(cx, cy, s)
+        out += slash(cx - 0.22 * s, cy, s)
     return out
 
 
@@ -935,10 +937,9 @@ def make_digit(n):
     for d in ds:
         items.append(group(path(d, fill="none", stroke=CREAM, stroke_width=f(W - 6), stroke_linecap="round",
                                 stroke_linejoin="round"), transform="translate(-1.5 -2)"))
-    for d in ds:
-        items.append(group(path(d, fill="none", stroke=WHITE, stroke_width="3.5", stroke_linecap="round",
-                                stroke_linejoin="round", stroke_dasharray="10 60", opacity="0.9"),
-                           transform="translate(-3.5 -4.5)"))
+    items.append(group(path(ds[0], fill="none", stroke=WHITE, stroke_width="3.5", stroke_linecap="round",
+                            stroke_linejoin="round", stroke_dasharray="12 400", opacity="0.9"),
+                       transform="translate(-3 -4)"))
     svg.add(items)
     save(UI_DIR, "f%d" % n, svg)
 
@@ -954,14 +955,12 @@ def make_floor_mark():
     tower = [(cx - 22, 30), (cx - 13, 30), (cx - 13, 36), (cx - 4, 36), (cx - 4, 30), (cx + 4, 30), (cx + 4, 36),
              (cx + 13, 36), (cx + 13, 30), (cx + 22, 30), (cx + 22, 42), (cx + 17, 46), (cx + 17, 78),
              (cx - 17, 78), (cx - 17, 46), (cx - 22, 42)]
+    steps = [(14, 80), (14, 70), (24, 70), (24, 60), (34, 60), (34, 50), (48, 50), (48, 80)]
+    svg.add(poly(steps, fill=GOLD, stroke=OUT, stroke_width="4", stroke_linejoin="round"))
     svg.add(shaded(round_poly(tower, 2.5), CREAM, (cx, 54), sw=5, k=0.86, shade="#e4c88a"))
     svg.add(path("M%s 78 V64 A8 8 0 0 1 %s 64 V78 Z" % (f(cx - 8), f(cx + 8)), fill=OUT))
     svg.add(rect(cx - 4, 48, 8, 9, 4, fill=OUT))
-    # Three steps climbing to the tower's foot.
-    steps = [(18, 78), (18, 70), (27, 70), (27, 62), (36, 62), (36, 78)]
-    svg.add(poly(steps, fill=GOLD, stroke=OUT, stroke_width="4", stroke_linejoin="round"))
-    steps_r = [(102, 78), (102, 70), (93, 70), (93, 62), (84, 62), (84, 78)]
-    svg.add(poly(steps_r, fill=GOLD, stroke=OUT, stroke_width="4", stroke_linejoin="round"))
+    svg.add(sparkle(96, 62, 8, sw=3))
     save(UI_DIR, "floor_mark", svg)
 
 
@@ -1007,7 +1006,7 @@ def make_buttons():
     svg.add(b)
     ccx = x + h / 2 + 10
     svg.add(circle(ccx, y + h / 2, h / 2 - 14, fill=darker("#ff8a3d", 0.25)))
-    svg.add(icon_clapper(ccx, y + h / 2 + 2, 84, sw=5))
+    svg.add(icon_clapper(ccx, y + h / 2 + 8, 74, sw=5))
     save(UI_DIR, "btn_continue", svg)
 
     # Watch ad: ad tag on the left, room for "+3" on the right.
@@ -1029,9 +1028,9 @@ def make_buttons():
             svg.add(group(die_face(kind, 4, 30, 34, 66, sw=5.5), transform="rotate(-10 63 67)"))
             svg.add(group(die_face(kind, 6, 100, 28, 70, sw=5.5), transform="rotate(8 135 63)"))
         else:
-            svg.add(group(die_face(kind, 3, 22, 50, 56, sw=5), transform="rotate(-12 50 78)"))
-            svg.add(group(die_face(kind, 5, 122, 50, 56, sw=5), transform="rotate(12 150 78)"))
-            svg.add(die_face(kind, 6, 70, 22, 60, sw=5))
+            svg.add(group(die_face(kind, 3, 20, 56, 56, sw=5), transform="rotate(-12 48 84)"))
+            svg.add(group(die_face(kind, 5, 124, 56, 56, sw=5), transform="rotate(12 152 84)"))
+            svg.add(die_face(kind, 6, 71, 30, 58, sw=5))
         save(UI_DIR, name, svg)
 
     # Shop offers: a card with the dice, an ad tag and a label plate.
@@ -1098,7 +1097,35 @@ def header_band(svg, cx, y, w, h, base=RED):
     band = svg.linear([(0, lighter(base, 0.25)), (1, darker(base, 0.12))], 0, 0, 0, 100)
     out.append(rect(cx - w / 2, y, w, h, 18, fill=band, stroke=OUT, stroke_width="8"))
     out.append(rect(cx - w / 2 + 22, y + 10, w * 0.4, 12, 6, fill=lighter(base, 0.5), opacity="0.7"))
-    out.append(rect(cx - w / 2 + 12, y + h - 16, w - 24, 6, 3, fill=darker(base, 0.2)))
+    out.append(rect(cx - w / 2 + 12, y + h - 18, w - 24, 5, 2.5, fill=GOLD))
+    out.append(rect(cx - w / 2 + 12, y + 28, w - 24, 4, 2, fill=GOLD, opacity="0.8"))
+    for sx in (-1, 1):
+        out += gold_stud(cx + sx * (w / 2 - 26), y + h / 2 + 4, 10)
+    return out
+
+
+def laurel(cx, cy, r):
+    """Two leafy sprigs curving up round a centre, open at the top."""
+    out = []
+    for sx in (-1, 1):
+        stem = []
+        for i in range(7):
+            ang = math.radians(105 + 108 * i / 6.0)  # from below round to the upper side
+            stem.append((cx - sx * r * math.cos(ang), cy + r * math.sin(ang)))
+        out.append(path(lines_d(stem), fill="none", stroke=OUT, stroke_width="10", stroke_linecap="round",
+                        stroke_linejoin="round"))
+        out.append(path(lines_d(stem), fill="none", stroke="#3f9a3a", stroke_width="4", stroke_linecap="round",
+                        stroke_linejoin="round"))
+        for i in range(1, 7):
+            x, y = stem[i]
+            px, py = stem[i - 1]
+            tang = math.degrees(math.atan2(y - py, x - px))
+            for side in (-1, 1):
+                a = math.radians(tang + side * 50)
+                lx, ly = x + 15 * math.cos(a), y + 15 * math.sin(a)
+                out.append(ellipse(lx, ly, 20, 9, fill=GRASS if side > 0 else "#4fb548", stroke=OUT,
+                                   stroke_width="4.5",
+                                   transform="rotate(%s %s %s)" % (f(math.degrees(a)), f(lx), f(ly))))
     return out
 
 
@@ -1109,7 +1136,7 @@ def make_panels():
     for (x, y) in [(64, 112), (836, 112), (64, 1036), (836, 1036)]:
         svg.add(gold_stud(x, y, 15))
     svg.add(header_band(svg, 450, 10, 620, 150))
-    svg.add(sparkle(150, 40, 16, sw=4), sparkle(760, 46, 12, col="#fff0a0", sw=3.5))
+    svg.add(sparkle(70, 30, 16, sw=4), sparkle(836, 34, 12, col="#fff0a0", sw=3.5))
     save(UI_DIR, "popup_panel", svg)
 
     # Leaderboard: the same slab with a trophy crowning the header.
@@ -1117,16 +1144,10 @@ def make_panels():
     svg.add(parchment(svg, 24, 200, 852, 1080, 64))
     for (x, y) in [(64, 242), (836, 242), (64, 1236), (836, 1236)]:
         svg.add(gold_stud(x, y, 15))
-    # Laurel sprigs beside the trophy.
-    for sx in (-1, 1):
-        for i in range(5):
-            a = math.radians(200 + i * 22) if sx < 0 else math.radians(-20 - i * 22)
-            lx, ly = 450 + sx * 0 + 150 * math.cos(a) * 1.0, 150 + 120 * math.sin(a) * -1
-            svg.add(ellipse(lx, ly, 24, 11, fill=GRASS, stroke=OUT, stroke_width="5",
-                            transform="rotate(%s %s %s)" % (f(math.degrees(a) + 90 * sx), f(lx), f(ly))))
-    svg.add(icon_trophy(450, 110, 150, sw=8))
+    svg.add(laurel(450, 124, 150))
+    svg.add(icon_trophy(450, 112, 150, sw=8))
     svg.add(header_band(svg, 450, 210, 640, 140, base=PURPLE))
-    svg.add(sparkle(300, 40, 16, sw=4), sparkle(610, 60, 12, col="#fff0a0", sw=3.5))
+    svg.add(sparkle(250, 50, 16, sw=4), sparkle(660, 40, 12, col="#fff0a0", sw=3.5))
     save(UI_DIR, "lb_panel", svg)
 
     # List row: cream plate with a gold rank disc on the left.
@@ -1201,8 +1222,7 @@ def make_panels():
     svg.add(rect(13, 13, 674, 34, 17, fill=g))
     svg.add(rect(13, 33, 674, 14, 7, fill="#b8323c", opacity="0.55"))
     svg.add(rect(26, 16, 648, 9, 4.5, fill=WHITE, opacity="0.5"))
-    for x in range(60, 690, 70):
-        svg.add(rect(x, 18, 14, 5, 2.5, fill=WHITE, opacity="0.75"))
+    svg.add(rect(34, 18, 120, 4, 2, fill=WHITE, opacity="0.8"))
     save(UI_DIR, "hpbar_fill", svg)
 
     # Busy spinner: dots growing round the ring.
@@ -1255,12 +1275,13 @@ def ribbon(svg, band, tail, sag, happy=True):
     """A banner 760x200: curved band in the middle, notched tails behind.
     sag < 0 arches up (cheerful), sag > 0 droops (sad)."""
     out = []
-    cx, y0, h = 380, 50, 104
+    cx, h = 380, 96
+    y0 = 62 if happy else 34
     half = 300
     for sx in (-1, 1):
         xi = cx + sx * (half - 40)
         xo = cx + sx * (half + 70)
-        ty = y0 + 34 + (6 if not happy else 0)
+        ty = y0 + 28 + (6 if not happy else 0)
         tail_pts = [(xi, ty), (xo, ty + (8 if not happy else -4)), (xo - sx * 34, ty + h * 0.5),
                     (xo, ty + h + (14 if not happy else 0)), (xi, ty + h)]
         out.append(path(round_poly(tail_pts, 6), fill=tail, stroke=OUT, stroke_width="8", stroke_linejoin="round"))
@@ -1282,11 +1303,11 @@ def ribbon(svg, band, tail, sag, happy=True):
                                    f(cx - 20), f(y0 + 26 + sag * 1.9))
     out.append(path(hl, fill="none", stroke=WHITE, stroke_width="7", stroke_linecap="round", opacity="0.45"))
     if happy:
-        for (x, y, r) in [(cx, 18 + sag * 0.9, 20), (cx - 120, 22 + sag * 0.6, 13), (cx + 120, 22 + sag * 0.6, 13)]:
-            out.append(path(round_poly(star_pts(x, y + 6, r, r * 0.45), 2), fill=GOLD, stroke=OUT,
+        for (x, y, r) in [(cx, 26, 21), (cx - 120, 36, 14), (cx + 120, 36, 14)]:
+            out.append(path(round_poly(star_pts(x, y, r, r * 0.45), 2), fill=GOLD, stroke=OUT,
                             stroke_width="5", stroke_linejoin="round"))
-        out.append(sparkle(cx - 250, 22, 11, sw=3.5))
-        out.append(sparkle(cx + 255, 26, 9, sw=3))
+        out.append(sparkle(cx - 240, 30, 12, sw=3.5))
+        out.append(sparkle(cx + 245, 34, 10, sw=3))
     else:
         # Cracks and a couple of falling tears of ink.
         for (x, y) in [(cx - 200, y0 + 30), (cx + 190, y0 + 40)]:
@@ -1336,15 +1357,16 @@ def make_title():
                (tx + 34, 140), (tx - 34, 140), (tx - 34, 84), (tx - 40, 80)]
         svg.add(shaded(round_poly(bat, 3), stone, (tx, 100), sw=8, k=0.9, shade=stone_d))
         svg.add(path("M%s 118 V104 A9 9 0 0 1 %s 104 V118 Z" % (f(tx - 9), f(tx + 9)), fill=OUT))
-    body = [(408, 64), (512, 64), (512, 140), (408, 140)]
+    body = [(420, 52), (500, 52), (506, 140), (414, 140)]
     svg.add(shaded(round_poly(body, 4), stone, (460, 100), sw=8, k=0.9, shade=stone_d))
-    svg.add(path("M447 104 V86 A13 13 0 0 1 473 86 V104 Z", fill=GOLD, stroke=OUT, stroke_width="5"))
-    svg.add(rect(458, 74, 4, 30, fill=OUT, opacity="0.5"))
-    svg.add(path("M460 30 V6", stroke=OUT, stroke_width="5", fill="none", stroke_linecap="round"))
-    svg.add(path(round_poly([(460, 5), (492, 13), (460, 22)], 2), fill=GOLD, stroke=OUT, stroke_width="4",
+    svg.add(path("M449 100 V80 A11 11 0 0 1 471 80 V100 Z", fill=GOLD, stroke=OUT, stroke_width="5"))
+    svg.add(rect(458, 70, 4, 30, fill=OUT, opacity="0.5"))
+    svg.add(path("M460 16 V4", stroke=OUT, stroke_width="5", fill="none", stroke_linecap="round"))
+    svg.add(path(round_poly([(460, 2), (490, 9), (460, 17)], 2), fill=GOLD, stroke=OUT, stroke_width="4",
                  stroke_linejoin="round"))
-    roof = [(392, 70), (460, 26), (528, 70)]
-    svg.add(shaded(round_poly(roof, 6), RED, (460, 56), sw=8, k=0.82, shade="#b8323c"))
+    roof = [(404, 60), (460, 12), (516, 60)]
+    svg.add(shaded(round_poly(roof, 5), RED, (460, 44), sw=8, k=0.8, shade="#b8323c"))
+    svg.add(rect(404, 54, 112, 12, 6, fill="#b8323c", stroke=OUT, stroke_width="6"))
 
     # The plate: gold frame, deep purple band for the title label.
     svg.add(mass_rrect(56, 108, 808, 226, 56, GOLD, sw=10, lip=16, lip_col=GOLD_D, gloss=0.35, shade="#f0a626"))
@@ -1362,16 +1384,15 @@ def make_title():
     # Dice thrown at either end.
     svg.add(group(die_face("n", 5, 10, 236, 96, sw=7), transform="rotate(-16 58 284)"))
     svg.add(group(die_face("g", 6, 814, 232, 96, sw=7), transform="rotate(14 862 280)"))
-    svg.add(group(die_face("s", 3, 10, 40, 70, sw=6), transform="rotate(12 45 75)"))
     svg.add(sparkle(140, 70, 15, sw=4), sparkle(800, 62, 18, sw=4), sparkle(880, 180, 10, col="#fff0a0", sw=3),
             sparkle(350, 30, 10, col="#fff0a0", sw=3), sparkle(580, 28, 12, sw=3.5))
     save(UI_DIR, "title_logo", svg)
 
     # Three dice flung up together.
     svg = new_svg(420, 300)
-    specs = [("n", 112, 198, 50, 0, 0.0), ("s", 218, 98, 44, 2, 25.0), ("g", 318, 188, 52, 3, 50.0)]
+    specs = [("n", 106, 204, 46, 0, 0.0), ("s", 214, 90, 42, 2, 25.0), ("g", 328, 192, 48, 3, 50.0)]
     for kind, cx, cy, half, k, ph in specs:
-        for j, (dy, ln) in enumerate([(-26, 70), (6, 96), (34, 60)]):
+        for j, (dy, ln) in enumerate([(-26, 50), (6, 70), (34, 44)]):
             x1 = cx - half * 1.25
             y1 = cy + dy * half / 50.0
             d = "M%s %s L%s %s" % (f(x1), f(y1), f(x1 - ln * half / 50.0), f(y1 + ln * 0.32))
