@@ -191,12 +191,6 @@ def save(folder, name, svg):
 
 # ---------------------------------------------------------------- geometry
 
-def rot(p, a, c=(0, 0)):
-    ca, sa = math.cos(a), math.sin(a)
-    x, y = p[0] - c[0], p[1] - c[1]
-    return (c[0] + x * ca - y * sa, c[1] + x * sa + y * ca)
-
-
 def star_pts(cx, cy, R, r, n=5, a0=-90):
     pts = []
     for i in range(n * 2):
@@ -698,14 +692,12 @@ def icon_trophy(cx, cy, s, sw=6.0):
             f(cx + sx * 0.42 * s), f(cy - 0.46 * s), f(cx + sx * 0.85 * s), f(cy - 0.5 * s),
             f(cx + sx * 0.8 * s), f(cy - 0.02 * s), f(cx + sx * 0.26 * s), f(cy + 0.06 * s))
         out += ostroke(d, 0.1 * s, GOLD_D, ow=sw * 0.55)
-    cup = [(-0.5, -0.6), (0.5, -0.6), (0.47, -0.3)]
     d = ("M%s %s L%s %s L%s %s C%s %s %s %s %s %s L%s %s L%s %s L%s %s C%s %s %s %s %s %s Z" % tuple(
         f(v) for v in [
             cx - 0.5 * s, cy - 0.6 * s, cx + 0.5 * s, cy - 0.6 * s, cx + 0.47 * s, cy - 0.28 * s,
             cx + 0.42 * s, cy + 0.06 * s, cx + 0.22 * s, cy + 0.2 * s, cx + 0.09 * s, cy + 0.24 * s,
             cx + 0.09 * s, cy + 0.42 * s, cx - 0.09 * s, cy + 0.42 * s, cx - 0.09 * s, cy + 0.24 * s,
             cx - 0.22 * s, cy + 0.2 * s, cx - 0.42 * s, cy + 0.06 * s, cx - 0.47 * s, cy - 0.28 * s]))
-    del cup
     out += shaded(d, GOLD, (cx, cy - 0.2 * s), sw=sw, k=0.84, off=(-0.03 * s, -0.03 * s), shade=GOLD_D)
     out.append(ellipse(cx, cy - 0.6 * s, 0.5 * s, 0.07 * s, fill="#fff0a0", stroke=OUT, stroke_width=f(sw * 0.8)))
     out.append(path(round_poly(star_pts(cx, cy - 0.24 * s, 0.18 * s, 0.08 * s), 0.02 * s),
