@@ -1210,7 +1210,10 @@ def flash_burst(s, x, y, r, op=0.75):
     s.poly(star_pts(x, y, r * 0.6, r * 0.3, 8, 0), WHITE, op=0.9)
 
 
-def monster(name, w, h, what, draw, stars, burst, tilt=-5.0, lift=6):
+def monster(name, w, h, what, draw, stars, burst, fit=1.0, dx=0, tilt=-3.5, lift=6):
+    bx, by, br = burst
+    burst = (bx, by, min(br, bx - 6, w - bx - 6, by - 6))
+    stars = [(min(max(x, r + 8), w - r - 8), max(y, r + 8), r) for x, y, r in stars]
     for struck in (False, True):
         s = Svg(w, h, comment="Monster %s: %s, %s" % (name, what, "struck (hit flash)" if struck else "idle"))
         cx = w / 2
@@ -1218,9 +1221,11 @@ def monster(name, w, h, what, draw, stars, burst, tilt=-5.0, lift=6):
         if struck:
             flash_burst(s, burst[0], burst[1], burst[2])
             s.tint = FLASH
-            s.open("translate(%s %s) rotate(%s) scale(1.03 0.96) translate(%s %s)" % (f(cx), f(h - lift), f(tilt), f(-cx), f(-h)))
+            # the tilt swings the top left; a small shift right keeps it in frame
+            s.open("translate(%s %s) rotate(%s) scale(%s %s) translate(%s %s)" % (
+                f(cx + dx + h * 0.025), f(h - lift), f(tilt), "%.3f" % (1.02 * fit), "%.3f" % (0.96 * fit), f(-cx), f(-h)))
         else:
-            s.open("translate(0 0)")
+            s.open("translate(%s %s) scale(%s) translate(%s %s)" % (f(cx + dx), f(h), "%.3f" % fit, f(-cx), f(-h)))
         draw(s, struck)
         s.close()
         s.tint = None
@@ -1317,7 +1322,7 @@ def draw_snail_knight(s, st):
     mouth(s, 122, 294, 56, 20, st, fangs=2)
     # tiny sword held in front
     if True:
-        s.open("rotate(-30 64 330)")
+        s.open("rotate(-12 64 330)")
         s.rect(56, 190, 18, 120, rx=6, fill="#d8e2ee", stroke=OUT, sw=6)
         s.rect(60, 196, 6, 100, rx=3, fill=WHITE)
         s.rect(36, 304, 58, 16, rx=7, fill=GOLD, stroke=OUT, sw=6)
@@ -1511,36 +1516,36 @@ def draw_ghost(s, st):
 # ------------------------------------------------------------ 8 ice yeti
 
 def draw_ice_yeti(s, st):
-    fur = "#f2f8ff"
-    fs = "#c6daf2"
+    fur = "#e2efff"
+    fs = "#a9c4ea"
     skin = "#7fa8e0"
     cx = 245
-    # feet
-    for x in (170, 320):
-        s.ellipse(x, 510, 66, 28, skin, OUT, 9)
-        for k in (-1, 0, 1):
-            s.circle(x + k * 28, 494, 9, lighter(skin, 0.3))
     # body fur as a bumpy mass
-    circ = [(cx + 150 * math.cos(a), 350 + 150 * math.sin(a) * 1.0, 62) for a in [math.radians(t) for t in range(0, 360, 30)]]
-    circ += [(cx, 350, 140)]
+    circ = [(cx + 128 * math.cos(a), 330 + 118 * math.sin(a), 56) for a in [math.radians(t) for t in range(0, 360, 30)]]
+    circ += [(cx, 330, 128)]
     cluster(s, circ, fur, OUT, 10, shade=fs, hi=WHITE, hi_n=0)
-    s.ellipse(cx, 380, 90, 96, "#dce9f8")
+    s.ellipse(cx, 360, 84, 90, "#cfe0f6")
+    # feet in front of the fur
+    for x in (175, 315):
+        s.ellipse(x, 510, 60, 26, skin, OUT, 9)
+        for k in (-1, 0, 1):
+            s.circle(x + k * 26, 498, 8, lighter(skin, 0.3))
     # arms
     for side in (1, -1):
-        ax = cx - side * 170
-        arm = [(ax, 270, 56), (ax - side * 18, 340, 52), (ax - side * 26, 410, 50)]
+        ax = cx - side * 148
+        arm = [(ax, 262, 50), (ax - side * 10, 330, 48), (ax - side * 14, 392, 46)]
         cluster(s, arm, fur, OUT, 10, shade=fs, hi_n=0)
-        s.ellipse(ax - side * 26, 452, 40, 24, skin, OUT, 8)
+        s.ellipse(ax - side * 14, 432, 38, 22, skin, OUT, 8)
         for k in (-1, 0, 1):
-            s.path("M%s 466 l%s 16" % (f(ax - side * 26 + k * 18), f(k * 4)), "none", WHITE, 7)
+            s.path("M%s 446 l%s 16" % (f(ax - side * 14 + k * 17), f(k * 4)), "none", WHITE, 7)
     # horns
     for side in (1, -1):
         hx = cx - side * 92
         s.path("M%s 140 Q%s 90 %s 40 Q%s 100 %s 150 Z" % (f(hx), f(hx - side * 60), f(hx - side * 40), f(hx - side * 10), f(hx + side * 34)),
                "#bfe8ff", OUT, 8)
     # head fur and face
-    head = [(cx + 110 * math.cos(a), 190 + 96 * math.sin(a), 46) for a in [math.radians(t) for t in range(0, 360, 36)]]
-    cluster(s, head + [(cx, 190, 100)], fur, OUT, 10, shade=fs, hi=WHITE, hi_n=0)
+    head = [(cx + 108 * math.cos(a), 190 + 92 * math.sin(a), 44) for a in [math.radians(t) for t in range(0, 360, 36)]]
+    cluster(s, head + [(cx, 190, 98)], fur, OUT, 10, shade=fs, hi=WHITE, hi_n=0)
     face = "M160 190 Q170 130 245 130 Q320 130 330 190 Q336 260 245 268 Q154 260 160 190 Z"
     s.path(face, skin)
     s.path("M300 140 Q336 180 330 210 Q326 262 250 268 Q320 220 300 140 Z", darker(skin, 0.2))
@@ -1574,17 +1579,18 @@ def draw_sand_mummy(s, st):
     s.path(body, "none", OUT, 9)
     for y in range(270, 440, 32):
         s.path("M156 %d Q240 %d 326 %d" % (y, y + 22, y - 8), "none", wd, 7)
-    # loose bandage flapping
-    s.path("M318 400 Q370 420 390 470 Q360 460 344 430 Q330 420 316 420 Z", wrap, OUT, 7)
     # arms reaching forward and out
     for side in (1, -1):
         x0 = cx - side * 84
-        pts = [(x0, 270), (x0 - side * 70, 300), (x0 - side * 120, 270)]
+        pts = [(x0, 270), (x0 - side * 52, 304), (x0 - side * 84, 268)]
+        if side > 0:
+            s.path("M%s 280 Q%s 340 %s 390 Q%s 370 %s 350 Q%s 320 %s 284 Z" % (
+                f(x0 - 78), f(x0 - 90), f(x0 - 70), f(x0 - 58), f(x0 - 62), f(x0 - 56), f(x0 - 60)), wrap, OUT, 7)
         limb(s, pts, 44, wrap, 9)
         for k in range(3):
-            px = x0 - side * (30 + k * 34)
-            s.line(px - 12, 266 + (k % 2) * 14, px + 8, 306 - (k % 2) * 10, wd, 6)
-        s.ellipse(x0 - side * 134, 262, 30, 26, wrap, OUT, 8)
+            px = x0 - side * (22 + k * 26)
+            s.line(px - 12, 268 + (k % 2) * 14, px + 8, 306 - (k % 2) * 10, wd, 6)
+        s.ellipse(x0 - side * 96, 260, 30, 26, wrap, OUT, 8)
     # golden collar with gems
     s.path("M150 232 Q240 300 330 232 Q322 212 240 210 Q158 212 150 232 Z", GOLD, OUT, 8)
     s.path("M170 240 Q240 282 310 240", "none", GOLD_D, 8)
@@ -1624,21 +1630,23 @@ def draw_scorpion(s, st):
     segs = [(cx + 120, 360, 44), (cx + 170, 290, 42), (cx + 186, 210, 40), (cx + 170, 136, 38), (cx + 126, 82, 36), (cx + 64, 62, 34)]
     for x, y, r in segs:
         s.blob(x, y, r, r * 0.92, shell, 8, hi_scale=0.8)
-    sting = "M%s 50 Q%s 40 %s 80 Q%s 120 %s 150 Q%s 110 %s 96 Q%s 80 %s 70 Z" % (
-        f(cx + 40), f(cx - 10), f(cx - 20), f(cx - 30), f(cx - 30), f(cx - 6), f(cx + 10), f(cx + 30), f(cx + 40))
+    sting = "M%s 36 Q%s 18 %s 80 Q%s 124 %s 168 Q%s 124 %s 100 Q%s 86 %s 84 Z" % (
+        f(cx + 46), f(cx - 36), f(cx - 44), f(cx - 46), f(cx - 52), f(cx - 10), f(cx + 4), f(cx + 30), f(cx + 44))
     s.path(sting, "#9a5ae0", OUT, 8)
     s.path("M%s 84 Q%s 110 %s 140" % (f(cx - 12), f(cx - 22), f(cx - 28)), "none", lighter("#9a5ae0", 0.4), 5)
     # claws
     for side in (1, -1):
         ax = cx - side * 110
-        limb(s, [(ax, 380), (ax - side * 60, 340), (ax - side * 96, 300)], 30, shell, 8)
-        px = cx - side * 206
-        top = "M%s 300 Q%s 210 %s 200 Q%s 240 %s 262 Q%s 280 %s 300 Z" % (
-            f(px + side * 10), f(px - side * 30), f(px + side * 30), f(px + side * 60), f(px + side * 30), f(px + side * 40), f(px + side * 10))
-        bot = "M%s 300 Q%s 330 %s 334 Q%s 310 %s 286 Z" % (f(px + side * 10), f(px - side * 40), f(px + side * 56), f(px + side * 60), f(px + side * 20))
-        s.blob(px, 306, 52, 44, shell, 9)
-        s.path(top, shell, OUT, 8)
-        s.path(bot, shell, OUT, 8)
+        limb(s, [(ax, 380), (ax - side * 50, 340), (ax - side * 80, 310)], 30, shell, 8)
+        px = cx - side * 190
+        k = 1.25
+        s.open("translate(%s 268) scale(%s %s)" % (f(px), f(side * k), f(k)))
+        claw = "M0 40 C-60 40 -72 -30 -42 -72 Q-28 -92 -8 -82 Q-30 -44 -4 -18 Q8 -50 30 -62 Q48 -58 42 -30 C40 10 30 40 0 40 Z"
+        s.path(claw, shell)
+        s.path("M8 38 C30 30 40 0 40 -28 C48 10 34 40 0 40 Z", sd)
+        s.ellipse(-44, -30, 7, 18, lighter(shell, 0.5))
+        s.path(claw, "none", OUT, 8 / k)
+        s.close()
     # carapace body
     s.blob(cx, 380, 150, 76, shell, 10)
     for k in (-1, 1):
@@ -1684,8 +1692,9 @@ def draw_lava_imp(s, st):
     s.blob(cx, 380, 120, 100, skin, 10)
     belly = "M%s 340 Q%s 310 %s 340 Q%s 420 %s 452 Q%s 420 %s 340 Z" % (f(cx - 70), f(cx), f(cx + 70), f(cx + 70), f(cx), f(cx - 70), f(cx - 70))
     s.ellipse(cx, 392, 72, 62, "#ffb04a", OUT, 7)
-    s.path("M%s 360 L%s 390 L%s 410 M%s 370 L%s 400 M%s 420 L%s 432" % (f(cx - 40), f(cx - 10), f(cx - 30), f(cx + 30), f(cx + 10), f(cx + 20), f(cx + 46)),
-           "none", "#ffe27a", 7)
+    s.ellipse(cx - 10, 384, 44, 36, "#ffd25a")
+    for x, y, r in [(cx - 26, 370, 9), (cx + 18, 404, 7), (cx + 30, 372, 5)]:
+        s.circle(x, y, r, "#fff2a8")
     # arms: one grips the fork
     limb(s, [(cx - 100, 340), (cx - 140, 330), (cx - 158, 300)], 28, skin, 8)
     s.circle(cx - 160, 298, 22, skin, OUT, 7)
@@ -1743,12 +1752,13 @@ def draw_fire_salamander(s, st):
         s.circle(x, y, r, "#ffd84a", OUT, 4)
     # legs with splayed toes
     for side in (1, -1):
-        lx = cx - side * 120
-        limb(s, [(lx, 420), (lx - side * 40, 470), (lx - side * 60, 500)], 40, skin, 9)
+        hx = cx - side * 128
+        s.ellipse(hx - side * 24, 500, 52, 20, skin, OUT, 8)
         for k in (-1, 0, 1):
-            s.circle(lx - side * 60 + k * 18 - side * 10, 510, 11, skin, OUT, 5)
-        limb(s, [(cx - side * 100, 300), (cx - side * 150, 340), (cx - side * 150, 380)], 30, skin, 8)
-        s.circle(cx - side * 150, 384, 20, skin, OUT, 7)
+            s.circle(hx - side * 24 + k * 24, 512, 11, skin, OUT, 5)
+        s.blob(hx, 436, 58, 58, skin, 9)
+        limb(s, [(cx - side * 104, 296), (cx - side * 120, 350), (cx - side * 94, 396)], 30, skin, 8)
+        s.circle(cx - side * 92, 400, 20, skin, OUT, 7)
     # wide head
     head = "M130 200 Q130 110 270 104 Q410 110 410 200 Q410 270 270 276 Q130 270 130 200 Z"
     s.path(head, skin)
@@ -1785,30 +1795,38 @@ def bolt(s, x, y, h, sw=6):
     s.path(d, "#ffe44a", OUT, sw)
 
 
-def wing(s, root, side, span, lift, col, tip, n=5, sw=9):
-    """Feathered wing: n long feathers fanned out from the root."""
+def feather_wing(s, root, side, span, col, tip, sw=9):
+    """Fan of broad feathers, outlined as one mass; side +1 is the wing on the viewer's left."""
     rx, ry = root
     feathers = []
-    for k in range(n):
-        a = math.radians(-100 + side * 0 + (k * 16 + 10) * side * -1 if False else 0)
-    for k in range(n):
-        ang = math.radians(-150 + k * 22) if side > 0 else math.radians(-30 - k * 22)
-        ln = span * (1.0 - k * 0.1)
-        ex, ey = rx + ln * math.cos(ang), ry + ln * math.sin(ang) * lift
-        feathers.append((ex, ey, ln))
-    for k, (ex, ey, ln) in reversed(list(enumerate(feathers))):
-        w = 34 - k * 2
-        mx, my = (rx + ex) / 2, (ry + ey) / 2
-        nx, ny = -(ey - ry) / ln * w, (ex - rx) / ln * w
-        d = "M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(rx), f(ry), f(mx + nx), f(my + ny), f(ex), f(ey), f(mx - nx), f(my - ny), f(rx), f(ry))
-        s.path(d, col if k % 2 == 0 else darker(col, 0.1), OUT, sw)
-        tx, ty = rx + (ex - rx) * 0.72, ry + (ey - ry) * 0.72
-        d2 = "M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(tx), f(ty), f(tx + (ex - tx) / 2 + nx * 0.5), f(ty + (ey - ty) / 2 + ny * 0.5),
-                                                 f(ex), f(ey), f(tx + (ex - tx) / 2 - nx * 0.5), f(ty + (ey - ty) / 2 - ny * 0.5), f(tx), f(ty))
-        s.path(d2, tip)
-        s.path(d, "none", OUT, sw)
-    # covert feathers near the root
-    s.blob(rx - side * 40, ry - 10, 70, 56, col, sw)
+    angs = [196, 212, 228, 244, 260, 274]
+    lens = [0.78, 0.92, 1.0, 0.98, 0.88, 0.72]
+    for a, l in zip(angs, lens):
+        if side < 0:
+            a = 180 - a
+        ln = span * l
+        ar = math.radians(a)
+        feathers.append((rx + math.cos(ar) * ln / 2, ry + math.sin(ar) * ln / 2, ln / 2, ln * 0.16, a))
+    for x, y, a_, b_, a in feathers:
+        s.ellipse(x, y, a_ + sw / 2, b_ + sw / 2, OUT, extra='transform="rotate(%s %s %s)"' % (f(a), f(x), f(y)))
+    for k, (x, y, a_, b_, a) in enumerate(feathers):
+        t = 'transform="rotate(%s %s %s)"' % (f(a), f(x), f(y))
+        s.ellipse(x, y, a_, b_, col if k % 2 == 0 else darker(col, 0.12), extra=t)
+        s.ellipse(x + math.cos(math.radians(a)) * a_ * 0.55, y + math.sin(math.radians(a)) * a_ * 0.55, a_ * 0.42, b_ * 0.7, tip, extra=t)
+    for x, y, a_, b_, a in feathers:
+        s.ellipse(x, y, a_, b_, "none", OUT, sw * 0.5, extra='transform="rotate(%s %s %s)"' % (f(a), f(x), f(y)))
+    # short covert feathers over the root
+    covs = []
+    for a, l in zip(angs[1:5], (0.5, 0.56, 0.56, 0.5)):
+        if side < 0:
+            a = 180 - a
+        ln = span * l
+        ar = math.radians(a)
+        covs.append((rx + math.cos(ar) * ln / 2, ry + math.sin(ar) * ln / 2, ln / 2, ln * 0.24, a))
+    for x, y, a_, b_, a in covs:
+        s.ellipse(x, y, a_ + sw / 2, b_ + sw / 2, OUT, extra='transform="rotate(%s %s %s)"' % (f(a), f(x), f(y)))
+    for x, y, a_, b_, a in covs:
+        s.ellipse(x, y, a_, b_, lighter(col, 0.25), extra='transform="rotate(%s %s %s)"' % (f(a), f(x), f(y)))
 
 
 def draw_storm_griffin(s, st):
@@ -1816,15 +1834,16 @@ def draw_storm_griffin(s, st):
     feath = "#6a8ae0"
     cx = 275
     # storm cloud it stands on
-    cloud(s, cx, 566, 440, "#b8c4e8", "#8a96c8", OUT, 9, seed=3)
+    cloud(s, cx, 548, 330, "#b8c4e8", "#8a96c8", OUT, 9, seed=3)
     bolt(s, 86, 470, 90)
     bolt(s, 470, 480, 80)
     # wings raised behind
-    wing(s, (cx - 70, 250), 1, 250, 0.9, feath, "#c8e0ff")
-    wing(s, (cx + 70, 250), -1, 250, 0.9, feath, "#c8e0ff")
+    feather_wing(s, (cx - 50, 290), 1, 230, feath, "#c8e0ff")
+    feather_wing(s, (cx + 50, 290), -1, 230, feath, "#c8e0ff")
     # lion body and tail
     limb(s, [(cx + 100, 470), (cx + 190, 460), (cx + 220, 380)], 22, fur, 8)
-    s.blob(cx + 224, 366, 30, 34, "#a8683a", 7)
+    s.path("M%s 390 Q%s 360 %s 330 Q%s 350 %s 360 Q%s 380 %s 392 Z" % (
+        f(cx + 208), f(cx + 196), f(cx + 226), f(cx + 236), f(cx + 250), f(cx + 246), f(cx + 230)), "#a8683a", OUT, 7)
     s.blob(cx, 420, 140, 100, fur, 10)
     for x in (cx - 80, cx + 80):
         limb(s, [(x, 440), (x, 520)], 46, fur, 9)
@@ -1843,7 +1862,7 @@ def draw_storm_griffin(s, st):
     # eagle head
     s.blob(cx, 218, 108, 100, "#fffaf0", 10)
     for side in (1, -1):
-        s.path("M%s 150 Q%s 100 %s 70 Q%s 120 %s 160 Z" % (f(cx - side * 50), f(cx - side * 96), f(cx - side * 110), f(cx - side * 70), f(cx - side * 20)),
+        s.path("M%s 150 Q%s 116 %s 64 Q%s 92 %s 128 Z" % (f(cx - side * 76), f(cx - side * 104), f(cx - side * 122), f(cx - side * 64), f(cx - side * 24)),
                feath, OUT, 8)
     eye(s, cx - 48, 206, 26, st, 1, look=(0.2, 0.2), iris="#ffb02a", lid="#fffaf0")
     eye(s, cx + 48, 206, 26, st, -1, look=(-0.1, 0.2), iris="#ffb02a", lid="#fffaf0")
@@ -1886,8 +1905,8 @@ def draw_shadow_dragon(s, st):
     cx = 280
     eyec = "#ff4ad8"
     # wings spread behind
-    bat_wing(s, (cx - 80, 280), 1, 250, "#3a2478", "#7a5ad0")
-    bat_wing(s, (cx + 80, 280), -1, 250, "#3a2478", "#7a5ad0")
+    bat_wing(s, (cx - 80, 300), 1, 186, "#3a2478", "#7a5ad0")
+    bat_wing(s, (cx + 80, 300), -1, 186, "#3a2478", "#7a5ad0")
     # tail swinging round the side with a spade tip
     tail = [(cx + 100, 540), (cx + 210, 560), (cx + 250, 490), (cx + 230, 420)]
     limb(s, tail, 44, body, 10)
@@ -1921,8 +1940,11 @@ def draw_shadow_dragon(s, st):
     # head
     head = "M150 200 Q146 96 280 90 Q414 96 410 200 Q414 290 280 296 Q146 290 150 200 Z"
     for side in (1, -1):
-        s.path("M%s 120 Q%s 60 %s 14 Q%s 80 %s 140 Z" % (f(cx - side * 80), f(cx - side * 120), f(cx - side * 150), f(cx - side * 90), f(cx - side * 40)),
-               "#e8e0ff", OUT, 8)
+        horn = "M%s 136 Q%s 90 %s 16 Q%s 56 %s 104 Z" % (f(cx - side * 104), f(cx - side * 132), f(cx - side * 150), f(cx - side * 96), f(cx - side * 44))
+        s.path(horn, "#e8e0ff")
+        s.path("M%s 126 Q%s 84 %s 16 Q%s 90 %s 130 Z" % (f(cx - side * 80), f(cx - side * 112), f(cx - side * 150), f(cx - side * 128), f(cx - side * 104)),
+               "#b8a8e0" if side > 0 else "#f6f2ff")
+        s.path(horn, "none", OUT, 8)
         s.path("M%s 210 L%s 170 L%s 250 Z" % (f(cx - side * 128), f(cx - side * 180), f(cx - side * 124)), body, OUT, 8)
     s.path(head, body)
     s.path("M370 120 Q414 170 408 210 Q396 290 290 296 Q388 240 370 120 Z", darker(body, 0.22))
@@ -1939,55 +1961,53 @@ def draw_shadow_dragon(s, st):
     else:
         for side in (1, -1):
             ex = cx - side * 62
-            s.ellipse(ex, 182, 50, 36, eyec, op=0.3)
-            s.path("M%s 170 Q%s 160 %s 196 Q%s 206 %s 170 Z" % (f(ex - side * 38), f(ex), f(ex + side * 36), f(ex), f(ex - side * 38)),
-                   "#ffe4fa", OUT, 6)
-            s.ellipse(ex + side * 4, 182, 9, 15, "#c81aa8")
-            s.circle(ex - side * 8, 176, 4, WHITE)
-            s.line(ex - side * 44, 150, ex + side * 34, 168, OUT, 12)
+            s.ellipse(ex, 184, 58, 42, eyec, op=0.3)
+            s.path("M%s 166 Q%s 156 %s 200 Q%s 214 %s 166 Z" % (f(ex - side * 44), f(ex), f(ex + side * 42), f(ex - side * 4), f(ex - side * 44)),
+                   "#fff0fc", OUT, 7)
+            s.ellipse(ex + side * 4, 184, 11, 19, "#e01ab8")
+            s.ellipse(ex + side * 4, 184, 4, 12, OUT)
+            s.circle(ex - side * 10, 176, 5, WHITE)
+            s.line(ex - side * 50, 146, ex + side * 38, 166, OUT, 13)
         s.path("M216 270 Q280 290 344 270", "none", OUT, 7)
         for x in (230, 330):
             s.path("M%s 272 L%s 298 L%s 276 Z" % (f(x - 10), f(x), f(x + 10)), WHITE, OUT, 5)
-    # purple wisps of shadow around the feet
-    for x, y, r in [(90, 560, 36), (470, 570, 30), (60, 470, 20)]:
-        s.circle(x, y, r, "#7a5ad0", op=0.45)
 
 
 MONSTERS = [
     ("slime", 400, 380, "green slime with a leaf on top", draw_slime,
      [(70, 120, 30), (340, 90, 20), (330, 220, 14)], (270, 200, 150)),
     ("mushroom", 410, 440, "grumpy red toadstool", draw_mushroom,
-     [(60, 70, 30), (370, 260, 22), (350, 40, 14)], (280, 200, 160)),
+     [(60, 70, 30), (370, 260, 22), (350, 40, 14)], (280, 200, 160), 0.97, 0),
     ("snail_knight", 440, 420, "snail in a knight's helmet with a tiny sword", draw_snail_knight,
-     [(200, 80, 32), (40, 120, 20), (400, 150, 14)], (150, 220, 160)),
+     [(200, 80, 32), (40, 120, 20), (400, 150, 14)], (150, 220, 160), 1.0, 14),
     ("goblin", 440, 470, "goblin with a spiked club", draw_goblin,
-     [(60, 80, 32), (400, 100, 22), (380, 40, 14)], (240, 180, 170)),
+     [(60, 80, 32), (400, 100, 22), (380, 40, 14)], (240, 180, 170), 1.0, -20),
 ]
 MONSTERS += [
     ("bat", 440, 400, "purple cave bat with red eyes", draw_bat,
-     [(60, 300, 30), (380, 320, 22), (330, 40, 14)], (300, 170, 150)),
+     [(60, 300, 30), (380, 320, 22), (330, 40, 14)], (300, 170, 150), 0.95, 0),
     ("crystal_golem", 480, 510, "stone golem sprouting glowing crystals", draw_crystal_golem,
-     [(70, 110, 34), (420, 80, 22), (440, 300, 14)], (300, 230, 180)),
+     [(70, 110, 34), (420, 80, 22), (440, 300, 14)], (300, 230, 180), 0.95, 0),
     ("ghost", 460, 500, "frosty ghost with an icicle crown", draw_ghost,
      [(60, 90, 34), (410, 120, 22), (420, 330, 14)], (290, 220, 170)),
     ("ice_yeti", 490, 540, "horned ice yeti", draw_ice_yeti,
      [(60, 90, 34), (440, 110, 24), (450, 300, 14)], (300, 220, 180)),
     ("sand_mummy", 490, 550, "mummy in a golden collar", draw_sand_mummy,
-     [(70, 120, 34), (440, 140, 24), (430, 400, 14)], (300, 190, 180)),
+     [(70, 120, 34), (440, 140, 24), (430, 400, 14)], (300, 190, 180), 0.97, 0),
 ]
 MONSTERS += [
     ("scorpion", 540, 480, "desert scorpion with a purple stinger", draw_scorpion,
-     [(70, 100, 34), (460, 60, 24), (500, 250, 14)], (380, 260, 170)),
+     [(70, 100, 34), (460, 60, 24), (500, 250, 14)], (380, 260, 170), 0.95, 0),
     ("lava_imp", 500, 560, "lava imp with a pitchfork", draw_lava_imp,
-     [(70, 300, 34), (440, 90, 24), (460, 420, 14)], (320, 230, 180)),
+     [(70, 300, 34), (440, 90, 24), (460, 420, 14)], (320, 230, 180), 0.97, 0),
     ("fire_salamander", 540, 540, "fire salamander with a flaming back", draw_fire_salamander,
-     [(60, 120, 36), (480, 90, 24), (500, 300, 14)], (340, 220, 190)),
+     [(60, 120, 36), (480, 90, 24), (500, 300, 14)], (340, 220, 190), 0.96, 0),
 ]
 MONSTERS += [
     ("storm_griffin", 550, 590, "storm griffin on a thundercloud", draw_storm_griffin,
-     [(70, 90, 36), (480, 150, 26), (500, 330, 14)], (340, 220, 200)),
+     [(70, 90, 36), (480, 150, 26), (500, 330, 14)], (340, 220, 200), 0.96, 0),
     ("shadow_dragon", 560, 600, "shadow dragon with glowing pink eyes", draw_shadow_dragon,
-     [(70, 90, 38), (500, 110, 26), (510, 330, 16)], (350, 200, 210)),
+     [(70, 90, 38), (500, 110, 26), (510, 330, 16)], (350, 200, 210), 0.9, 0),
 ]
 
 
