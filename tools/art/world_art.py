@@ -802,7 +802,8 @@ def map03():
     for x, y in scatter(rnd, 24, 80, 1360, 3000, 4350, avoid=(720, 3450, 400, 650)):
         k = 0.6 + (y - 3000) / 1400
         if rnd.random() < 0.5:
-            s.ellipse(x, y, 26 * k, 15 * k, "#4a3a8a", OUT, 5)
+            s.ellipse(x, y, 26 * k, 15 * k, "#6a5ab0", OUT, 5)
+            s.ellipse(x - 6 * k, y - 5 * k, 12 * k, 5 * k, "#9a8ad8")
         else:
             crystal(s, x, y, 22 * k, 60 * k, rnd.choice(["#5ff0e0", "#ff86e0", "#b89aff"]), lean=rnd.uniform(-20, 20), sw=5)
     for x, y in scatter(rnd, 30, 120, 1320, 1500, 3800, avoid=(720, 2300, 330, 600)):
@@ -1078,6 +1079,11 @@ def map07():
         s.line(-40, y, 1480, y, "#b6a8e6", 5)
         y += step
         step *= 1.25
+    # a runner leading from the castle gate to the front
+    s.poly([(660, 2940), (780, 2940), (960, 4420), (480, 4420)], "#a98ae6")
+    s.poly([(700, 2940), (740, 2940), (800, 4420), (640, 4420)], "#b89cf0")
+    s.path("M660 2940 L480 4420 M780 2940 L960 4420", "none", GOLD, 12)
+    s.path("M660 2940 L480 4420 M780 2940 L960 4420", "none", OUT, 4)
     s.rect(-40, 2900, 1520, 44, fill=GOLD, stroke=OUT, sw=8)
     s.rect(-40, 2908, 1520, 10, fill="#ffe08a")
     stage(s, *STAGE, col="#ffffff", op=0.55)
@@ -1834,7 +1840,11 @@ def draw_storm_griffin(s, st):
     feath = "#6a8ae0"
     cx = 275
     # storm cloud it stands on
-    cloud(s, cx, 548, 330, "#b8c4e8", "#8a96c8", OUT, 9, seed=3)
+    puffs = [(cx - 168, 522, 50), (cx - 100, 500, 62), (cx, 494, 70), (cx + 100, 498, 64), (cx + 170, 520, 52)]
+    s.rect(cx - 190 - 5, 510 - 5, 380 + 10, 62 + 10, rx=36, fill=OUT)
+    cluster(s, puffs, "#c4cef0", OUT, 9, shade="#96a2d4", hi=WHITE, hi_n=3)
+    s.rect(cx - 190, 510, 380, 62, rx=31, fill="#96a2d4")
+    s.rect(cx - 180, 506, 350, 50, rx=25, fill="#c4cef0")
     bolt(s, 86, 470, 90)
     bolt(s, 470, 480, 80)
     # wings raised behind
