@@ -10,36 +10,58 @@
 namespace bv {
 
 class AudioClip;
+class AudioSystem;
 
 /// The read-only asset folder. Every name from a data file is checked here: a resource path
 /// that is absolute or has an empty, "." or ".." segment, a backslash, a colon or a NUL is
-/// refused, and no resolved path may leave the folder.
+/// refused, and no resolved path may leave the folder (symbolic links included).
 class AssetDatabase {
 public:
     explicit AssetDatabase(std::filesystem::path root);
     ~AssetDatabase();
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
 
+    /// The folder as given, and as resolved (what every file must stay inside).
     const std::filesystem::path& Root() const { return root_; }
+    const std::filesystem::path& CanonicalRoot() const { return canonicalRoot_; }
 
+    /// Why a resource path is refused, or empty when its form is fine. Checks the text only.
+    static std::string CheckPathForm(std::string_view resourcePath);
     /// The file for a resource path (throws LoadError naming the path and the fault).
     std::filesystem::path Resolve(std::string_view resourcePath) const;
+    /// True when the path is well formed, stays inside the folder and names a regular file.
+    bool Exists(std::string_view resourcePath) const;
     /// Whole text of a file in the folder (throws LoadError when missing or unreadable).
     std::string ReadText(std::string_view resourcePath) const;
 
     /// A texture by resource path below "Resources" (extension .svg or .png looked up), cached;
-    /// null when there is none.
+    /// null when there is none. A file that is there but cannot be decoded throws LoadError.
     TexturePtr LoadTexture(std::string_view resourcePath);
     /// A sprite of an atlas (folder "atlases/<atlas>"), cached; null when there is none.
     TexturePtr Sprite(std::string_view atlas, std::string_view sprite);
-    bool HasSprite(std::string_view atlas, std::string_view sprite);
+    bool HasAtlas(std::string_view atlas) const;
+    bool HasSprite(std::string_view atlas, std::string_view sprite) const;
     /// A sound clip by name (file "sounds/<name>.wav"), cached; null when there is none.
+    /// Loaded through the attached audio system when there is one (so the mixer gets its
+    /// samples once, in its own format), else only its length is read.
     std::shared_ptr<AudioClip> Clip(std::string_view name);
     /// The TTF font that labels use.
     std::filesystem::path FontPath() const;
 
+    /// Clips loaded after this go through `audio` (which must outlive this database).
+    void AttachAudio(AudioSystem* audio) { audio_ = audio; }
+
 private:
+    std::filesystem::path FindPicture(const std::string& stem) const;
+    TexturePtr LoadPicture(const std::string& name, const std::filesystem::path& file);
+
     std::filesystem::path root_;
+    std::filesystem::path canonicalRoot_;
+    AudioSystem* audio_ = nullptr;
+    // Misses are cached too (as null), so asking every frame for a missing name stays cheap.
     std::map<std::string, TexturePtr, std::less<>> textures_;
+    std::map<std::string, TexturePtr, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
 };
 

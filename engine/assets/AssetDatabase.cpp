@@ -1,0 +1,180 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Reflection.h"
+
+namespace bv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Canonical(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) abs = p;
+    fs::path c = fs::weakly_canonical(abs, ec);
+    return ec ? abs.lexically_normal() : c;
+}
+
+/// True when `p` is `root` or below it, element by element (so "/a/bc" is not inside "/a/b").
+bool IsInside(const fs::path& p, const fs::path& root) {
+    auto pi = p.begin();
+    for (auto ri = root.begin(); ri != root.end(); ++ri, ++pi) {
+        if (ri->empty()) continue;  // trailing separator of the root
+        if (pi == p.end() || *pi != *ri) return false;
+    }
+    return true;
+}
+
+std::string Quoted(std::string_view s) {
+    std::string out = "'";
+    for (char ch : s) {
+        if (ch == '\0') out += "\\0";
+        else out += ch;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)), canonicalRoot_(Canonical(root_)) {}
+
+AssetDatabase::~AssetDatabase() = default;
+
+std::string AssetDatabase::CheckPathForm(std::string_view path) {
+    if (path.empty()) return "empty path";
+    for (char ch : path) {
+        if (ch == '\0') return "NUL in path";
+        if (ch == '\\') return "backslash in path";
+        if (ch == ':') return "colon in path";
+    }
+    if (path.front() == '/') return "absolute path";
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (seg.empty()) return "empty segment in path";
+        if (seg == ".") return "'.' segment in path";
+        if (seg == "..") return "'..' segment in path";
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return {};
+}
+
+fs::path AssetDatabase::Resolve(std::string_view resourcePath) const {
+    if (std::string fault = CheckPathForm(resourcePath); !fault.empty())
+        throw LoadError("refused resource path " + Quoted(resourcePath) + ": " + fault);
+    fs::path p = Canonical(canonicalRoot_ / fs::path(std::string(resourcePath)));
+    if (!IsInside(p, canonicalRoot_))
+        throw LoadError("refused resource path " + Quoted(resourcePath) + ": it leads outside the asset folder");
+    return p;
+}
+
+bool AssetDatabase::Exists(std::string_view resourcePath) const {
+    if (!CheckPathForm(resourcePath).empty()) return false;
+    try {
+        std::error_code ec;
+        return fs::is_regular_file(Resolve(resourcePath), ec);
+    } catch (const LoadError&) {
+        return false;
+    }
+}
+
+std::string AssetDatabase::ReadText(std::string_view resourcePath) const {
+    fs::path file = Resolve(resourcePath);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) throw LoadError(std::string(resourcePath) + ": no such file in the asset folder");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) throw LoadError(std::string(resourcePath) + ": cannot be read");
+    return text.str();
+}
+
+fs::path AssetDatabase::FindPicture(const std::string& stem) const {
+    for (const char* ext : {".svg", ".png"}) {
+        fs::path file = Resolve(stem + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
+TexturePtr AssetDatabase::LoadPicture(const std::string& name, const fs::path& file) {
+    // SVG goes through SDL_image's rasteriser at the size the file gives.
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) throw LoadError(name + ": picture cannot be decoded (" + IMG_GetError() + ")");
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) throw LoadError(name + ": picture cannot be converted (" + SDL_GetError() + ")");
+    return std::make_shared<const Texture>(name, rgba);
+}
+
+TexturePtr AssetDatabase::LoadTexture(std::string_view resourcePath) {
+    if (auto it = textures_.find(resourcePath); it != textures_.end()) return it->second;
+    if (std::string fault = CheckPathForm(resourcePath); !fault.empty())
+        throw LoadError("refused resource path " + Quoted(resourcePath) + ": " + fault);
+    const std::string key(resourcePath);
+    fs::path file = FindPicture("Resources/" + key);
+    TexturePtr tex = file.empty() ? nullptr : LoadPicture(key, file);
+    textures_.emplace(key, tex);
+    return tex;
+}
+
+bool AssetDatabase::HasAtlas(std::string_view atlas) const {
+    if (!CheckPathForm(atlas).empty()) return false;
+    std::error_code ec;
+    try {
+        return fs::is_directory(Resolve("atlases/" + std::string(atlas)), ec);
+    } catch (const LoadError&) {
+        return false;
+    }
+}
+
+bool AssetDatabase::HasSprite(std::string_view atlas, std::string_view sprite) const {
+    if (!CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) return false;
+    const std::string stem = "atlases/" + std::string(atlas) + "/" + std::string(sprite);
+    return Exists(stem + ".svg") || Exists(stem + ".png");
+}
+
+TexturePtr AssetDatabase::Sprite(std::string_view atlas, std::string_view sprite) {
+    std::string key = std::string(atlas) + "/" + std::string(sprite);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    for (std::string_view part : {atlas, sprite})
+        if (std::string fault = CheckPathForm(part); !fault.empty())
+            throw LoadError("refused sprite name " + Quoted(key) + ": " + fault);
+    fs::path file = FindPicture("atlases/" + key);
+    TexturePtr tex = file.empty() ? nullptr : LoadPicture(key, file);
+    sprites_.emplace(std::move(key), tex);
+    return tex;
+}
+
+std::shared_ptr<AudioClip> AssetDatabase::Clip(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (std::string fault = CheckPathForm(name); !fault.empty())
+        throw LoadError("refused clip name " + Quoted(name) + ": " + fault);
+    const std::string key(name);
+    fs::path file = Resolve("sounds/" + key + ".wav");
+    std::shared_ptr<AudioClip> clip;
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) {
+        clip = audio_ ? audio_->LoadClip(key, file) : AudioClip::ReadWav(key, file);
+        if (!clip) throw LoadError("sounds/" + key + ".wav: not a readable WAV file (" + SDL_GetError() + ")");
+    }
+    clips_.emplace(key, clip);
+    return clip;
+}
+
+fs::path AssetDatabase::FontPath() const { return canonicalRoot_ / "fonts" / "DejaVuSans-Bold.ttf"; }
+
+}  // namespace bv

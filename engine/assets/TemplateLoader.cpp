@@ -1,0 +1,336 @@
+#include "engine/assets/TemplateLoader.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace bv {
+
+namespace {
+
+TemplateLoader* g_current = nullptr;
+
+const char* const kObjectKeys[] = {"name", "active", "position", "scale", "rotation", "components", "children"};
+
+bool IsObjectKey(const std::string& key) {
+    for (const char* k : kObjectKeys)
+        if (key == k) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- one build of one file ------------------------------------------------------------
+
+class TemplateLoader::Build : public LoadContext {
+public:
+    Build(TemplateLoader& loader, Engine& engine, std::string file)
+        : loader_(loader), engine_(engine), file_(std::move(file)) {}
+
+    TemplateLoader& Loader() { return loader_; }
+    Engine& GetEngine() { return engine_; }
+
+    /// Templates resolve paths from their root object; scenes from the list of top-level objects.
+    SceneObject* templateRoot = nullptr;
+    SceneObject* sceneRoot = nullptr;
+
+    SceneObject& ResolveObject(const std::string& path) override {
+        SceneObject* found = nullptr;
+        if (templateRoot) {
+            found = path.empty() ? templateRoot : templateRoot->FindChild(path);
+        } else if (sceneRoot && !path.empty()) {
+            found = sceneRoot->FindChild(path);
+        }
+        if (!found) throw LoadError("no object at path '" + path + "'");
+        return *found;
+    }
+
+    AssetDatabase& Assets() override { return loader_.Assets(); }
+
+    [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
+        throw LoadError(file_ + ": " + (where.empty() ? std::string() : where + ": ") + problem);
+    }
+
+    /// Pass one: the object, its components and its children. `topLevel` objects start
+    /// inactive, so that nothing wakes before every field is filled.
+    SceneObject& Object(const Json& j, SceneObject& parent, const std::string& parentPath, bool topLevel,
+                        const std::string& nameOverride = {}) {
+        if (!j.is_object()) Fail(parentPath, "expected an object, found " + JsonKindName(j));
+        auto nameIt = j.find("name");
+        if (nameIt == j.end() || !nameIt->is_string() || nameIt->get<std::string>().empty())
+            Fail(parentPath, "an object needs a non-empty string \"name\"");
+        const std::string fileName = nameIt->get<std::string>();
+        const std::string where = parentPath.empty() ? fileName : parentPath + "/" + fileName;
+        if (fileName.find('/') != std::string::npos) Fail(where, "object names cannot contain '/'");
+        for (auto& [key, value] : j.items())
+            if (!IsObjectKey(key)) Fail(where, "unknown key '" + key + "'");
+
+        bool active = true;
+        if (auto it = j.find("active"); it != j.end()) {
+            if (!it->is_boolean()) Fail(where, "\"active\" must be true or false");
+            active = it->get<bool>();
+        }
+
+        SceneObject& o = parent.CreateChild(nameOverride.empty() ? fileName : nameOverride);
+        if (topLevel) {
+            o.SetActive(false);
+            activation_.emplace_back(&o, active);
+        } else {
+            o.SetActive(active);  // below an inactive top-level object: nothing wakes yet
+        }
+
+        Transform(j, "position", o.localPosition, where);
+        Transform(j, "scale", o.localScale, where);
+        Transform(j, "rotation", o.localRotation, where);
+
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array()) Fail(where, "\"components\" must be an array");
+            for (auto& entry : *it) AddComponent(entry, o, where);
+        }
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array()) Fail(where, "\"children\" must be an array");
+            for (auto& child : *it) Object(child, o, where, false);
+        }
+        return o;
+    }
+
+    /// Pass two: every field of every component, in the order the type declares them.
+    void Fill() {
+        for (auto& p : pending_) {
+            const TypeInfo& type = *p.entry->type;
+            for (auto& [key, value] : p.json->items()) {
+                if (key == "type" || key == "enabled") continue;
+                const FieldInfo* field = type.FindField(key);
+                if (!field) Fail(p.where, type.name + ": unknown field '" + key + "'");
+                if (!field->load) Fail(p.where, type.name + "." + key + ": the field cannot be set from a file");
+            }
+            for (const FieldInfo& field : type.fields) {
+                auto it = p.json->find(field.name);
+                if (it == p.json->end()) continue;
+                try {
+                    field.load(*p.component, *it, *this);
+                } catch (const LoadError& e) {
+                    Fail(p.where, type.name + "." + field.name + ": " + e.what());
+                } catch (const Json::exception& e) {
+                    Fail(p.where, type.name + "." + field.name + ": bad value (" + e.what() + ")");
+                }
+            }
+            if (p.entry->check) {
+                try {
+                    p.entry->check(*p.component, *this);
+                } catch (const LoadError& e) {
+                    Fail(p.where, type.name + ": " + e.what());
+                }
+            }
+        }
+    }
+
+    /// Pass three: the top-level objects take their own flags; what is active wakes now.
+    void Activate() {
+        for (auto& [o, active] : activation_) o->SetActive(active);
+    }
+
+private:
+    struct Pending {
+        Component* component;
+        const Json* json;
+        const ComponentRegistry::Entry* entry;
+        std::string where;
+    };
+
+    void Transform(const Json& j, const char* key, Vec3& out, const std::string& where) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        try {
+            FieldTraits<Vec3>::Load(out, *it, *this);
+        } catch (const LoadError& e) {
+            Fail(where, std::string(key) + ": " + e.what());
+        }
+    }
+
+    void AddComponent(const Json& entry, SceneObject& o, const std::string& where) {
+        if (!entry.is_object()) Fail(where, "a component entry must be an object, found " + JsonKindName(entry));
+        auto typeIt = entry.find("type");
+        if (typeIt == entry.end() || !typeIt->is_string()) Fail(where, "a component entry needs a string \"type\"");
+        const std::string typeName = typeIt->get<std::string>();
+        const ComponentRegistry::Entry* reg = loader_.Registry().Find(typeName);
+        if (!reg) Fail(where, "unknown component type '" + typeName + "'");
+        if (!reg->type->create) Fail(where, "component type '" + typeName + "' cannot be created from a file");
+        std::unique_ptr<Component> c = reg->type->create();
+        if (auto it = entry.find("enabled"); it != entry.end()) {
+            if (!it->is_boolean()) Fail(where, typeName + ".enabled: expected true or false");
+            c->SetEnabled(it->get<bool>());
+        }
+        Component& added = o.AddComponent(std::move(c));
+        pending_.push_back({&added, &entry, reg, where});
+    }
+
+    TemplateLoader& loader_;
+    Engine& engine_;
+    std::string file_;
+    std::vector<Pending> pending_;
+    std::vector<std::pair<SceneObject*, bool>> activation_;
+};
+
+// ---- template references ----------------------------------------------------------------
+
+SceneObject& TemplateRef::Instantiate(SceneObject& parent) const {
+    if (Empty()) throw LoadError("no template set");
+    return TemplateLoader::Current().Instantiate(name, parent);
+}
+
+void FieldTraits<TemplateRef>::Load(TemplateRef& v, const Json& j, LoadContext& ctx) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        v = {};
+        return;
+    }
+    if (!j.is_string()) throw LoadError("expected a template name, found " + JsonKindName(j));
+    const std::string name = j.get<std::string>();
+    if (std::string fault = AssetDatabase::CheckPathForm(name); !fault.empty())
+        throw LoadError("refused template name '" + name + "': " + fault);
+    if (!ctx.Assets().Exists(TemplateLoader::TemplateFile(name)))
+        throw LoadError("missing template '" + name + "' (no " + TemplateLoader::TemplateFile(name) + ")");
+    // Files built by the loader also get the template itself checked.
+    if (auto* build = dynamic_cast<TemplateLoader::Build*>(&ctx)) build->Loader().CheckTemplate(name, build->GetEngine());
+    v.name = name;
+}
+
+// ---- the loader ---------------------------------------------------------------------------
+
+TemplateLoader::TemplateLoader(AssetDatabase& assets, const ComponentRegistry& registry)
+    : assets_(assets), registry_(registry), previous_(g_current) {
+    g_current = this;
+}
+
+TemplateLoader::~TemplateLoader() {
+    if (g_current == this) g_current = previous_;
+}
+
+TemplateLoader& TemplateLoader::Current() {
+    if (!g_current) throw std::logic_error("no template loader is set up");
+    return *g_current;
+}
+
+TemplateLoader* TemplateLoader::TryCurrent() { return g_current; }
+
+bool TemplateLoader::HasTemplate(std::string_view name) const {
+    return AssetDatabase::CheckPathForm(name).empty() && assets_.Exists(TemplateFile(name));
+}
+
+bool TemplateLoader::HasScene(std::string_view name) const {
+    return AssetDatabase::CheckPathForm(name).empty() && assets_.Exists(SceneFile(name));
+}
+
+std::shared_ptr<const Json> TemplateLoader::Parse(const std::string& file) {
+    if (auto it = parsed_.find(file); it != parsed_.end()) return it->second;
+    const std::string text = assets_.ReadText(file);
+    std::shared_ptr<const Json> json;
+    try {
+        json = std::make_shared<const Json>(Json::parse(text));
+    } catch (const Json::parse_error& e) {
+        throw LoadError(file + ": not valid JSON (" + e.what() + ")");
+    }
+    parsed_.emplace(file, json);
+    return json;
+}
+
+void TemplateLoader::Remember(const LoadError& e) {
+    if (depth_ == 0 && !fatalError_) fatalError_ = e.what();
+}
+
+namespace {
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+}  // namespace
+
+SceneObject& TemplateLoader::BuildTree(const Json& tree, const std::string& file, SceneObject& parent,
+                                       const std::string& rootName) {
+    Build build(*this, parent.GetEngine(), file);
+    SceneObject* root = nullptr;
+    try {
+        root = &build.Object(tree, parent, "", true, rootName);
+        build.templateRoot = root;
+        build.Fill();
+    } catch (...) {
+        if (root) parent.GetEngine().Destroy(*root);
+        throw;
+    }
+    build.Activate();
+    return *root;
+}
+
+SceneObject& TemplateLoader::Instantiate(std::string_view templateName, SceneObject& parent) {
+    try {
+        SceneObject* result = nullptr;
+        {
+            DepthGuard guard(depth_);
+            if (std::string fault = AssetDatabase::CheckPathForm(templateName); !fault.empty())
+                throw LoadError("refused template name '" + std::string(templateName) + "': " + fault);
+            const std::string file = TemplateFile(templateName);
+            if (!assets_.Exists(file))
+                throw LoadError("missing template '" + std::string(templateName) + "' (no " + file + ")");
+            auto json = Parse(file);
+            result = &BuildTree(*json, file, parent, std::string(templateName) + "(Clone)");
+        }
+        return *result;
+    } catch (const LoadError& e) {
+        Remember(e);
+        throw;
+    }
+}
+
+void TemplateLoader::CheckTemplate(std::string_view name, Engine& engine) {
+    if (checked_.contains(name) || checking_.contains(name)) return;  // a template may name itself
+    const std::string key(name);
+    checking_.insert(key);
+    // A loose root, outside the engine's tree and never active: nothing in it wakes, and it
+    // goes away with everything below it when this returns.
+    auto scratch = std::make_unique<SceneObject>(engine, "<template check>");
+    try {
+        Instantiate(name, *scratch);
+    } catch (...) {
+        checking_.erase(key);
+        throw;
+    }
+    checking_.erase(key);
+    checked_.insert(key);
+}
+
+void TemplateLoader::LoadScene(std::string_view sceneName) { LoadScene(sceneName, Engine::Current()); }
+
+void TemplateLoader::LoadScene(std::string_view sceneName, Engine& engine) {
+    try {
+        DepthGuard guard(depth_);
+        if (std::string fault = AssetDatabase::CheckPathForm(sceneName); !fault.empty())
+            throw LoadError("refused scene name '" + std::string(sceneName) + "': " + fault);
+        const std::string file = SceneFile(sceneName);
+        if (!assets_.Exists(file)) throw LoadError("missing scene '" + std::string(sceneName) + "' (no " + file + ")");
+        auto json = Parse(file);
+        if (!json->is_object()) throw LoadError(file + ": a scene must be an object {\"name\", \"objects\"}");
+        for (auto& [key, value] : json->items())
+            if (key != "name" && key != "objects") throw LoadError(file + ": unknown key '" + key + "'");
+        auto objects = json->find("objects");
+        if (objects == json->end() || !objects->is_array()) throw LoadError(file + ": a scene needs an \"objects\" array");
+
+        engine.ReplaceScene([&](SceneObject& root) {
+            Build build(*this, engine, file);
+            build.sceneRoot = &root;
+            for (auto& o : *objects) build.Object(o, root, "", true);
+            build.Fill();
+            build.Activate();
+        });
+        sceneName_ = std::string(sceneName);
+    } catch (const LoadError& e) {
+        Remember(e);
+        throw;
+    }
+}
+
+}  // namespace bv

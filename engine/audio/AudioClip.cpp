@@ -1,0 +1,27 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace bv {
+
+AudioClip::AudioClip(std::string name, std::int64_t lengthMicros, Mix_Chunk* chunk)
+    : name_(std::move(name)), lengthMicros_(lengthMicros), chunk_(chunk) {}
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::ReadWav(std::string name, const std::filesystem::path& file) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return nullptr;
+    SDL_FreeWAV(buffer);
+    const std::int64_t frameBytes = static_cast<std::int64_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frameBytes <= 0 || spec.freq <= 0) return nullptr;
+    const std::int64_t frames = static_cast<std::int64_t>(bytes) / frameBytes;
+    return std::make_shared<AudioClip>(std::move(name), frames * 1000000 / spec.freq);
+}
+
+}  // namespace bv

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace bv {
+
+class Engine;
+
+/// A sound started on the audio system. The generation tells a source whether the mixer
+/// channel it got is still its own (a finished channel is handed to the next sound).
+struct Voice {
+    int channel = -1;
+    std::uint32_t generation = 0;
+    bool Valid() const { return channel >= 0; }
+};
+
+/// Plays clips. Two backends with the same timing: SDL2_mixer on the audio device, or a
+/// silent one (tests, headless runs, machines without a device) that only keeps time.
+/// Playback positions come from the engine's real clock, which stops while the system is
+/// paused; SDL_mixer itself cannot report a channel's position.
+class AudioSystem {
+public:
+    enum class Backend { Silent, Mixer };
+
+    /// With `useDevice` the mixer is opened on SDL's audio device (falling back to silence,
+    /// with a warning, when that fails). `channels` mixer channels are set up front so that
+    /// starting a sound never allocates.
+    explicit AudioSystem(bool useDevice, int channels = 32);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    Backend Kind() const { return backend_; }
+    const char* KindName() const { return backend_ == Backend::Mixer ? "mixer" : "silent"; }
+    int Channels() const { return static_cast<int>(generation_.size()); }
+
+    /// Makes this the engine's audio service and takes its real clock for playback time.
+    void Attach(Engine& engine);
+    /// Playback clock in microseconds: the engine's real clock less the time spent paused.
+    std::int64_t ClockMicros() const;
+
+    /// Loads a WAV; with the mixer the samples are converted to the device format once.
+    std::shared_ptr<AudioClip> LoadClip(std::string name, const std::filesystem::path& file);
+
+    /// Starts a clip; an invalid voice when nothing sounds (silent backend, or every channel busy).
+    Voice Start(const AudioClip& clip, float volume, bool loop);
+    void Stop(Voice voice);
+    /// Whether the mixer is still playing this voice (silent backend: false).
+    bool IsPlaying(Voice voice) const;
+    void SetVolume(Voice voice, float volume);
+
+    /// Silences everything without stopping it (sound off, minimised window).
+    void SetMuted(bool muted);
+    bool Muted() const { return muted_; }
+    /// Holds every sound and the playback clock (game in the background).
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
+private:
+    bool Owns(Voice voice) const;
+    void ApplyVolume(int channel) const;
+
+    Backend backend_ = Backend::Silent;
+    bool audioSubsystem_ = false;
+    Engine* engine_ = nullptr;
+    bool muted_ = false;
+    bool paused_ = false;
+    std::int64_t pausedMicros_ = 0;
+    std::int64_t pauseStartedAt_ = 0;
+    int frequency_ = 0;
+    int bytesPerFrame_ = 0;
+    // Per mixer channel, sized once at open.
+    std::vector<std::uint32_t> generation_;
+    std::vector<int> volume_;
+};
+
+}  // namespace bv

@@ -1,0 +1,201 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Reflection.h"
+#include "tests/engine/AssetTestFolder.h"
+
+namespace bv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AssetTestFolder;
+
+std::string ErrorOf(const AssetDatabase& db, const std::string& path) {
+    try {
+        db.Resolve(path);
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(AssetPathTest, RefusesBadFormsAndNamesTheFault) {
+    AssetTestFolder folder;
+    AssetDatabase db(folder.Root());
+    struct Case {
+        std::string path;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"", "empty path"},
+        {"/etc/passwd", "absolute"},
+        {"a//b", "empty segment"},
+        {"a/", "empty segment"},
+        {".", "'.' segment"},
+        {"./a", "'.' segment"},
+        {"a/./b", "'.' segment"},
+        {"..", "'..' segment"},
+        {"../outside", "'..' segment"},
+        {"a/../b", "'..' segment"},
+        {"a/..", "'..' segment"},
+        {"a\\b", "backslash"},
+        {"..\\x", "backslash"},
+        {"C:x", "colon"},
+        {"sounds/a:b", "colon"},
+        {std::string("a\0b", 3), "NUL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("path \"" + c.path + "\"");
+        EXPECT_FALSE(AssetDatabase::CheckPathForm(c.path).empty());
+        const std::string error = ErrorOf(db, c.path);
+        EXPECT_NE(error.find("refused resource path"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_FALSE(db.Exists(c.path));
+    }
+    for (const char* good : {"a", "Maps/map01", "a/b.c", "..a", "a..", ".hidden/x", "a b/c"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(AssetDatabase::CheckPathForm(good), "");
+        EXPECT_EQ(db.Resolve(good), db.CanonicalRoot() / good);
+    }
+}
+
+TEST(AssetPathTest, SymbolicLinksMayNotLeadOutOfTheFolder) {
+    AssetTestFolder folder;
+    AssetTestFolder outside;
+    outside.Write("secret.txt", "outside");
+    folder.Write("inside/real.txt", "inside");
+    fs::create_directory_symlink(outside.Root(), folder.Root() / "escape");
+    fs::create_symlink(outside.Root() / "secret.txt", folder.Root() / "secret.txt");
+    fs::create_directory_symlink(folder.Root() / "inside", folder.Root() / "alias");
+    AssetDatabase db(folder.Root());
+
+    for (const char* path : {"escape/secret.txt", "secret.txt", "escape"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(ErrorOf(db, path).find("outside the asset folder"), std::string::npos);
+        EXPECT_FALSE(db.Exists(path));
+        EXPECT_THROW(db.ReadText(path), LoadError);
+    }
+    EXPECT_EQ(db.ReadText("alias/real.txt"), "inside");
+}
+
+TEST(AssetPathTest, WorksThroughALinkedRootFolder) {
+    AssetTestFolder folder;
+    AssetTestFolder links;
+    folder.Write("scenes/a.json", "{}");
+    fs::create_directory_symlink(folder.Root(), links.Root() / "assets");
+    AssetDatabase db(links.Root() / "assets");
+    EXPECT_EQ(db.ReadText("scenes/a.json"), "{}");
+}
+
+TEST(AssetDatabaseTest, ReadTextNamesAMissingFile) {
+    AssetTestFolder folder;
+    AssetDatabase db(folder.Root());
+    try {
+        db.ReadText("Brimvault.json");
+        FAIL() << "no error";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Brimvault.json"), std::string::npos) << e.what();
+    }
+}
+
+TEST(AssetDatabaseTest, TexturesComeFromSvgOrPngAsRgbaAndAreCached) {
+    AssetTestFolder folder;
+    folder.WriteSvg("Resources/Maps/map01.svg", 40, 30, "#00ff00");
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+        fs::create_directories(folder.Root() / "Resources/Monsters/slime");
+        ASSERT_EQ(IMG_SavePNG(s, (folder.Root() / "Resources/Monsters/slime/idle.png").c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    AssetDatabase db(folder.Root());
+
+    TexturePtr map = db.LoadTexture("Maps/map01");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->Width(), 40);
+    EXPECT_EQ(map->Height(), 30);
+    EXPECT_EQ(map->Name(), "Maps/map01");
+    ASSERT_EQ(map->Surface()->format->format, SDL_PIXELFORMAT_RGBA32);
+    const auto* px = static_cast<const Uint8*>(map->Surface()->pixels) + 15 * map->Surface()->pitch + 20 * 4;
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 255);
+    EXPECT_EQ(px[2], 0);
+    EXPECT_EQ(px[3], 255);
+    EXPECT_EQ(db.LoadTexture("Maps/map01"), map);
+
+    TexturePtr png = db.LoadTexture("Monsters/slime/idle");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->Width(), 8);
+    EXPECT_EQ(static_cast<const Uint8*>(png->Surface()->pixels)[2], 255);
+
+    EXPECT_EQ(db.LoadTexture("Maps/map99"), nullptr);
+    EXPECT_THROW(db.LoadTexture("../Maps/map01"), LoadError);
+}
+
+TEST(AssetDatabaseTest, APictureThatCannotBeDecodedIsALoadErrorNamingIt) {
+    AssetTestFolder folder;
+    folder.Write("Resources/Broken/pic.png", "not a png at all");
+    AssetDatabase db(folder.Root());
+    try {
+        db.LoadTexture("Broken/pic");
+        FAIL() << "no error";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken/pic"), std::string::npos) << e.what();
+    }
+}
+
+TEST(AssetDatabaseTest, SpritesAreFoundByAtlasAndName) {
+    AssetTestFolder folder;
+    folder.WriteSvg("atlases/ui/button.svg", 20, 10);
+    AssetDatabase db(folder.Root());
+    EXPECT_TRUE(db.HasAtlas("ui"));
+    EXPECT_FALSE(db.HasAtlas("dice"));
+    EXPECT_TRUE(db.HasSprite("ui", "button"));
+    EXPECT_FALSE(db.HasSprite("ui", "nothing"));
+    EXPECT_FALSE(db.HasSprite("dice", "button"));
+    EXPECT_FALSE(db.HasSprite("ui", "../ui/button"));
+    TexturePtr s = db.Sprite("ui", "button");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Width(), 20);
+    EXPECT_EQ(s->Height(), 10);
+    EXPECT_EQ(db.Sprite("ui", "button"), s);
+    EXPECT_EQ(db.Sprite("ui", "nothing"), nullptr);
+    EXPECT_THROW(db.Sprite("..", "x"), LoadError);
+}
+
+TEST(AssetDatabaseTest, ClipsKnowTheirNameAndLength) {
+    AssetTestFolder folder;
+    folder.WriteWav("sounds/click.wav", 4000, 8000);
+    folder.Write("sounds/noise.wav", "RIFF junk");
+    AssetDatabase db(folder.Root());
+    auto click = db.Clip("click");
+    ASSERT_TRUE(click);
+    EXPECT_EQ(click->Name(), "click");
+    EXPECT_EQ(click->LengthMicros(), 500000);
+    EXPECT_FLOAT_EQ(click->Length(), 0.5f);
+    EXPECT_EQ(db.Clip("click"), click);
+    EXPECT_EQ(db.Clip("missing"), nullptr);
+    EXPECT_THROW(db.Clip("noise"), LoadError);
+    EXPECT_THROW(db.Clip("../sounds/click"), LoadError);
+}
+
+TEST(AssetDatabaseTest, TheGamesOwnAssetsLoad) {
+    AssetDatabase db(BV_ASSET_DIR);
+    if (!db.HasAtlas("ui")) GTEST_SKIP() << "no ui atlas yet";
+    EXPECT_TRUE(fs::is_regular_file(db.FontPath()));
+    for (const char* clip : {"click", "dice_roll", "dice_result", "dice_fly", "bomb", "damage", "gameover", "nextfloor"}) {
+        SCOPED_TRACE(clip);
+        auto c = db.Clip(clip);
+        ASSERT_TRUE(c);
+        EXPECT_GT(c->Length(), 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace bv

@@ -1,0 +1,69 @@
+#pragma once
+// A throwaway asset folder for tests: files are written into a fresh temporary directory
+// that is removed again with the object.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bv::test {
+
+class AssetTestFolder {
+public:
+    AssetTestFolder() {
+        std::random_device rd;
+        root_ = std::filesystem::temp_directory_path() / ("bv-assets-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(root_);
+    }
+    ~AssetTestFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    AssetTestFolder(const AssetTestFolder&) = delete;
+    AssetTestFolder& operator=(const AssetTestFolder&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    void Write(const std::string& rel, const std::string& text) const {
+        auto file = root_ / rel;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    /// A flat rectangle picture of the given raster size.
+    void WriteSvg(const std::string& rel, int w, int h, const std::string& fill = "#ff0000") const {
+        Write(rel, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+                       std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
+                       "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                       "\" fill=\"" + fill + "\"/></svg>");
+    }
+
+    /// Mono 16-bit PCM of `frames` samples of silence at `rate` Hz.
+    void WriteWav(const std::string& rel, std::uint32_t frames, std::uint32_t rate = 8000) const {
+        std::string data;
+        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) data += static_cast<char>((v >> (8 * i)) & 0xff); };
+        auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) data += static_cast<char>((v >> (8 * i)) & 0xff); };
+        const std::uint32_t bytes = frames * 2;
+        data += "RIFF";
+        u32(36 + bytes);
+        data += "WAVEfmt ";
+        u32(16);
+        u16(1);  // PCM
+        u16(1);  // mono
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        data += "data";
+        u32(bytes);
+        data.append(bytes, '\0');
+        Write(rel, data);
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace bv::test
