@@ -1,0 +1,198 @@
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UiTree.h"
+#include "engine/ui/Widget.h"
+
+namespace bv {
+
+Input::Input(Engine& engine) : engine_(engine), self_(std::make_shared<Input*>(this)) {
+    if (!engine.services.input) engine.services.input = this;
+    std::weak_ptr<Input*> self = self_;
+    engine.AddHook(FramePhase::Input, [self] {
+        if (auto s = self.lock(); s && *s) (*s)->RunFrame();
+    });
+}
+
+Input::~Input() {
+    *self_ = nullptr;
+    if (engine_.services.input == this) engine_.services.input = nullptr;
+}
+
+Input* Input::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->services.input : nullptr;
+}
+
+bool Input::BackKeyDown() {
+    Input* in = Current();
+    return in && in->BackPressed();
+}
+
+Button* Input::HoveredButton() const { return (mousePresent_ && !held_) ? under_.Get() : nullptr; }
+
+void Input::Queue(Kind kind, Vec2 point, bool mouse, int delayFrames) {
+    queue_.push_back({kind, point, mouse, delayFrames});
+}
+
+void Input::InjectPointerDown(Vec2 p) { Queue(Kind::Down, p, false); }
+void Input::InjectPointerUp(Vec2 p) { Queue(Kind::Up, p, false); }
+void Input::InjectPointerMove(Vec2 p) { Queue(Kind::Move, p, false); }
+void Input::InjectBack() { Queue(Kind::Back, {}, false); }
+
+bool Input::PressButton(SceneObject& o) {
+    Button* b = o.GetComponent<Button>();
+    Widget* w = o.GetComponent<Widget>();
+    if (!b || !w || !b->IsLive() || !w->IsLive()) return false;
+    const Vec2 centre = Transform2D::Of(o).Apply(w->LocalRect().Center());
+    Queue(Kind::Down, centre, false, 0);
+    Queue(Kind::Up, centre, false, 1);
+    return true;
+}
+
+Vec2 Input::WindowToCanvas(float x, float y) const { return UIRoot::WindowToCanvas({x, y}); }
+
+void Input::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Queue(e.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                  WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), true);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Queue(Kind::Move, WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            const long long id = static_cast<long long>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (finger_ != -1) break;  // one pointer: later fingers are ignored
+                finger_ = id;
+            } else if (id != finger_) {
+                break;
+            }
+            // Finger positions are fractions of the window.
+            PixelSize out = engine_.services.renderer ? engine_.services.renderer->OutputSize() : PixelSize{1080, 1920};
+            Vec2 px{e.tfinger.x * static_cast<float>(out.w), e.tfinger.y * static_cast<float>(out.h)};
+            Vec2 p = UIRoot::Layout().OutputToCanvas(px);
+            Kind k = e.type == SDL_FINGERDOWN ? Kind::Down : e.type == SDL_FINGERUP ? Kind::Up : Kind::Move;
+            if (k == Kind::Up) finger_ = -1;
+            Queue(k, p, false);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            const SDL_Scancode sc = e.key.keysym.scancode;
+            if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
+                Queue(Kind::Back, {}, false);
+            } else if (sc == SDL_SCANCODE_F11 ||
+                       ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                if (engine_.services.renderer) engine_.services.renderer->ToggleFullscreen();
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (engine_.services.renderer) engine_.services.renderer->Invalidate();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: SetWindowState(true, hidden_, appBackground_); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    SetWindowState(false, hidden_, appBackground_);
+                    if (engine_.services.renderer) engine_.services.renderer->Invalidate();
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN: SetWindowState(minimised_, true, appBackground_); break;
+                case SDL_WINDOWEVENT_SHOWN: SetWindowState(minimised_, false, appBackground_); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_LEAVE: mousePresent_ = false; break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: SetWindowState(minimised_, hidden_, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetWindowState(minimised_, hidden_, false); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (engine_.services.renderer) engine_.services.renderer->Invalidate();
+            break;
+        case SDL_QUIT: engine_.Quit(); break;
+        default: break;
+    }
+}
+
+void Input::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Input::SetWindowState(bool minimised, bool hidden, bool appBackground) {
+    const bool before = InBackground();
+    minimised_ = minimised;
+    hidden_ = hidden;
+    appBackground_ = appBackground;
+    if (before != InBackground() && onBackgroundChanged) onBackgroundChanged(InBackground());
+}
+
+void Input::Process(const Event& e) {
+    switch (e.kind) {
+        case Kind::Back: back_ = true; return;
+        case Kind::Move:
+            pointer_ = e.point;
+            pointerAway_ = false;
+            if (e.mouse) mousePresent_ = true;
+            return;
+        case Kind::Down: {
+            pointer_ = e.point;
+            pointerAway_ = false;
+            mousePresent_ = e.mouse;
+            held_ = true;
+            pressed_ = HitTest(engine_, e.point).button;
+            return;
+        }
+        case Kind::Up: {
+            pointer_ = e.point;
+            Button* target = pressed_.Get();
+            held_ = false;
+            pressed_ = nullptr;
+            if (!e.mouse) pointerAway_ = true;  // a lifted finger hovers nothing
+            if (target && HitTest(engine_, e.point).button == target) target->Click();
+            return;
+        }
+    }
+}
+
+void Input::RunFrame() {
+    back_ = false;
+    std::vector<Event> now;
+    now.swap(queue_);
+    std::vector<Event> later;
+    for (auto& e : now) {
+        if (e.delayFrames > 0) {
+            --e.delayFrames;
+            later.push_back(e);
+        } else {
+            Process(e);
+        }
+    }
+    // Events queued by click handlers go after the ones still waiting.
+    later.insert(later.end(), queue_.begin(), queue_.end());
+    queue_.swap(later);
+
+    const bool tracked = !pointerAway_ && (held_ || mousePresent_);
+    under_ = tracked ? HitTest(engine_, pointer_).button : nullptr;
+}
+
+}  // namespace bv

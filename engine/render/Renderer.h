@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Vec.h"
+#include "engine/render/CanvasLayout.h"
+#include "engine/render/DrawQuad.h"
+#include "engine/render/Rect.h"
+
+namespace bv {
+
+/// Draws frames of canvas quads. A frame is BeginFrame, any number of Draw, EndFrame (which
+/// presents it). Textures are uploaded on first use and cached by Texture::Id().
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// The drawing surface in pixels (a window's drawable size, so high-density screens count
+    /// their real pixels).
+    virtual PixelSize OutputSize() const = 0;
+    /// Window coordinates (as mouse events give them) to output pixels.
+    virtual Vec2 WindowToOutput(Vec2 windowPoint) const { return windowPoint; }
+
+    virtual void BeginFrame(const CanvasLayout& layout) = 0;
+    virtual void Draw(const DrawQuad& quad) = 0;
+    virtual void EndFrame() = 0;
+
+    /// Writes the last drawn frame to a PNG file; false (and a log line) when it cannot.
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+
+    /// Switches between a window and full screen; renderers without a window ignore it.
+    virtual void ToggleFullscreen() {}
+
+    /// Something the draw list does not show has changed (the window was uncovered), so the
+    /// next frame must be drawn even if its quads are the same.
+    void Invalidate() { invalid_ = true; }
+    bool TakeInvalidation() {
+        bool was = invalid_;
+        invalid_ = false;
+        return was;
+    }
+
+private:
+    bool invalid_ = true;
+};
+
+}  // namespace bv

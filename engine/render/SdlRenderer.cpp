@@ -1,0 +1,236 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace bv {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& settings) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("cannot start SDL video");
+        r->ownsVideo_ = true;
+    }
+    // A casual game must not keep the desktop awake; SDL blocks the screensaver by default.
+    SDL_EnableScreenSaver();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int w = std::max(settings.size.w, 1), h = std::max(settings.size.h, 1);
+    r->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!r->window_) throw SdlFailure("cannot open a window");
+    SDL_SetWindowMinimumSize(r->window_, 135, 240);
+    r->windowed_ = {w, h};
+    if (settings.allowAccelerated)
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) throw SdlFailure("cannot create a renderer");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
+        r->driverName_ = info.name ? info.name : "";
+        r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(PixelSize size) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    const int w = std::max(size.w, 1), h = std::max(size.h, 1);
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!r->surface_) throw SdlFailure("cannot create the offscreen surface");
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) throw SdlFailure("cannot create the software renderer");
+    r->driverName_ = "software";
+    r->windowed_ = {w, h};
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, c] : cache_) SDL_DestroyTexture(c.texture);
+    cache_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+PixelSize SdlRenderer::OutputSize() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 && surface_) {
+        w = surface_->w;
+        h = surface_->h;
+    }
+    return {w, h};
+}
+
+Vec2 SdlRenderer::WindowToOutput(Vec2 p) const {
+    if (!window_) return p;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    PixelSize out = OutputSize();
+    if (ww <= 0 || wh <= 0) return p;
+    return {p.x * static_cast<float>(out.w) / static_cast<float>(ww), p.y * static_cast<float>(out.h) / static_cast<float>(wh)};
+}
+
+void SdlRenderer::BeginFrame(const CanvasLayout& layout) {
+    layout_ = layout;
+    frame_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // bars and canvas background alike
+    SDL_Rect clip{layout.viewport.x, layout.viewport.y, layout.viewport.w, layout.viewport.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderer::Draw(const DrawQuad& quad) {
+    if (window_) frame_.push_back(quad);
+    DrawNow(quad);
+}
+
+void SdlRenderer::DrawNow(const DrawQuad& q) {
+    if (!q.texture || q.color.a <= 0.0f || q.rect.w <= 0.0f || q.rect.h <= 0.0f) return;
+    SDL_Texture* t = Upload(q.texture);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
+    SDL_SetTextureAlphaMod(t, Channel(q.color.a));
+
+    const float ppu = layout_.pixelsPerUnit;
+    const Vec2 o = layout_.CanvasToOutput(q.origin);
+    const float left = o.x + q.rect.x * ppu;
+    const float top = o.y - q.rect.Top() * ppu;
+    const float width = q.rect.w * ppu, height = q.rect.h * ppu;
+
+    SDL_Rect src{Round(q.source.x), Round(q.source.y), Round(q.source.w), Round(q.source.h)};
+    if (src.w <= 0 || src.h <= 0) return;
+
+    if (q.rotation == 0.0f && !q.flipX && !q.flipY) {
+        // Whole pixels: text drawn at its own size stays sharp, and the software renderer
+        // would round anyway.
+        const int x0 = Round(left), y0 = Round(top);
+        SDL_Rect dst{x0, y0, Round(left + width) - x0, Round(top + height) - y0};
+        if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(renderer_, t, &src, &dst);
+        return;
+    }
+    SDL_FRect dst{left, top, width, height};
+    SDL_FPoint centre{o.x - left, o.y - top};
+    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    // SDL turns clockwise on a y-down screen; canvas angles are counter-clockwise.
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, -static_cast<double>(q.rotation), &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::EndFrame() {
+    SDL_RenderPresent(renderer_);
+    ++presented_;
+    DropUnusedTextures();
+}
+
+SDL_Texture* SdlRenderer::Upload(const TexturePtr& texture) {
+    if (auto it = cache_.find(texture->Id()); it != cache_.end()) return it->second.texture;
+    if (!texture->Surface()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, texture->Surface());
+    if (!t) {
+        Log::Warning("cannot upload texture " + texture->Name() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    cache_.emplace(texture->Id(), Cached{t, texture});
+    return t;
+}
+
+void SdlRenderer::DropUnusedTextures() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) {
+    SDL_Surface* shot = nullptr;
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        shot = surface_;
+    } else {
+        // Draw the last frame again into the back buffer and read it before anything presents.
+        std::vector<DrawQuad> quads;
+        quads.swap(frame_);
+        BeginFrame(layout_);
+        for (auto& q : quads) DrawNow(q);
+        frame_.swap(quads);
+        PixelSize out = OutputSize();
+        shot = SDL_CreateRGBSurfaceWithFormat(0, out.w, out.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+            Log::Warning("screenshot " + path + ": cannot read the window (" + SDL_GetError() + ")");
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Warning("screenshot " + path + ": " + IMG_GetError());
+    if (shot != surface_) SDL_FreeSurface(shot);
+    return ok;
+}
+
+void SdlRenderer::SetFullscreen(bool fullscreen) {
+    if (!window_ || fullscreen == IsFullscreen()) return;
+    if (fullscreen) windowed_ = WindowedSize();
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    if (!fullscreen) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    Invalidate();
+}
+
+bool SdlRenderer::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+PixelSize SdlRenderer::WindowedSize() const {
+    if (!window_ || IsFullscreen()) return windowed_;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void SdlRenderer::SetWindowedSize(PixelSize size) {
+    if (size.w <= 0 || size.h <= 0) return;
+    windowed_ = size;
+    if (window_ && !IsFullscreen()) SDL_SetWindowSize(window_, size.w, size.h);
+    Invalidate();
+}
+
+std::unique_ptr<SdlRenderer> CreateWindowRenderer(const std::string& title, int width, int height, bool fullscreen) {
+    WindowSettings s;
+    s.title = title;
+    s.size = {width, height};
+    s.fullscreen = fullscreen;
+    return SdlRenderer::OpenWindow(s);
+}
+
+std::unique_ptr<SdlRenderer> CreateOffscreenRenderer(int width, int height) {
+    return SdlRenderer::OpenOffscreen({width, height});
+}
+
+}  // namespace bv

@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace bv {
+
+struct WindowSettings {
+    std::string title = "Brimvault";
+    PixelSize size{540, 960};  // window size in screen coordinates
+    bool fullscreen = false;
+    /// Try a GPU renderer with vsync first; without one (or with this off) draw in software.
+    bool allowAccelerated = true;
+};
+
+/// SDL2 drawing, into a resizable window or into an offscreen surface (headless runs and
+/// screenshots, no display needed). The canvas is letterboxed into whatever size the output
+/// has; a window is high-density aware and draws at its drawable size.
+class SdlRenderer : public Renderer {
+public:
+    /// Opens a window (starting SDL's video subsystem if nobody has). Throws on failure.
+    static std::unique_ptr<SdlRenderer> OpenWindow(const WindowSettings& settings);
+    /// A software renderer drawing into an RGBA surface of this size. Throws on failure.
+    static std::unique_ptr<SdlRenderer> OpenOffscreen(PixelSize size);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    PixelSize OutputSize() const override;
+    Vec2 WindowToOutput(Vec2 windowPoint) const override;
+    void BeginFrame(const CanvasLayout& layout) override;
+    void Draw(const DrawQuad& quad) override;
+    void EndFrame() override;
+    bool SaveScreenshot(const std::string& path) override;
+    void ToggleFullscreen() override { SetFullscreen(!IsFullscreen()); }
+
+    bool IsOffscreen() const { return window_ == nullptr; }
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Native() const { return renderer_; }
+    /// What SDL gave us: driver name ("opengl", "software", ...), GPU or not, vsync or not.
+    const std::string& DriverName() const { return driverName_; }
+    bool Accelerated() const { return accelerated_; }
+    bool Vsync() const { return vsync_; }
+
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    /// The window's size when not full screen, in screen coordinates: what to remember
+    /// between runs. Offscreen: the surface size.
+    PixelSize WindowedSize() const;
+    void SetWindowedSize(PixelSize size);
+
+    /// Textures currently uploaded (the cache drops those whose picture is gone).
+    std::size_t CachedTextureCount() const { return cache_.size(); }
+    /// Frames presented since creation.
+    std::int64_t FramesPresented() const { return presented_; }
+
+private:
+    SdlRenderer() = default;
+    SDL_Texture* Upload(const TexturePtr& texture);
+    void DrawNow(const DrawQuad& quad);
+    void DropUnusedTextures();
+
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<const Texture> source;
+    };
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;
+    bool ownsVideo_ = false;
+    bool accelerated_ = false;
+    bool vsync_ = false;
+    std::string driverName_;
+    PixelSize windowed_;
+    CanvasLayout layout_;
+    // A window's back buffer is gone after a present; keep the frame to draw it again for a
+    // screenshot.
+    std::vector<DrawQuad> frame_;
+    std::unordered_map<std::uint64_t, Cached> cache_;
+    std::int64_t presented_ = 0;
+};
+
+/// The factories the front end uses.
+std::unique_ptr<SdlRenderer> CreateWindowRenderer(const std::string& title, int width, int height,
+                                                  bool fullscreen = false);
+std::unique_ptr<SdlRenderer> CreateOffscreenRenderer(int width, int height);
+
+}  // namespace bv

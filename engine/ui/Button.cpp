@@ -1,0 +1,70 @@
+#include "engine/ui/Button.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Sprite.h"
+
+namespace bv {
+
+Button::State Button::CurrentState() const {
+    if (!isEnabled) return State::Disabled;
+    const Input* input = GetEngine().services.input;
+    if (!input) return State::Normal;
+    if (input->PressedButton() == this) return input->UnderPointer() == this ? State::Pressed : State::Normal;
+    if (input->HoveredButton() == this) return State::Hover;
+    return State::Normal;
+}
+
+void Button::Click() {
+    if (!isEnabled) return;
+    Engine::Guard(this, "onClick", [&] { FireAll(onClick); });
+    auto callbacks = clickCallbacks;  // a callback may add or remove callbacks
+    for (auto& cb : callbacks)
+        if (cb) Engine::Guard(this, "click callback", cb);
+}
+
+void Button::SetSprites(const std::string& name) {
+    normalSprite = hoverSprite = pressedSprite = disabledSprite = name;
+}
+
+const std::string& Button::SpriteFor(State s) const {
+    const std::string* name = &normalSprite;
+    switch (s) {
+        case State::Hover: name = &hoverSprite; break;
+        case State::Pressed: name = &pressedSprite; break;
+        case State::Disabled: name = &disabledSprite; break;
+        case State::Normal: break;
+    }
+    return name->empty() ? normalSprite : *name;
+}
+
+void Button::ApplySprite() {
+    Sprite* sprite = Object().GetComponent<Sprite>();
+    if (!sprite) return;
+    const std::string& name = SpriteFor(CurrentState());
+    // Only on a change, so that code may set the sprite's name directly between state changes.
+    if (name.empty() || name == applied_) return;
+    sprite->spriteName = name;
+    applied_ = name;
+}
+
+void Button::Start() {
+    if (normalSprite.empty())
+        if (Sprite* sprite = Object().GetComponent<Sprite>()) normalSprite = sprite->spriteName;
+    ApplySprite();
+}
+
+void Button::Update(float) { ApplySprite(); }
+
+void Button::CheckLoaded(LoadContext& ctx) const {
+    const Sprite* sprite = Object().GetComponent<Sprite>();
+    for (const std::string* name : {&normalSprite, &hoverSprite, &pressedSprite, &disabledSprite}) {
+        if (name->empty()) continue;
+        if (!sprite) throw LoadError("button sprite '" + *name + "' but the object has no Sprite");
+        if (!ctx.Assets().HasSprite(sprite->atlas, *name))
+            throw LoadError("unknown sprite '" + *name + "' in atlas '" + sprite->atlas + "'");
+    }
+}
+
+}  // namespace bv

@@ -1,0 +1,66 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/EventDelegate.h"
+
+namespace bv {
+
+class Sprite;
+
+/// Makes its object pressable. The hit area is the rectangle of the object's widget; the
+/// topmost live button under the pointer takes a press, and the click handlers run when the
+/// pointer is released over the same button. The sprite names per state are applied to the
+/// Sprite on the same object; an empty name falls back to `normalSprite`, and an empty
+/// `normalSprite` is taken from the sprite when the button starts.
+class Button : public Behaviour<Button> {
+public:
+    static constexpr const char* TypeName = "Button";
+
+    enum class State { Normal, Hover, Pressed, Disabled };
+
+    std::string normalSprite;
+    std::string hoverSprite;
+    std::string pressedSprite;
+    std::string disabledSprite;
+    /// A disabled button still takes presses (nothing under it gets them) but runs nothing.
+    bool isEnabled = true;
+    /// Handlers wired in data files, run in order on a click.
+    std::vector<EventDelegate> onClick;
+    /// Callbacks added by code; they run after onClick.
+    std::vector<std::function<void()>> clickCallbacks;
+
+    /// The state as the pointer leaves it this frame.
+    State CurrentState() const;
+    /// Runs the click handlers now (the pointer's release does this; a disabled button does
+    /// nothing). Exceptions are logged, and the remaining handlers still run.
+    void Click();
+    /// Sets all four sprite names at once.
+    void SetSprites(const std::string& name);
+
+    /// Load-time check: the state sprites must exist in the atlas of the object's sprite.
+    void CheckLoaded(LoadContext& ctx) const;
+
+    static void Describe(TypeBuilder<Button>& b) {
+        b.Field("normalSprite", &Button::normalSprite)
+            .Field("hoverSprite", &Button::hoverSprite)
+            .Field("pressedSprite", &Button::pressedSprite)
+            .Field("disabledSprite", &Button::disabledSprite)
+            .Field("isEnabled", &Button::isEnabled)
+            .Field("onClick", &Button::onClick);
+    }
+
+protected:
+    void Start() override;
+    void Update(float) override;
+
+private:
+    const std::string& SpriteFor(State s) const;
+    void ApplySprite();
+
+    std::string applied_;
+};
+
+}  // namespace bv

@@ -1,0 +1,109 @@
+#include "engine/ui/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/render/FontCache.h"
+
+namespace bv {
+
+namespace {
+
+std::string FontFor(AssetDatabase* assets) {
+    if (assets) {
+        std::error_code ec;
+        std::filesystem::path p = assets->FontPath();
+        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    }
+    return FontCache::SystemFontPath();
+}
+
+TexturePtr RenderText(TTF_Font* font, const std::string& text, TextAlignment alignment) {
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = nullptr;
+    if (text.find('\n') == std::string::npos) {
+        s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    } else {
+        TTF_SetFontWrappedAlign(font, alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                          : TTF_WRAPPED_ALIGN_CENTER);
+        s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);  // 0: break at newlines only
+    }
+    if (!s) {
+        Log::Warning("cannot draw text \"" + text + "\": " + TTF_GetError());
+        return nullptr;
+    }
+    return std::make_shared<const Texture>("text:" + text, s);
+}
+
+}  // namespace
+
+void Label::Render(const Key& key) {
+    key_ = key;
+    rendered_ = true;
+    fill_ = nullptr;
+    outline_ = nullptr;
+    ++renders_;
+    if (key.text.empty()) return;
+    TTF_Font* font = FontCache::Get(key.font, key.pixelSize);
+    if (!font) return;
+    fill_ = RenderText(font, key.text, key.alignment);
+    if (key.outlinePixels > 0) {
+        TTF_SetFontOutline(font, key.outlinePixels);
+        outline_ = RenderText(font, key.text, key.alignment);
+        TTF_SetFontOutline(font, 0);
+    }
+}
+
+void Label::Collect(DrawContext& ctx, const Transform2D& world) {
+    const float ppu = ctx.layout.pixelsPerUnit;
+    Key key;
+    key.text = text;
+    key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ppu)));
+    key.alignment = alignment;
+    if (effect == TextEffect::Outline)
+        key.outlinePixels = std::max(1, static_cast<int>(std::lround(effectDistance * ppu)));
+    // The font file only changes with the asset folder; look it up when the rest changed.
+    key.font = rendered_ ? key_.font : FontFor(ctx.assets);
+    if (!rendered_ || !(key == key_)) {
+        key.font = FontFor(ctx.assets);
+        Render(key);
+    }
+    if (!fill_) {
+        printed_ = {};
+        return;
+    }
+
+    const float tw = static_cast<float>(fill_->Width()) / ppu, th = static_cast<float>(fill_->Height()) / ppu;
+    printed_ = {tw, th};
+    const RectF box = LocalRect();
+    const float x = alignment == TextAlignment::Left    ? box.x
+                    : alignment == TextAlignment::Right ? box.Right() - tw
+                                                        : box.x + (box.w - tw) * 0.5f;
+    const RectF textRect{x, box.y + (box.h - th) * 0.5f, tw, th};
+    const RectF fillSource{0, 0, static_cast<float>(fill_->Width()), static_cast<float>(fill_->Height())};
+
+    Color shade = effectColor;
+    shade.a *= color.a;
+    if (effect == TextEffect::Shadow) {
+        RectF r = textRect;
+        r.x += effectDistance;
+        r.y -= effectDistance;
+        ctx.Add(world, r, fill_, fillSource, shade);
+    } else if (effect == TextEffect::Outline && outline_) {
+        const float grow = static_cast<float>(key_.outlinePixels) / ppu;
+        RectF r{textRect.x - grow, textRect.y - grow, static_cast<float>(outline_->Width()) / ppu,
+                static_cast<float>(outline_->Height()) / ppu};
+        ctx.Add(world, r, outline_, {0, 0, static_cast<float>(outline_->Width()), static_cast<float>(outline_->Height())},
+                shade);
+    }
+    ctx.Add(world, textRect, fill_, fillSource, color);
+}
+
+}  // namespace bv

@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/NamedEnum.h"
+#include "engine/ui/Widget.h"
+
+namespace bv {
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+enum class TextEffect { None = 0, Shadow = 1, Outline = 2 };
+
+template <>
+struct FieldTraits<TextAlignment> {
+    static constexpr std::array<const char*, 3> kNames{"left", "center", "right"};
+    static void Load(TextAlignment& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, kNames); }
+    static Json Dump(TextAlignment v) { return DumpNamedEnum(v, kNames); }
+};
+
+template <>
+struct FieldTraits<TextEffect> {
+    static constexpr std::array<const char*, 3> kNames{"none", "shadow", "outline"};
+    static void Load(TextEffect& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, kNames); }
+    static Json Dump(TextEffect v) { return DumpNamedEnum(v, kNames); }
+};
+
+/// Text in the label font (SDL2_ttf), aligned left, centred or right inside the widget's
+/// rectangle and centred vertically; "\n" breaks lines. The text is rasterised at the
+/// output's pixel scale, so it stays sharp on high-density screens, and only again when the
+/// text, size, effect or scale change (colours are a tint and cost nothing).
+class Label : public Behaviour<Label, Widget> {
+public:
+    static constexpr const char* TypeName = "Label";
+
+    std::string text;
+    /// Font size in canvas units.
+    int fontSize = 40;
+    TextAlignment alignment = TextAlignment::Center;
+    /// An optional shadow (down and right) or outline in `effectColor`.
+    TextEffect effect = TextEffect::None;
+    Color effectColor{0, 0, 0, 1};
+    /// Shadow offset or outline thickness, canvas units.
+    float effectDistance = 3;
+
+    /// The printed text's size in canvas units as last drawn (zero before the first draw).
+    Vec2 PrintedSize() const { return printed_; }
+    /// Times the text was rasterised (the cache at work).
+    int RenderCount() const { return renders_; }
+
+    void Collect(DrawContext& ctx, const Transform2D& world) override;
+
+    static void Describe(TypeBuilder<Label>& b) {
+        DescribeWidget(b);
+        b.Field("text", &Label::text)
+            .Field("fontSize", &Label::fontSize)
+            .Field("alignment", &Label::alignment)
+            .Field("effect", &Label::effect)
+            .Field("effectColor", &Label::effectColor)
+            .Field("effectDistance", &Label::effectDistance);
+    }
+
+private:
+    struct Key {
+        std::string text;
+        std::string font;
+        int pixelSize = 0;
+        int outlinePixels = 0;
+        TextAlignment alignment = TextAlignment::Center;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    void Render(const Key& key);
+
+    Key key_;
+    bool rendered_ = false;
+    TexturePtr fill_;
+    TexturePtr outline_;
+    Vec2 printed_;
+    int renders_ = 0;
+};
+
+}  // namespace bv

@@ -1,0 +1,64 @@
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+
+namespace bv {
+
+float Sprite::ClampFill(float f) {
+    if (std::isnan(f)) return 0.0f;
+    return std::clamp(f, 0.0f, 1.0f);
+}
+
+TexturePtr Sprite::Resolve(AssetDatabase* assets) {
+    if (resolved_ && resolvedAtlas_ == atlas && resolvedName_ == spriteName) return picture_;
+    resolved_ = true;
+    resolvedAtlas_ = atlas;
+    resolvedName_ = spriteName;
+    picture_ = nullptr;
+    if (!assets || atlas.empty() || spriteName.empty()) return nullptr;
+    try {
+        picture_ = assets->Sprite(atlas, spriteName);
+        if (!picture_) Log::Warning("sprite " + atlas + "/" + spriteName + " does not exist (object " + Object().Path() + ")");
+    } catch (const std::exception& e) {
+        // A bad name set by code: show nothing rather than lose the frame.
+        Log::Warning(std::string("sprite on ") + Object().Path() + ": " + e.what());
+    }
+    return picture_;
+}
+
+TexturePtr Sprite::Picture() { return Resolve(GetEngine().services.assets); }
+
+void Sprite::MakePixelPerfect() {
+    if (TexturePtr p = Picture()) {
+        width = p->Width();
+        height = p->Height();
+    }
+}
+
+void Sprite::Collect(DrawContext& ctx, const Transform2D& world) {
+    TexturePtr p = Resolve(ctx.assets);
+    const float fill = EffectiveFill();
+    if (!p || fill <= 0.0f) return;
+    RectF local = LocalRect();
+    local.w *= fill;
+    ctx.Add(world, local, p, {0, 0, static_cast<float>(p->Width()) * fill, static_cast<float>(p->Height())}, color);
+}
+
+void Sprite::CheckLoaded(LoadContext& ctx) const {
+    if (atlas.empty()) {
+        if (!spriteName.empty()) throw LoadError("sprite '" + spriteName + "' names no atlas");
+        return;
+    }
+    AssetDatabase& assets = ctx.Assets();
+    if (!assets.HasAtlas(atlas)) throw LoadError("unknown atlas '" + atlas + "'");
+    // An empty name is a sprite whose picture code picks later.
+    if (!spriteName.empty() && !assets.HasSprite(atlas, spriteName))
+        throw LoadError("unknown sprite '" + spriteName + "' in atlas '" + atlas + "'");
+}
+
+}  // namespace bv

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/CanvasLayout.h"
+#include "engine/render/DrawQuad.h"
+
+namespace bv {
+
+class Engine;
+class Renderer;
+
+/// The engine's draw pass: walks the scene in draw order, builds the frame's quads and hands
+/// them to the renderer, but only when they differ from the last presented frame (or the
+/// output changed), so that an idle screen costs a walk of the tree and nothing more.
+///
+/// Create it inside the engine's lifetime; it registers itself on the Draw phase and, when the
+/// engine has none yet, makes `renderer` the engine's renderer service.
+class UiDrawer {
+public:
+    UiDrawer(Engine& engine, Renderer& renderer);
+    ~UiDrawer();
+    UiDrawer(const UiDrawer&) = delete;
+    UiDrawer& operator=(const UiDrawer&) = delete;
+
+    /// Builds this frame's list and presents it if anything changed; true when presented.
+    bool DrawFrame();
+    /// The next frame is presented even if nothing changed.
+    void ForceRedraw() { force_ = true; }
+
+    /// The quads of the last presented frame.
+    const std::vector<DrawQuad>& LastFrame() const { return last_; }
+    std::int64_t FramesPresented() const { return presented_; }
+    std::int64_t FramesSkipped() const { return skipped_; }
+
+private:
+    Engine& engine_;
+    Renderer& renderer_;
+    std::shared_ptr<UiDrawer*> self_;
+    std::vector<DrawQuad> current_;
+    std::vector<DrawQuad> last_;
+    CanvasLayout lastLayout_;
+    bool force_ = true;
+    std::int64_t presented_ = 0;
+    std::int64_t skipped_ = 0;
+};
+
+}  // namespace bv

@@ -1,0 +1,20 @@
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UITexture.h"
+
+namespace bv {
+
+void RegisterUiTypes(ComponentRegistry& registry) {
+    registry.Register<UIRoot>();
+    registry.Register<Sprite>();
+    registry.Register<Label>();
+    registry.Register<UITexture>();
+    registry.Register<Button>();
+    registry.Register<Anchor>();
+}
+
+}  // namespace bv
