@@ -129,6 +129,12 @@ public:
         }
     }
 
+    /// After a fault: nothing half built stays in the tree.
+    void Discard() {
+        for (auto& [o, active] : activation_) engine_.Destroy(*o);
+        activation_.clear();
+    }
+
     /// Pass three: the top-level objects take their own flags; what is active wakes now.
     void Activate() {
         for (auto& [o, active] : activation_) o->SetActive(active);
@@ -259,7 +265,7 @@ SceneObject& TemplateLoader::BuildTree(const Json& tree, const std::string& file
         build.templateRoot = root;
         build.Fill();
     } catch (...) {
-        if (root) parent.GetEngine().Destroy(*root);
+        build.Discard();
         throw;
     }
     build.Activate();
@@ -322,8 +328,13 @@ void TemplateLoader::LoadScene(std::string_view sceneName, Engine& engine) {
         engine.ReplaceScene([&](SceneObject& root) {
             Build build(*this, engine, file);
             build.sceneRoot = &root;
-            for (auto& o : *objects) build.Object(o, root, "", true);
-            build.Fill();
+            try {
+                for (auto& o : *objects) build.Object(o, root, "", true);
+                build.Fill();
+            } catch (...) {
+                build.Discard();
+                throw;
+            }
             build.Activate();
         });
         sceneName_ = std::string(sceneName);
