@@ -1,0 +1,374 @@
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/UITexture.h"
+#include "game/flow/FadeController.h"
+#include "game/services/SoundManager.h"
+#include "platform/AdsService.h"
+#include "platform/GamesService.h"
+#include "platform/Haptics.h"
+#include "platform/Platform.h"
+#include "platform/local/BuildSettings.h"
+
+namespace bv {
+
+Ref<GameManager> GameManager::_instance;
+
+GameManager* GameManager::Instance() {
+    if (!_instance) {
+        Engine* engine = Engine::TryCurrent();
+        if (!engine) return nullptr;
+        _instance = engine->FindComponent<GameManager>();
+    }
+    return _instance.Get();
+}
+
+namespace {
+
+constexpr float kSwitchSeconds = 1.0f;
+
+/// A component of a given declared type name on `o` or below it, inactive objects included
+/// (a screen is configured before it is activated).
+Component* FindByTypeName(SceneObject& o, std::string_view typeName) {
+    for (auto& c : o.Components())
+        if (c->Type().name == typeName) return c.get();
+    for (auto& child : o.Children())
+        if (Component* c = FindByTypeName(*child, typeName)) return c;
+    return nullptr;
+}
+
+/// Sets a declared field from a JSON value, as a data file would.
+class AssetsOnly : public LoadContext {
+public:
+    explicit AssetsOnly(AssetDatabase& assets) : assets_(assets) {}
+    SceneObject& ResolveObject(const std::string& path) override {
+        throw LoadError("no object references here ('" + path + "')");
+    }
+    AssetDatabase& Assets() override { return assets_; }
+
+private:
+    AssetDatabase& assets_;
+};
+
+bool SetDeclaredField(Component& c, const std::string& field, const Json& value, AssetDatabase* assets) {
+    const FieldInfo* f = c.Type().FindField(field);
+    if (!f || !f->load) {
+        Log::Error(c.Type().name + " declares no field " + field + "; the play screen misses that value");
+        return false;
+    }
+    struct NoAssets : LoadContext {
+        SceneObject& ResolveObject(const std::string& path) override { throw LoadError("no object '" + path + "'"); }
+        AssetDatabase& Assets() override { throw LoadError("no asset folder"); }
+    } none;
+    try {
+        if (assets) {
+            AssetsOnly ctx(*assets);
+            f->load(c, value, ctx);
+        } else {
+            f->load(c, value, none);
+        }
+        return true;
+    } catch (const LoadError&) {
+        return false;
+    }
+}
+
+TexturePtr LoadTexture(const std::string& path) {
+    AssetDatabase* assets = Engine::Current().services.assets;
+    if (!assets || path.empty()) return nullptr;
+    try {
+        return assets->LoadTexture(path);
+    } catch (const LoadError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+// ---- creation and start-up ---------------------------------------------------------------
+
+void GameManager::Awake() {
+    // Phones keep the screen lit while the game runs. On the desktop the screensaver is left
+    // alone (the player may walk away from an idle window), so there is nothing to switch.
+
+    // The frame rate target is 60: the front end's pacer runs every frame loop at that rate.
+
+    const PlatformServices& services = Platform::Get();
+    if (services.haptics) services.haptics->Initialize();
+    if (services.ads) {
+        services.ads->SetUserConsent(false);
+        services.ads->Initialize();
+    }
+}
+
+void GameManager::OnDisable() {
+    if (Haptics* haptics = Platform::Get().haptics) haptics->Release();
+}
+
+void GameManager::CheckLoaded(LoadContext& ctx) const {
+    const std::string file = ctx.Assets().Root().string() + "/" + LevelTableFile;
+    checkedTable_ = GameDataInfo::Parse(ReadAssetText(file), file);
+}
+
+void GameManager::Start() {
+    CanvasHeight = static_cast<float>(uiRoot ? uiRoot->manualHeight : CanvasLayout::kDefaultHeight);
+    CanvasWidth = CanvasHeight / static_cast<float>(UIRoot::ScreenHeight()) * static_cast<float>(UIRoot::ScreenWidth());
+
+    LoadLevelTable();
+    ReadSavedProgress();
+    CurLevelInfo = RowOfFloor(CurFloor);
+    SetGameState(GameStateType::HOME);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM();
+}
+
+void GameManager::LoadLevelTable() {
+    AssetDatabase* assets = GetEngine().services.assets;
+    if (checkedTable_) {
+        GameData = std::move(*checkedTable_);
+        checkedTable_.reset();
+    } else {
+        // Built in code rather than from the scene file: nothing has read the table yet.
+        const std::string root = assets ? assets->Root().string() : std::string(".");
+        const std::string file = root + "/" + LevelTableFile;
+        try {
+            GameData = GameDataInfo::Parse(ReadAssetText(file), file);
+        } catch (const LevelTableError& e) {
+            Log::Error(e.what());
+            GameData = {};
+        }
+    }
+    if (assets)
+        for (const std::string& w : GameData.Warnings(*assets, LevelTableFile)) Log::Warning(w);
+}
+
+void GameManager::ReadSavedProgress() {
+    KeyValueStore* store = GetEngine().services.store;
+    auto get = [store](const char* key, int fallback) { return store ? store->GetInt(key, fallback) : fallback; };
+    auto set = [store](const char* key, int value) {
+        if (store) store->SetInt(key, value);
+    };
+
+    SoundOn = get("SoundOn", 1) == 1;
+    VibrationOn = get("VibrationOn", 1) == 1;
+    CurFloor = get("Floor", 1);
+    DoubleDice = get("DoubleDice", 0);
+    TripleDice = get("TripleDice", 0);
+    RemainDoubleDiceAdWatch = get("RemainDoubleDiceAdWatch", 2);
+    RemainTripleDiceAdWatch = get("RemainTripleDiceAdWatch", 4);
+    CurDiceType = get("CurDiceType", 0);
+
+    if ((CurDiceType == 2 && TripleDice <= 0) || (CurDiceType == 1 && DoubleDice <= 0)) {
+        CurDiceType = 0;
+        set("CurDiceType", 0);
+    }
+
+    // A floor outside the table (an old or edited save) would leave no row to play.
+    const std::int32_t last = GameDataInfo::FloorCount;
+    if (CurFloor < 1 || CurFloor > last) {
+        const std::int32_t fixed = std::clamp(CurFloor, 1, last);
+        Log::Warning("Saved floor " + std::to_string(CurFloor) + " is outside floors 1 to " + std::to_string(last) +
+                     "; continuing on floor " + std::to_string(fixed));
+        CurFloor = fixed;
+        set("Floor", CurFloor);
+    }
+}
+
+std::string GameManager::ReadAssetText(const std::string& filePath) const {
+    // The whole file at once, on the main thread: start-up waits for it.
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) throw LevelTableError(filePath + ": cannot be read (" + std::strerror(errno) + ")");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw LevelTableError(filePath + ": cannot be read");
+    return text.str();
+}
+
+LevelInfo GameManager::RowOfFloor(std::int32_t floor) const {
+    if (GameData.LevelInfos.empty()) return {};
+    const auto count = static_cast<std::int32_t>(GameData.LevelInfos.size());
+    return GameData.LevelInfos[static_cast<size_t>(std::clamp(floor, 1, count) - 1)];
+}
+
+// ---- screens -------------------------------------------------------------------------------
+
+void GameManager::ShowMap() {
+    if (!BG) return;
+    if (auto* texture = BG->GetComponent<UITexture>()) texture->mainTexture = LoadTexture(CurLevelInfo.Map);
+}
+
+void GameManager::SetGameState(GameStateType state) {
+    if (SceneObject* current = CurLayer.Get()) GetEngine().Destroy(*current);
+    CurLayer = nullptr;
+    GameState = state;
+
+    if (state == GameStateType::GAMEPLAY) {
+        ShowMap();
+        SceneObject& screen = GameLayer.Instantiate(*LayerPanel);
+        CurLayer = screen;
+        Component* layer = FindByTypeName(screen, "GameLayer");
+        ConfigurePlayScreen(screen, layer);
+        screen.SetActive(true);
+        if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3::One());
+        if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr) {
+            Ref<Component> next = layer;
+            fader->StartRoutine(fader->CoFadeIn(kSwitchSeconds, [next] {
+                if (Component* l = next.Get()) l->CallHandler("OnRoll");
+            }));
+        }
+    } else if (state == GameStateType::HOME) {
+        ShowMap();
+        SceneObject& screen = HomeLayer.Instantiate(*LayerPanel);
+        CurLayer = screen;
+        screen.SetActive(true);
+        if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr)
+            fader->StartRoutine(fader->CoFadeIn(kSwitchSeconds, nullptr));
+    }
+}
+
+void GameManager::ConfigurePlayScreen(SceneObject& screen, Component* layer) {
+    AssetDatabase* assets = GetEngine().services.assets;
+    if (layer) {
+        SetDeclaredField(*layer, "RollCountMax", CurLevelInfo.RollCount, assets);
+        SetDeclaredField(*layer, "RemainRollCount", CurLevelInfo.RollCount, assets);
+    } else {
+        Log::Error("The play screen has no GameLayer component");
+    }
+
+    Component* monster = FindByTypeName(screen, "Monster");
+    if (!monster) {
+        Log::Error("The play screen has no Monster component");
+        return;
+    }
+    SetDeclaredField(*monster, "HpMax", CurLevelInfo.HP, assets);
+    SetDeclaredField(*monster, "HP", CurLevelInfo.HP, assets);
+    // A picture that is not there leaves its field empty; play goes on without it.
+    const std::string idlePath = CurLevelInfo.Monster + "/idle";
+    const std::string struckPath = CurLevelInfo.Monster + "/struck";
+    TexturePtr idle = LoadTexture(idlePath);
+    if (idle) SetDeclaredField(*monster, "IdleTexture", idlePath, assets);
+    if (LoadTexture(struckPath)) SetDeclaredField(*monster, "StruckTexture", struckPath, assets);
+
+    if (auto* widget = monster->Object().GetComponent<UITexture>()) {
+        if (idle) {
+            widget->width = idle->Width();
+            widget->height = idle->Height();
+        } else {
+            Log::Warning("Floor " + std::to_string(CurFloor) + ": no monster picture \"" + idlePath +
+                         "\"; the monster keeps its size of " + std::to_string(widget->width) + " x " +
+                         std::to_string(widget->height));
+        }
+    }
+}
+
+void GameManager::NextFloor() {
+    CurLevelInfo = RowOfFloor(CurFloor);
+    SetGameState(GameStateType::GAMEPLAY);
+}
+
+void GameManager::OnClickGameplay() {
+    if (SceneObject* screen = CurLayer.Get())
+        if (Component* home = FindByTypeName(*screen, "HomeLayer")) home->CallHandler("ExitHome");
+    if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3{3, 3, 3});
+    if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr) {
+        Ref<GameManager> self = *this;
+        fader->FadeOut(kSwitchSeconds, [self] {
+            if (GameManager* gm = self.Get()) gm->FadeInGameLayer();
+        });
+    }
+    PlayClick();
+}
+
+void GameManager::FadeInGameLayer() {
+    CurLevelInfo = RowOfFloor(CurFloor);
+    SetGameState(GameStateType::GAMEPLAY);
+}
+
+void GameManager::OnClickShop() {
+    PlayClick();
+    SceneObject& popup = ShopPopupLayer.Instantiate(*LayerPanel);
+    popup.SetActive(true);
+}
+
+void GameManager::PlayClick() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("click");
+}
+
+// ---- leaderboard -------------------------------------------------------------------------
+
+void GameManager::OnClickRank() {
+    PlayClick();
+    StartRoutine(StartIndicator());
+    GamesService& games = Platform::Games();
+    games.Activate();
+    Ref<GameManager> self = *this;
+    games.Authenticate([self](bool success) {
+        if (GameManager* gm = self.Get()) gm->AuthenticateHandler(success);
+    });
+}
+
+void GameManager::AuthenticateHandler(bool isSuccess) {
+    if (!isSuccess) {
+        Log::Info("Rank Authenticate Failed");
+        StartRoutine(StopIndicator());
+        return;
+    }
+    Log::Info("Rank Authenticate Success");
+    Log::Info("Rank Report : " + std::to_string(CurFloor));
+    Ref<GameManager> self = *this;
+    Platform::Games().ReportScore(static_cast<std::int64_t>(CurFloor), BuildSettings::Current().leaderboardId,
+                                  [self](bool success) {
+                                      if (GameManager* gm = self.Get()) gm->ReportScoreHandler(success);
+                                  });
+}
+
+void GameManager::ReportScoreHandler(bool isSuccess) {
+    Log::Info(isSuccess ? "Rank Report Success" : "Rank Report Failed");
+    Platform::Games().ShowLeaderboardUI();
+    StartRoutine(StopIndicator());
+}
+
+// ---- busy indicator ------------------------------------------------------------------------
+
+Routine GameManager::StartIndicator() {
+    Ref<SceneObject> indicator = Indicator;
+    auto frame = NextFrame();
+    co_await frame;
+    if (SceneObject* o = indicator.Get()) o->SetActive(true);
+}
+
+Routine GameManager::StopIndicator() {
+    // The routine runs on its caller's object, which may go before the second is up (a popup
+    // closed at once). Its due time stays with the game manager, which hides the indicator
+    // then in any case.
+    Ref<GameManager> self = *this;
+    Ref<SceneObject> indicator = Indicator;
+    const std::int64_t due = GetEngine().GameMicros() + ToMicros(IndicatorHoldSeconds);
+    indicatorDue_.push_back(due);
+    auto wait = WaitSeconds(IndicatorHoldSeconds);
+    co_await wait;
+    if (GameManager* gm = self.Get())
+        if (auto it = std::find(gm->indicatorDue_.begin(), gm->indicatorDue_.end(), due); it != gm->indicatorDue_.end())
+            gm->indicatorDue_.erase(it);
+    if (SceneObject* o = indicator.Get()) o->SetActive(false);
+}
+
+void GameManager::Update(float) { HideIndicatorIfDue(); }
+
+void GameManager::HideIndicatorIfDue() {
+    const std::int64_t now = GetEngine().GameMicros();
+    if (std::erase_if(indicatorDue_, [now](std::int64_t due) { return due <= now; }) == 0) return;
+    if (SceneObject* o = Indicator.Get()) o->SetActive(false);
+}
+
+}  // namespace bv

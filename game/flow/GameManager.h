@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/TemplateLoader.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UIRoot.h"
+#include "game/flow/GameDataInfo.h"
+#include "game/flow/GameStateType.h"
+#include "game/flow/LevelInfo.h"
+
+namespace bv {
+
+// For the state dump only: the table and its rows are never set from a data file.
+template <>
+struct FieldTraits<LevelInfo> {
+    static Json Dump(const LevelInfo& v) {
+        return Json{{"Floor", v.Floor}, {"Map", v.Map}, {"Monster", v.Monster}, {"HP", v.HP}, {"RollCount", v.RollCount}};
+    }
+};
+
+/// The table shows its size only.
+template <>
+struct FieldTraits<GameDataInfo> {
+    static Json Dump(const GameDataInfo& v) { return Json{{"LevelInfos", v.LevelInfos.size()}}; }
+};
+
+/// The one long-lived controller of the main scene: saved progress, the level table, the row
+/// of the floor about to be played, and the switches between the home and play screens
+/// behind the fader. It also opens the shop, runs the busy indicator and the leaderboard.
+///
+/// The screens are reached by their declared names only (the "GameLayer" component's
+/// RollCountMax, RemainRollCount and OnRoll; the "Monster" component's HpMax, HP,
+/// IdleTexture and StruckTexture; the "HomeLayer" component's ExitHome), so the flow does
+/// not depend on how each screen is built.
+class GameManager : public Behaviour<GameManager> {
+public:
+    static constexpr const char* TypeName = "GameManager";
+    static void Describe(TypeBuilder<GameManager>& b) {
+        b.SingleInstance()
+            .Field("BG", &GameManager::BG)
+            .Field("HomeLayer", &GameManager::HomeLayer)
+            .Field("GameLayer", &GameManager::GameLayer)
+            .Field("ShopPopupLayer", &GameManager::ShopPopupLayer)
+            .Field("Fader", &GameManager::Fader)
+            .Field("Indicator", &GameManager::Indicator)
+            .Field("uiRoot", &GameManager::uiRoot)
+            .Field("LayerPanel", &GameManager::LayerPanel)
+            .DumpOnly("CurLayer", [](const GameManager& g) { return g.CurLayer; })
+            .Field("GameState", &GameManager::GameState)
+            .Field("SoundOn", &GameManager::SoundOn)
+            .Field("VibrationOn", &GameManager::VibrationOn)
+            .Field("CurFloor", &GameManager::CurFloor)
+            .Field("DoubleDice", &GameManager::DoubleDice)
+            .Field("TripleDice", &GameManager::TripleDice)
+            .Field("RemainDoubleDiceAdWatch", &GameManager::RemainDoubleDiceAdWatch)
+            .Field("RemainTripleDiceAdWatch", &GameManager::RemainTripleDiceAdWatch)
+            .Field("CurDiceType", &GameManager::CurDiceType)
+            .DumpOnly("GameData", [](const GameManager& g) { return g.GameData; })
+            .DumpOnly("CurLevelInfo", [](const GameManager& g) { return g.CurLevelInfo; })
+            .Field("GamePlayCount", &GameManager::GamePlayCount)
+            .Field("CanvasWidth", &GameManager::CanvasWidth)
+            .Field("CanvasHeight", &GameManager::CanvasHeight)
+            .Handler("OnClickGameplay", &GameManager::OnClickGameplay)
+            .Handler("FadeInGameLayer", &GameManager::FadeInGameLayer)
+            .Handler("OnClickShop", &GameManager::OnClickShop)
+            .Handler("OnClickRank", &GameManager::OnClickRank)
+            .Handler("NextFloor", &GameManager::NextFloor);
+    }
+
+    static GameManager* Instance();
+
+    /// The level table's file name inside the asset folder.
+    static constexpr const char* LevelTableFile = "Brimvault.json";
+    /// How long the busy indicator stays after StopIndicator starts, in game seconds.
+    static constexpr float IndicatorHoldSeconds = 1.0f;
+
+    Ref<SceneObject> BG;
+    TemplateRef HomeLayer;
+    TemplateRef GameLayer;
+    TemplateRef ShopPopupLayer;
+    Ref<SceneObject> Fader;
+    Ref<SceneObject> Indicator;
+    Ref<UIRoot> uiRoot;
+    Ref<SceneObject> LayerPanel;
+    Ref<SceneObject> CurLayer;
+    GameStateType GameState = GameStateType::NONE;
+    bool SoundOn = true;
+    bool VibrationOn = true;
+    std::int32_t CurFloor = 1;
+    std::int32_t DoubleDice = 0;
+    std::int32_t TripleDice = 0;
+    std::int32_t RemainDoubleDiceAdWatch = 0;
+    std::int32_t RemainTripleDiceAdWatch = 0;
+    std::int32_t CurDiceType = 0;
+    GameDataInfo GameData;
+    LevelInfo CurLevelInfo;
+    /// Interstitial cadence; not saved, so the first chance after every start shows one.
+    std::int32_t GamePlayCount = 2;
+    float CanvasWidth = 0;
+    float CanvasHeight = 0;
+
+    /// Destroys the current screen and builds the one for `state` behind a fade-in.
+    void SetGameState(GameStateType state);
+    GameStateType GetGameState() const { return GameState; }
+    /// The row of CurFloor, then a fresh play screen (fade-in only).
+    void NextFloor();
+    /// Home screen's play button: controls away, background up, fade out, then the play screen.
+    void OnClickGameplay();
+    void FadeInGameLayer();
+    void OnClickShop();
+    void OnClickRank();
+    void AuthenticateHandler(bool isSuccess);
+    void ReportScoreHandler(bool isSuccess);
+
+    /// Shows the indicator one frame after it is started. The caller starts it on its own component.
+    Routine StartIndicator();
+    /// Hides the indicator IndicatorHoldSeconds after it is started. Should its owner go first,
+    /// the game manager still hides the indicator when that time comes.
+    Routine StopIndicator();
+
+    /// The whole text of a file (a path in the asset folder); throws LevelTableError.
+    std::string ReadAssetText(const std::string& filePath) const;
+    /// The table row of a floor (1-based); floors past either end take the nearest row.
+    LevelInfo RowOfFloor(std::int32_t floor) const;
+
+    /// Reads and checks the level table as the main scene loads, so a broken table stops the
+    /// game before it starts (a load error) rather than leaving it without floors.
+    void CheckLoaded(LoadContext& ctx) const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update(float deltaTime) override;
+    void OnDisable() override;
+
+private:
+    static Ref<GameManager> _instance;
+
+    void LoadLevelTable();
+    void ReadSavedProgress();
+    void ShowMap();
+    void ConfigurePlayScreen(SceneObject& screen, Component* gameLayer);
+    void HideIndicatorIfDue();
+    void PlayClick();
+
+    mutable std::optional<GameDataInfo> checkedTable_;
+    /// Game-clock times at which the running StopIndicator routines hide the indicator.
+    std::vector<std::int64_t> indicatorDue_;
+};
+
+}  // namespace bv

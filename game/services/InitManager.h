@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace bv {
+
+/// Runs the boot scene: starts the social, install-attribution and ads SDKs in the first
+/// frame and loads the main scene a second later. Its two social-SDK callbacks stay in force
+/// after the boot scene is gone, so they use nothing of it.
+class InitManager : public Behaviour<InitManager> {
+public:
+    static constexpr const char* TypeName = "InitManager";
+    static void Describe(TypeBuilder<InitManager>& b) { b.Handler("ChangeMainScene", &InitManager::ChangeMainScene); }
+
+    static constexpr const char* MainSceneName = "Main";
+    static constexpr float MainSceneDelaySeconds = 1.0f;
+
+    /// Loads "Main" in place of the boot scene.
+    void ChangeMainScene();
+    /// The social SDK's set-up has ended.
+    static void InitCallback();
+    /// The social SDK hides the game behind its own screens, or shows it again.
+    static void OnHideGame(bool isGameShown);
+
+protected:
+    void Start() override;
+};
+
+}  // namespace bv

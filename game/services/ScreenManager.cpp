@@ -1,0 +1,37 @@
+#include "game/services/ScreenManager.h"
+
+#include "engine/scene/Engine.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/UIRoot.h"
+
+namespace bv {
+
+Ref<ScreenManager> ScreenManager::_instance;
+
+void ScreenManager::Awake() {
+    ScreenManager* registered = _instance.Get();
+    if (!registered) {
+        _instance = *this;
+        return;
+    }
+    // The first one stays; a second object with one goes away unused.
+    if (&registered->Object() != &Object()) GetEngine().Destroy(Object());
+}
+
+bool ScreenManager::IsNotchAspect(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0) return false;
+    const float aspect = static_cast<float>(heightPixels) / static_cast<float>(widthPixels);
+    return aspect > NotchAspect;
+}
+
+void ScreenManager::SetScreen() {
+    const PixelSize screen = UIRoot::Layout().output;
+    if (IsNotchAspect(screen.w, screen.h)) _isNotchScreen = true;
+    ResetAnchor();
+}
+
+void ScreenManager::ResetAnchor() {
+    for (Anchor* anchor : GetEngine().FindComponents<Anchor>()) anchor->runOnlyOnce = true;
+}
+
+}  // namespace bv

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace bv {
+
+/// Decides once, from the screen's aspect, whether this is a notch screen (much taller than
+/// wide); the home and play screens then keep their top and bottom elements off the edges.
+/// It also makes every screen anchor present at that moment place its object once and stop.
+class ScreenManager : public Behaviour<ScreenManager> {
+public:
+    static constexpr const char* TypeName = "ScreenManager";
+    static void Describe(TypeBuilder<ScreenManager>& b) {
+        b.SingleInstance()
+            .DumpOnly("NotchTopSize", [](const ScreenManager&) { return NotchTopSize; })
+            .DumpOnly("NotchBottomSize", [](const ScreenManager&) { return NotchBottomSize; })
+            .DumpOnly("NotchTopDummySize", [](const ScreenManager&) { return NotchTopDummySize; })
+            .DumpOnly("IsNotchScreen", [](const ScreenManager& s) { return s.IsNotchScreen(); });
+    }
+
+    static constexpr int NotchTopSize = 80;
+    static constexpr int NotchBottomSize = 80;
+    static constexpr int NotchTopDummySize = 70;
+    /// Height over width above which a screen counts as a notch screen.
+    static constexpr float NotchAspect = 2.16f;
+
+    /// The registered screen manager, or null; it never searches.
+    static ScreenManager* Instance() { return _instance.Get(); }
+
+    bool IsNotchScreen() const { return _isNotchScreen; }
+    /// Decides from the current screen size (only ever to true), then ResetAnchor.
+    void SetScreen();
+    /// Switches every anchor on the active objects to run only once.
+    void ResetAnchor();
+
+    /// The decision for a screen of this size in pixels.
+    static bool IsNotchAspect(int widthPixels, int heightPixels);
+
+protected:
+    void Awake() override;
+    void Start() override { SetScreen(); }
+
+private:
+    static Ref<ScreenManager> _instance;
+    bool _isNotchScreen = false;
+};
+
+}  // namespace bv

@@ -1,0 +1,15 @@
+#include "platform/local/LocalAdNetworkSdk.h"
+
+namespace bv {
+
+void LocalAdNetworkSdk::SetSdkKey(const std::string& key) {
+    sdkKey_ = key;
+    record_("SetSdkKey", ServiceRecorder::Quote(key));
+}
+
+void LocalAdNetworkSdk::Initialize() {
+    initialized_ = true;
+    record_("Initialize");
+}
+
+}  // namespace bv

@@ -1,0 +1,25 @@
+#include "platform/local/ServiceRecorder.h"
+
+#include "engine/core/Log.h"
+#include "platform/EventLog.h"
+
+namespace bv {
+
+void ServiceRecorder::operator()(const std::string& call, const std::string& args) const {
+    if (events_) {
+        events_->Record(service_, call, args);
+    } else {
+        Log::Info("[" + service_ + "] " + call + (args.empty() ? std::string() : " " + args));
+    }
+}
+
+std::string ServiceRecorder::Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace bv
