@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Haptics.h"
+
+namespace bv {
+
+class SceneObject;
+
+/// The few things the dice and the monster ask of the rest of the game, in one place: the
+/// sound effects, the haptics (with the vibration switch in front of the kinds it gates) and
+/// the play screen that hosts them. Every call is quiet when its service is missing, so the
+/// combat pieces also run in a bare scene.
+class CombatLinks {
+public:
+    CombatLinks() = delete;
+
+    static void PlaySfx(const std::string& name);
+    static void StopSfx(const std::string& name);
+    /// A haptic of a gated kind: dropped while the vibration switch is off.
+    static void GatedHaptic(HapticKind kind);
+    /// The plain vibration, which the switch does not gate.
+    static void Vibrate();
+
+    /// The play screen's monster object (texture widget and Monster), or null.
+    static SceneObject* MonsterObject();
+    /// The play screen's dice pan, or null.
+    static SceneObject* DicePanObject();
+    /// Tells the play screen that the strikes of this roll are over.
+    static void ReportRollEnd();
+
+    /// Stands in for the play screen's controller where there is none (the combat tests'
+    /// bare scenes). Empty hooks give the defaults above.
+    struct PlayScreenHooks {
+        std::function<SceneObject*()> monster;
+        std::function<SceneObject*()> dicePan;
+        std::function<void()> rollEnd;
+    };
+    static void SetPlayScreenHooks(PlayScreenHooks hooks);
+};
+
+}  // namespace bv

@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+namespace bv {
+
+/// The kind of roll: it picks the dice's look (the template) and, through the caller, how
+/// many dice are thrown (kind + 1). A die's worth is its face alone, whatever its kind.
+enum class DiceType : std::int32_t { NORMAL = 0, SILVER = 1, GOLD = 2 };
+
+}  // namespace bv

@@ -1,0 +1,92 @@
+#include "game/combat/Monster.h"
+
+#include "game/combat/CombatLinks.h"
+
+namespace bv {
+
+void Monster::Awake() { Cache(); }
+
+void Monster::Cache() {
+    SceneObject& o = Object();
+    picture_ = o.GetComponent<UITexture>();
+    wobble_ = o.GetComponent<TweenRotation>();
+    shake_ = o.GetComponent<TweenPosition>();
+    fadeColor_ = o.GetComponent<TweenColor>();
+    fadeAlpha_ = o.GetComponent<TweenAlpha>();
+}
+
+void Monster::ShowPicture(const TexturePtr& picture) {
+    if (UITexture* t = picture_.Get()) t->mainTexture = picture;
+}
+
+void Monster::Idle() {
+    if (MonsterState == MonsterStateType::IDLE) return;
+    MonsterState = MonsterStateType::IDLE;
+    ShowPicture(IdleTexture);
+    if (wobble_) wobble_->SetEnabled(true);
+    if (shake_) shake_->SetEnabled(false);
+}
+
+void Monster::Struck(int diceValue) {
+    MonsterState = MonsterStateType::STRUCK;
+    ShowPicture(StruckTexture);
+    if (wobble_) wobble_->SetEnabled(false);
+    // A shake already running is left alone, so hits in a row never restart or lift it.
+    if (TweenPosition* shake = shake_.Get(); shake && !shake->Enabled()) {
+        const float y = Object().localPosition.y;
+        shake->from.y = y;
+        shake->to.y = y;
+        shake->SetEnabled(true);
+    }
+    struckTime = StruckSeconds;
+    ++struckCount;
+    if (struckCount >= diceValue) {
+        isLastStruck = true;
+        struckCount = 0;
+    }
+    Damage();
+    CombatLinks::PlaySfx("damage");
+    CombatLinks::GatedHaptic(HapticKind::HeavyImpact);
+}
+
+void Monster::Damage() {
+    HP -= DamagePerHit;
+    const float value = static_cast<float>(HP) / static_cast<float>(HpMax);
+    if (SceneObject* bar = HpBar.Get()) bar->SendMessage("UpdateValue", value);
+}
+
+void Monster::Update(float deltaTime) {
+    if (struckTime > 0) {
+        struckTime -= deltaTime;
+        return;
+    }
+    if (HP > 0) {
+        Idle();
+        if (isLastStruck) {
+            CombatLinks::ReportRollEnd();
+            isLastStruck = false;
+        }
+        return;
+    }
+    // Beaten: the roll ends when the fade does (DieEnd). While the flag stays set this runs
+    // every frame and does nothing more.
+    if (isLastStruck) Die();
+}
+
+void Monster::Die() {
+    if (MonsterState == MonsterStateType::DIE) return;
+    MonsterState = MonsterStateType::DIE;
+    if (fadeColor_) fadeColor_->SetEnabled(true);
+    if (fadeAlpha_) fadeAlpha_->SetEnabled(true);
+}
+
+void Monster::DieEnd() {
+    if (fadeColor_) fadeColor_->SetEnabled(false);
+    if (fadeAlpha_) fadeAlpha_->SetEnabled(false);
+    if (isLastStruck) {
+        CombatLinks::ReportRollEnd();
+        isLastStruck = false;
+    }
+}
+
+}  // namespace bv

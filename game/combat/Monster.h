@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/assets/Texture.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/TextureField.h"
+#include "engine/ui/UITexture.h"
+#include "game/combat/MonsterStateType.h"
+
+namespace bv {
+
+/// The monster of the floor: every flying die that reaches it takes 10 hit points, shows its
+/// struck picture and shakes it. It also decides when a roll is over and tells the play
+/// screen: half a second without a hit after a hit that completed a die's count, or, once
+/// its hit points are gone, when the death fade that starts then has finished.
+///
+/// Its object carries the texture widget and four tweens set up in the scene: rotation (the
+/// idle wobble), position (the struck shake), colour and alpha (the death fade, whose end
+/// calls DieEnd).
+class Monster : public Behaviour<Monster> {
+public:
+    static constexpr const char* TypeName = "Monster";
+    static void Describe(TypeBuilder<Monster>& b) {
+        b.Field("HpBar", &Monster::HpBar)
+            .Field("IdleTexture", &Monster::IdleTexture)
+            .Field("StruckTexture", &Monster::StruckTexture)
+            .Field("MonsterState", &Monster::MonsterState)
+            .Field("HpMax", &Monster::HpMax)
+            .Field("HP", &Monster::HP)
+            .DumpOnly("struckTime", [](const Monster& m) { return m.struckTime; })
+            .DumpOnly("isLastStruck", [](const Monster& m) { return m.isLastStruck; })
+            .DumpOnly("struckCount", [](const Monster& m) { return m.struckCount; })
+            .Handler("Struck", &Monster::Struck)
+            .Handler("DieEnd", &Monster::DieEnd);
+    }
+
+    /// Hit points every strike takes, whatever the die or its kind.
+    static constexpr std::int32_t DamagePerHit = 10;
+    /// Seconds the struck picture stays after a hit.
+    static constexpr float StruckSeconds = 0.5f;
+
+    Ref<SceneObject> HpBar;
+    TexturePtr IdleTexture;
+    TexturePtr StruckTexture;
+    MonsterStateType MonsterState = MonsterStateType::NONE;
+    std::int32_t HpMax = 0;
+    /// Goes below zero when more hits arrive than were needed.
+    std::int32_t HP = 0;
+    float struckTime = 0;
+    /// A hit completed a die's count; cleared once the roll end is reported.
+    bool isLastStruck = false;
+    /// Hits since the last completed count, shared by every die of the roll.
+    std::int32_t struckCount = 0;
+
+    void Idle();
+    /// One hit by a flying die whose die showed `diceValue`.
+    void Struck(int diceValue);
+    void Damage();
+    void Die();
+    /// The death fade has finished.
+    void DieEnd();
+    bool Died() const { return MonsterState == MonsterStateType::DIE; }
+
+protected:
+    void Awake() override;
+    void Start() override { Idle(); }
+    void Update(float deltaTime) override;
+
+private:
+    void ShowPicture(const TexturePtr& picture);
+    void Cache();
+
+    Ref<UITexture> picture_;
+    Ref<TweenRotation> wobble_;
+    Ref<TweenPosition> shake_;
+    Ref<TweenColor> fadeColor_;
+    Ref<TweenAlpha> fadeAlpha_;
+};
+
+}  // namespace bv
