@@ -1,8 +1,16 @@
 #include "game/GameTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/combat/BulletDice.h"
+#include "game/combat/Dice.h"
+#include "game/combat/DiceManager.h"
+#include "game/combat/DieMonster.h"
+#include "game/combat/ExplosionEffect.h"
+#include "game/combat/HpBar.h"
+#include "game/combat/Monster.h"
 #include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"
+#include "game/services/AceSpriteChanger.h"
 #include "game/services/InitManager.h"
 #include "game/services/LogManager.h"
 #include "game/services/ScreenManager.h"
@@ -13,10 +21,19 @@ namespace bv {
 
 // One line per type, grouped by folder.
 void RegisterGameTypes(ComponentRegistry& registry) {
+    // combat
+    registry.Register<BulletDice>();
+    registry.Register<Dice>();
+    registry.Register<DiceManager>();
+    registry.Register<DieMonster>();
+    registry.Register<ExplosionEffect>();
+    registry.Register<HpBar>();
+    registry.Register<Monster>();
     // flow
     registry.Register<FadeController>();
     registry.Register<GameManager>();
     // services
+    registry.Register<AceSpriteChanger>();
     registry.Register<InitManager>();
     registry.Register<LogManager>();
     registry.Register<ScreenManager>();
