@@ -57,14 +57,25 @@ void Button::Start() {
 
 void Button::Update(float) { ApplySprite(); }
 
+void Button::CheckSpriteNames(const Button& button, const Sprite& sprite, AssetDatabase& assets) {
+    for (const std::string* name :
+         {&button.normalSprite, &button.hoverSprite, &button.pressedSprite, &button.disabledSprite}) {
+        if (name->empty()) continue;
+        if (sprite.atlas.empty()) throw LoadError("button sprite '" + *name + "' but the Sprite names no atlas");
+        if (!assets.HasSprite(sprite.atlas, *name))
+            throw LoadError("unknown sprite '" + *name + "' in atlas '" + sprite.atlas + "'");
+    }
+}
+
 void Button::CheckLoaded(LoadContext& ctx) const {
     const Sprite* sprite = Object().GetComponent<Sprite>();
-    for (const std::string* name : {&normalSprite, &hoverSprite, &pressedSprite, &disabledSprite}) {
-        if (name->empty()) continue;
-        if (!sprite) throw LoadError("button sprite '" + *name + "' but the object has no Sprite");
-        if (!ctx.Assets().HasSprite(sprite->atlas, *name))
-            throw LoadError("unknown sprite '" + *name + "' in atlas '" + sprite->atlas + "'");
+    if (!sprite) {
+        for (const std::string* name : {&normalSprite, &hoverSprite, &pressedSprite, &disabledSprite})
+            if (!name->empty()) throw LoadError("button sprite '" + *name + "' but the object has no Sprite");
+        return;
     }
+    // A Sprite listed after the button is not filled yet; its own check covers the names then.
+    if (!sprite->atlas.empty()) CheckSpriteNames(*this, *sprite, ctx.Assets());
 }
 
 }  // namespace bv

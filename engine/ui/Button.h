@@ -8,6 +8,7 @@
 
 namespace bv {
 
+class AssetDatabase;
 class Sprite;
 
 /// Makes its object pressable. The hit area is the rectangle of the object's widget; the
@@ -42,6 +43,9 @@ public:
 
     /// Load-time check: the state sprites must exist in the atlas of the object's sprite.
     void CheckLoaded(LoadContext& ctx) const;
+    /// The same check for a given sprite (the Sprite's own check calls it too, so that the
+    /// order of the two components in a file does not matter).
+    static void CheckSpriteNames(const Button& button, const Sprite& sprite, AssetDatabase& assets);
 
     static void Describe(TypeBuilder<Button>& b) {
         b.Field("normalSprite", &Button::normalSprite)

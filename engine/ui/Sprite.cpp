@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
 
 namespace bv {
 
@@ -50,15 +51,16 @@ void Sprite::Collect(DrawContext& ctx, const Transform2D& world) {
 }
 
 void Sprite::CheckLoaded(LoadContext& ctx) const {
+    AssetDatabase& assets = ctx.Assets();
     if (atlas.empty()) {
         if (!spriteName.empty()) throw LoadError("sprite '" + spriteName + "' names no atlas");
-        return;
+    } else {
+        if (!assets.HasAtlas(atlas)) throw LoadError("unknown atlas '" + atlas + "'");
+        // An empty name is a sprite whose picture code picks later.
+        if (!spriteName.empty() && !assets.HasSprite(atlas, spriteName))
+            throw LoadError("unknown sprite '" + spriteName + "' in atlas '" + atlas + "'");
     }
-    AssetDatabase& assets = ctx.Assets();
-    if (!assets.HasAtlas(atlas)) throw LoadError("unknown atlas '" + atlas + "'");
-    // An empty name is a sprite whose picture code picks later.
-    if (!spriteName.empty() && !assets.HasSprite(atlas, spriteName))
-        throw LoadError("unknown sprite '" + spriteName + "' in atlas '" + atlas + "'");
+    if (const Button* button = Object().GetComponent<Button>()) Button::CheckSpriteNames(*button, *this, assets);
 }
 
 }  // namespace bv

@@ -40,8 +40,9 @@ public:
         return LocalRect().Contains(world.Inverse(canvasPoint));
     }
 
-    /// Appends this frame's quads for the widget.
-    virtual void Collect(DrawContext& ctx, const Transform2D& world) = 0;
+    /// Appends this frame's quads for the widget. The base draws nothing: a plain widget is an
+    /// invisible rectangle (a hit area, a depth for its subtree).
+    virtual void Collect(DrawContext& /*ctx*/, const Transform2D& /*world*/) {}
 
     template <class D>
     static void DescribeWidget(TypeBuilder<D>& b) {

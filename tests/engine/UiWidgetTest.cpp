@@ -1,0 +1,525 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UITexture.h"
+#include "engine/ui/UiDrawer.h"
+#include "tests/engine/AssetTestFolder.h"
+
+namespace bv {
+namespace {
+
+TexturePtr Solid(const std::string& name, int w = 4, int h = 4, SDL_Color c = {255, 255, 255, 255}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    return std::make_shared<const Texture>(name, s);
+}
+
+void ExpectRect(const RectF& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3f);
+    EXPECT_NEAR(r.y, y, 1e-3f);
+    EXPECT_NEAR(r.w, w, 1e-3f);
+    EXPECT_NEAR(r.h, h, 1e-3f);
+}
+
+class UiWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.WriteSvg("atlases/ui/bar.svg", 40, 10);
+        folder.WriteSvg("atlases/ui/btn_on.svg", 8, 8);
+        folder.WriteSvg("atlases/ui/btn_down.svg", 8, 8);
+        folder.WriteSvg("Resources/Maps/map01.svg", 30, 60);
+        db = std::make_unique<AssetDatabase>(folder.Root());
+        engine.services.assets = db.get();
+        drawer = std::make_unique<UiDrawer>(engine, renderer);
+        engine.CreateObject("UI Root").AddComponent<UIRoot>();
+    }
+
+    /// A texture widget whose quads can be told apart by the texture's name.
+    UITexture& Tex(SceneObject& o, const std::string& name, int depth = 0) {
+        auto& t = o.AddComponent<UITexture>();
+        t.mainTexture = Solid(name);
+        t.depth = depth;
+        return t;
+    }
+
+    std::vector<std::string> DrawnNames() {
+        std::vector<std::string> names;
+        for (auto& q : drawer->LastFrame()) names.push_back(q.texture->Name());
+        return names;
+    }
+
+    test::AssetTestFolder folder;
+    Engine engine;
+    NullRenderer renderer;
+    std::unique_ptr<AssetDatabase> db;
+    std::unique_ptr<UiDrawer> drawer;
+};
+
+TEST(CanvasLayoutTest, CanvasFollowsTheAspectWithinThePortraitRange) {
+    struct Case {
+        PixelSize output;
+        PixelRect viewport;
+        float canvasWidth;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, {0, 0, 1080, 1920}, 1080.0f},
+        {{540, 960}, {0, 0, 540, 960}, 1080.0f},
+        {{1125, 2436}, {0, 0, 1125, 2436}, 1920.0f * 1125 / 2436},
+        {{1440, 1920}, {0, 0, 1440, 1920}, 1440.0f},      // 3:4, the widest kept
+        {{1920, 1080}, {555, 0, 810, 1080}, 1440.0f},     // landscape: pillarboxed at 3:4
+        {{1000, 3000}, {0, 333, 1000, 2333}, 1920.0f * 1000 / 2333},  // taller than 9:21: letterboxed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.output.w) + "x" + std::to_string(c.output.h));
+        CanvasLayout l = CanvasLayout::Compute(c.output);
+        EXPECT_EQ(l.viewport, c.viewport);
+        EXPECT_FLOAT_EQ(l.canvasHeight, 1920.0f);
+        EXPECT_NEAR(l.canvasWidth, c.canvasWidth, 0.01f);
+        EXPECT_FLOAT_EQ(l.pixelsPerUnit, static_cast<float>(c.viewport.h) / 1920.0f);
+    }
+}
+
+TEST(CanvasLayoutTest, OutputPixelsMapToCanvasPointsThroughTheBars) {
+    struct Case {
+        PixelSize output;
+        Vec2 pixel;
+        Vec2 canvas;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, {540, 960}, {0, 0}},
+        {{1080, 1920}, {0, 0}, {-540, 960}},
+        {{540, 960}, {540, 960}, {540, -960}},
+        {{1920, 1080}, {555, 0}, {-720, 960}},        // left edge of the pillarboxed canvas
+        {{1920, 1080}, {960, 540}, {0, 0}},
+        {{1920, 1080}, {100, 540}, {-860 * 1920.0f / 1080, 0}},  // in the left bar: off the canvas
+        {{1000, 3000}, {500, 333}, {0, 960}},  // top edge of the letterboxed canvas
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.output.w) + "x" + std::to_string(c.output.h));
+        CanvasLayout l = CanvasLayout::Compute(c.output);
+        Vec2 p = l.OutputToCanvas(c.pixel);
+        EXPECT_NEAR(p.x, c.canvas.x, 0.01f);
+        EXPECT_NEAR(p.y, c.canvas.y, 0.01f);
+        Vec2 back = l.CanvasToOutput(p);
+        EXPECT_NEAR(back.x, c.pixel.x, 0.01f);
+        EXPECT_NEAR(back.y, c.pixel.y, 0.01f);
+    }
+    EXPECT_FALSE(CanvasLayout::Compute({1920, 1080}).InsideCanvas(CanvasLayout::Compute({1920, 1080}).OutputToCanvas({100, 540})));
+}
+
+TEST_F(UiWidgetTest, ScreenSizeIsTheViewportInPixels) {
+    renderer.SetOutputSize({1125, 2436});
+    EXPECT_EQ(UIRoot::ScreenWidth(), 1125);
+    EXPECT_EQ(UIRoot::ScreenHeight(), 2436);
+    renderer.SetOutputSize({1920, 1080});
+    EXPECT_EQ(UIRoot::ScreenWidth(), 810);
+    EXPECT_EQ(UIRoot::ScreenHeight(), 1080);
+    UIRoot::Main()->manualHeight = 960;
+    EXPECT_FLOAT_EQ(UIRoot::CanvasHeight(), 960.0f);
+    EXPECT_FLOAT_EQ(UIRoot::CanvasWidth(), 720.0f);
+}
+
+TEST_F(UiWidgetTest, FillIsClampedAndCutsThePictureFromTheLeft) {
+    struct Case {
+        float fill;
+        float drawn;
+    };
+    const Case cases[] = {{-0.5f, 0}, {0, 0}, {0.25f, 0.25f}, {1, 1}, {1.5f, 1}, {std::nanf(""), 0}};
+    auto& o = engine.CreateObject("Bar");
+    auto& s = o.AddComponent<Sprite>();
+    s.atlas = "ui";
+    s.spriteName = "bar";
+    s.width = 200;
+    s.height = 50;
+    s.pivot = {0, 0.5f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fill);
+        s.fillAmount = c.fill;
+        EXPECT_FLOAT_EQ(s.EffectiveFill(), c.drawn);
+        engine.StepFixed();
+        if (c.drawn == 0) {
+            EXPECT_TRUE(drawer->LastFrame().empty());
+            continue;
+        }
+        ASSERT_EQ(drawer->LastFrame().size(), 1u);
+        const DrawQuad& q = drawer->LastFrame()[0];
+        ExpectRect(q.rect, 0, -25, 200 * c.drawn, 50);
+        ExpectRect(q.source, 0, 0, 40 * c.drawn, 10);
+    }
+    s.SetFillAmount(-3);
+    EXPECT_EQ(s.fillAmount, 0.0f);
+}
+
+TEST_F(UiWidgetTest, PivotPlacesTheRectangleAroundTheObject) {
+    struct Case {
+        Vec2 pivot;
+        RectF rect;
+    };
+    const Case cases[] = {{{0.5f, 0.5f}, {-50, -20, 100, 40}},
+                          {{0, 0}, {0, 0, 100, 40}},
+                          {{1, 1}, {-100, -40, 100, 40}},
+                          {{0, 1}, {0, -40, 100, 40}}};
+    auto& o = engine.CreateObject("T");
+    o.localPosition = {30, 40, 0};
+    auto& t = Tex(o, "t");
+    t.width = 100;
+    t.height = 40;
+    for (const Case& c : cases) {
+        t.pivot = c.pivot;
+        engine.StepFixed();
+        ASSERT_EQ(drawer->LastFrame().size(), 1u);
+        const DrawQuad& q = drawer->LastFrame()[0];
+        EXPECT_EQ(q.origin, (Vec2{30, 40}));
+        ExpectRect(q.rect, c.rect.x, c.rect.y, c.rect.w, c.rect.h);
+        EXPECT_TRUE(t.Contains(Transform2D::Of(o), {30 + c.rect.x + 1, 40 + c.rect.y + 1}));
+        EXPECT_FALSE(t.Contains(Transform2D::Of(o), {30 + c.rect.x - 1, 40 + c.rect.y + 1}));
+    }
+}
+
+TEST_F(UiWidgetTest, NestedTransformsCombinePositionScaleAndRotation) {
+    auto& parent = engine.CreateObject("P");
+    parent.localPosition = {100, 50, 7};
+    parent.localScale = {2, 2, 1};
+    parent.localRotation = {0, 0, 90};
+    auto& child = parent.CreateChild("C");
+    child.localPosition = {10, 0, 0};
+    child.localScale = {-1, 0.5f, 1};
+    child.localRotation = {0, 0, 30};
+    auto& t = Tex(child, "c");
+    t.width = 20;
+    t.height = 10;
+
+    engine.StepFixed();
+    ASSERT_EQ(drawer->LastFrame().size(), 1u);
+    const DrawQuad& q = drawer->LastFrame()[0];
+    // (10, 0) scaled by 2 and turned a quarter: 20 units straight up from the parent.
+    EXPECT_NEAR(q.origin.x, 100, 1e-3f);
+    EXPECT_NEAR(q.origin.y, 70, 1e-3f);
+    EXPECT_FLOAT_EQ(q.rotation, 120);
+    // Scale 2 * -1 by 2 * 0.5: 40 x 10 units, mirrored left to right.
+    ExpectRect(q.rect, -20, -5, 40, 10);
+    EXPECT_TRUE(q.flipX);
+    EXPECT_FALSE(q.flipY);
+
+    Transform2D w = Transform2D::Of(child);
+    Vec2 corner = w.Apply({10, 5});
+    Vec2 local = w.Inverse(corner);
+    EXPECT_NEAR(local.x, 10, 1e-3f);
+    EXPECT_NEAR(local.y, 5, 1e-3f);
+}
+
+TEST_F(UiWidgetTest, DrawOrderIsTreeOrderWithDepthAmongSiblings) {
+    auto& panel = engine.CreateObject("Panel");
+    Tex(panel, "panel");
+    auto& a = panel.CreateChild("A");
+    Tex(a, "a");
+    Tex(a.CreateChild("A1"), "a1", -100);  // depth only orders among its own siblings
+    Tex(panel.CreateChild("B"), "b", 5);
+    Tex(panel.CreateChild("C"), "c");
+    Tex(panel.CreateChild("D"), "d", -1);
+    Tex(panel.CreateChild("E"), "e", 5);
+    auto& overlay = engine.CreateObject("Overlay", &engine.PersistentRoot());
+    Tex(overlay, "overlay", -50);  // persistent objects draw above the scene whatever their depth
+    Tex(engine.CreateObject("Late"), "late", 20);
+
+    auto& hidden = panel.CreateChild("Hidden");
+    Tex(hidden, "hidden");
+    hidden.SetActive(false);
+    auto& dying = panel.CreateChild("Dying");
+    Tex(dying, "dying");
+    Tex(panel.CreateChild("Off"), "off").SetEnabled(false);
+
+    engine.StepFixed();  // Dying goes at the end of this frame
+    engine.Destroy(dying);
+    engine.StepFixed();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"panel", "d", "a", "a1", "c", "b", "e", "late", "overlay"}));
+}
+
+TEST_F(UiWidgetTest, TransparentAndEmptyWidgetsDrawNothing) {
+    auto& o = engine.CreateObject("Fader");
+    auto& t = Tex(o, "fader");
+    t.SetAlpha(0);
+    auto& s = engine.CreateObject("NoName").AddComponent<Sprite>();
+    s.atlas = "ui";
+    engine.CreateObject("NoTexture").AddComponent<UITexture>();
+    engine.StepFixed();
+    EXPECT_TRUE(drawer->LastFrame().empty());
+    t.SetAlpha(0.5f);
+    engine.StepFixed();
+    ASSERT_EQ(drawer->LastFrame().size(), 1u);
+    EXPECT_FLOAT_EQ(drawer->LastFrame()[0].color.a, 0.5f);
+}
+
+TEST_F(UiWidgetTest, SpriteFollowsItsNameAndMakesItselfPixelPerfect) {
+    auto& s = engine.CreateObject("S").AddComponent<Sprite>();
+    s.atlas = "ui";
+    s.spriteName = "bar";
+    s.MakePixelPerfect();
+    EXPECT_EQ(s.width, 40);
+    EXPECT_EQ(s.height, 10);
+    engine.StepFixed();
+    ASSERT_EQ(drawer->LastFrame().size(), 1u);
+    EXPECT_EQ(drawer->LastFrame()[0].texture->Name(), "ui/bar");
+    s.spriteName = "btn_on";
+    engine.StepFixed();
+    EXPECT_EQ(drawer->LastFrame()[0].texture->Name(), "ui/btn_on");
+    s.spriteName = "missing";  // set by code: nothing to show, but the frame goes on
+    engine.StepFixed();
+    EXPECT_TRUE(drawer->LastFrame().empty());
+}
+
+TEST_F(UiWidgetTest, AnchorsPlaceTheirObjectAtSidesAndCorners) {
+    struct Case {
+        AnchorSide side;
+        Vec2 expected;  // canvas 1080 x 1920, offset (10, -20)
+    };
+    const Case cases[] = {{AnchorSide::TopLeft, {-530, 940}},   {AnchorSide::Top, {10, 940}},
+                          {AnchorSide::TopRight, {550, 940}},   {AnchorSide::Left, {-530, -20}},
+                          {AnchorSide::Center, {10, -20}},      {AnchorSide::Right, {550, -20}},
+                          {AnchorSide::BottomLeft, {-530, -980}}, {AnchorSide::Bottom, {10, -980}},
+                          {AnchorSide::BottomRight, {550, -980}}};
+    auto& parent = engine.CreateObject("Layer");
+    parent.localPosition = {100, 100, 0};
+    parent.localScale = {2, 2, 1};
+    auto& o = parent.CreateChild("Corner");
+    o.localPosition.z = 5;
+    auto& anchor = o.AddComponent<Anchor>();
+    anchor.offset = {10, -20};
+    for (const Case& c : cases) {
+        anchor.side = c.side;
+        engine.StepFixed();
+        Vec2 world = Transform2D::Of(o).position;
+        EXPECT_NEAR(world.x, c.expected.x, 1e-3f) << static_cast<int>(c.side);
+        EXPECT_NEAR(world.y, c.expected.y, 1e-3f) << static_cast<int>(c.side);
+        EXPECT_EQ(o.localPosition.z, 5);
+    }
+}
+
+TEST_F(UiWidgetTest, AnchorFollowsTheScreenUntilItRunsOnlyOnce) {
+    auto& o = engine.CreateObject("TopBar");
+    auto& anchor = o.AddComponent<Anchor>();
+    anchor.side = AnchorSide::Right;
+    engine.StepFixed();
+    EXPECT_FLOAT_EQ(o.localPosition.x, 540);
+    renderer.SetOutputSize({1440, 1920});
+    engine.StepFixed();
+    EXPECT_FLOAT_EQ(o.localPosition.x, 720);  // a continuous anchor follows a wider screen
+
+    // Switched to run once (as the notch decision does): one more placement, then off.
+    anchor.runOnlyOnce = true;
+    renderer.SetOutputSize({1080, 1920});
+    engine.StepFixed();
+    EXPECT_FLOAT_EQ(o.localPosition.x, 540);
+    EXPECT_FALSE(anchor.Enabled());
+    o.localPosition.x = 3;
+    renderer.SetOutputSize({1440, 1920});
+    engine.StepFixed();
+    engine.StepFixed();
+    EXPECT_FLOAT_EQ(o.localPosition.x, 3);
+
+    // One that starts switched on places its object at its first Update only.
+    auto& late = engine.CreateObject("Late");
+    auto& once = late.AddComponent<Anchor>();
+    once.side = AnchorSide::Left;
+    once.runOnlyOnce = true;
+    engine.StepFixed();
+    EXPECT_FLOAT_EQ(late.localPosition.x, -720);
+    EXPECT_FALSE(once.Enabled());
+}
+
+TEST_F(UiWidgetTest, LabelIsRasterisedOnlyWhenItsTextOrScaleChanges) {
+    auto& o = engine.CreateObject("Counter");
+    auto& label = o.AddComponent<Label>();
+    label.text = "12";
+    label.fontSize = 60;
+    for (int i = 0; i < 5; ++i) engine.StepFixed();
+    EXPECT_EQ(label.RenderCount(), 1);
+    ASSERT_EQ(drawer->LastFrame().size(), 1u);
+    const float heightAt1x = label.PrintedSize().y;
+    EXPECT_GT(heightAt1x, 50.0f);
+    EXPECT_LT(heightAt1x, 90.0f);
+
+    label.color = {1, 0, 0, 1};  // a tint: no new picture
+    engine.StepFixed();
+    EXPECT_EQ(label.RenderCount(), 1);
+    EXPECT_EQ(drawer->LastFrame()[0].color, (Color{1, 0, 0, 1}));
+
+    label.text = "13";
+    engine.StepFixed();
+    EXPECT_EQ(label.RenderCount(), 2);
+
+    // A high-density output: the text is drawn from twice the pixels, at the same canvas size.
+    TexturePtr before = drawer->LastFrame()[0].texture;
+    renderer.SetOutputSize({2160, 3840});
+    engine.StepFixed();
+    EXPECT_EQ(label.RenderCount(), 3);
+    TexturePtr after = drawer->LastFrame()[0].texture;
+    EXPECT_NEAR(after->Height(), 2 * before->Height(), 2);
+    EXPECT_NEAR(label.PrintedSize().y, heightAt1x, 1.0f);
+
+    label.text = "";
+    engine.StepFixed();
+    EXPECT_TRUE(drawer->LastFrame().empty());
+}
+
+TEST_F(UiWidgetTest, LabelAlignsInsideItsRectangleAndDrawsItsEffectUnderneath) {
+    auto& o = engine.CreateObject("Title");
+    auto& label = o.AddComponent<Label>();
+    label.text = "Brim";
+    label.width = 600;
+    label.height = 100;
+    for (TextAlignment a : {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right}) {
+        label.alignment = a;
+        engine.StepFixed();
+        ASSERT_EQ(drawer->LastFrame().size(), 1u);
+        const RectF r = drawer->LastFrame()[0].rect;
+        const float w = label.PrintedSize().x;
+        const float expected = a == TextAlignment::Left ? -300.0f : a == TextAlignment::Right ? 300.0f - w : -w / 2;
+        EXPECT_NEAR(r.x, expected, 1e-3f) << static_cast<int>(a);
+        EXPECT_NEAR(r.y + r.h / 2, 0, 1e-3f);  // centred vertically
+    }
+
+    label.effect = TextEffect::Shadow;
+    label.effectColor = {0, 0, 0, 1};
+    label.color.a = 0.5f;
+    engine.StepFixed();
+    ASSERT_EQ(drawer->LastFrame().size(), 2u);
+    const DrawQuad& shadow = drawer->LastFrame()[0];
+    const DrawQuad& text = drawer->LastFrame()[1];
+    EXPECT_EQ(shadow.texture, text.texture);
+    EXPECT_NEAR(shadow.rect.x - text.rect.x, 3, 1e-3f);
+    EXPECT_NEAR(shadow.rect.y - text.rect.y, -3, 1e-3f);
+    EXPECT_FLOAT_EQ(shadow.color.a, 0.5f);  // the shadow fades with the text
+
+    label.effect = TextEffect::Outline;
+    engine.StepFixed();
+    ASSERT_EQ(drawer->LastFrame().size(), 2u);
+    const DrawQuad& outline = drawer->LastFrame()[0];
+    EXPECT_NE(outline.texture, drawer->LastFrame()[1].texture);
+    EXPECT_GT(outline.rect.w, drawer->LastFrame()[1].rect.w);
+}
+
+// ---- data-file side: fields, names and checks ----
+
+class FolderContext : public LoadContext {
+public:
+    explicit FolderContext(AssetDatabase& db) : db_(db) {}
+    SceneObject& ResolveObject(const std::string& path) override { throw LoadError("no object '" + path + "'"); }
+    AssetDatabase& Assets() override { return db_; }
+
+private:
+    AssetDatabase& db_;
+};
+
+TEST_F(UiWidgetTest, TextureFieldsLoadByResourcePathAndDumpTheName) {
+    FolderContext ctx(*db);
+    const FieldInfo* field = TypeOf<UITexture>().FindField("mainTexture");
+    ASSERT_NE(field, nullptr);
+    auto& t = engine.CreateObject("BG").AddComponent<UITexture>();
+
+    field->load(t, Json("Maps/map01"), ctx);
+    ASSERT_TRUE(t.mainTexture);
+    EXPECT_EQ(t.mainTexture->Width(), 30);
+    EXPECT_EQ(field->dump(t), Json("Maps/map01"));
+    t.MakePixelPerfect();
+    EXPECT_EQ(t.height, 60);
+
+    try {
+        field->load(t, Json("Maps/map99"), ctx);
+        FAIL() << "a missing texture must not load";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Maps/map99"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(field->load(t, Json(3), ctx), LoadError);
+    EXPECT_THROW(field->load(t, Json("../secret"), ctx), LoadError);
+    field->load(t, Json(nullptr), ctx);
+    EXPECT_FALSE(t.mainTexture);
+    EXPECT_EQ(field->dump(t), Json(nullptr));
+}
+
+TEST_F(UiWidgetTest, NamedEnumFieldsTakeNamesOrNumbers) {
+    FolderContext ctx(*db);
+    auto& label = engine.CreateObject("L").AddComponent<Label>();
+    const FieldInfo* align = TypeOf<Label>().FindField("alignment");
+    align->load(label, Json("right"), ctx);
+    EXPECT_EQ(label.alignment, TextAlignment::Right);
+    align->load(label, Json(0), ctx);
+    EXPECT_EQ(label.alignment, TextAlignment::Left);
+    EXPECT_EQ(align->dump(label), Json("left"));
+    try {
+        align->load(label, Json("middle"), ctx);
+        FAIL();
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"center\""), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(align->load(label, Json(3), ctx), LoadError);
+
+    auto& anchor = engine.CreateObject("A").AddComponent<Anchor>();
+    TypeOf<Anchor>().FindField("side")->load(anchor, Json("bottomRight"), ctx);
+    EXPECT_EQ(anchor.side, AnchorSide::BottomRight);
+}
+
+TEST_F(UiWidgetTest, SpriteAndButtonNamesAreCheckedInEitherComponentOrder) {
+    FolderContext ctx(*db);
+    auto check = [&](SceneObject& o) {
+        for (auto& c : o.Components()) {
+            if (auto* s = dynamic_cast<Sprite*>(c.get())) s->CheckLoaded(ctx);
+            if (auto* b = dynamic_cast<Button*>(c.get())) b->CheckLoaded(ctx);
+        }
+    };
+    struct Case {
+        std::string atlas, sprite, pressed;
+        bool buttonFirst;
+        const char* fault;  // part of the message, or null when fine
+    };
+    const Case cases[] = {
+        {"ui", "btn_on", "btn_down", false, nullptr},
+        {"ui", "btn_on", "btn_down", true, nullptr},
+        {"ui", "", "", false, nullptr},  // a picture chosen by code later
+        {"nope", "btn_on", "", false, "unknown atlas 'nope'"},
+        {"ui", "btn_gone", "", false, "unknown sprite 'btn_gone'"},
+        {"ui", "btn_on", "btn_up", false, "unknown sprite 'btn_up'"},
+        {"ui", "btn_on", "btn_up", true, "unknown sprite 'btn_up'"},
+        {"", "btn_on", "", false, "names no atlas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atlas + "/" + c.sprite + " pressed " + c.pressed + (c.buttonFirst ? " button first" : ""));
+        auto& o = engine.CreateObject("Btn");
+        Button* b = c.buttonFirst ? &o.AddComponent<Button>() : nullptr;
+        auto& s = o.AddComponent<Sprite>();
+        if (!b) b = &o.AddComponent<Button>();
+        s.atlas = c.atlas;
+        s.spriteName = c.sprite;
+        b->pressedSprite = c.pressed;
+        if (!c.fault) {
+            EXPECT_NO_THROW(check(o));
+        } else {
+            try {
+                check(o);
+                ADD_FAILURE() << "expected " << c.fault;
+            } catch (const LoadError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+            }
+        }
+        engine.Destroy(o);
+    }
+    auto& bare = engine.CreateObject("Bare").AddComponent<Button>();
+    bare.normalSprite = "btn_on";
+    EXPECT_THROW(bare.CheckLoaded(ctx), LoadError);
+}
+
+}  // namespace
+}  // namespace bv
