@@ -1,0 +1,112 @@
+#include "platform/local/AdOverlay.h"
+
+#include <cmath>
+
+#include "engine/scene/Engine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "platform/local/OverlayWidgets.h"
+
+namespace bv {
+
+using namespace overlay;
+
+namespace {
+// Everything is laid out for this width and scaled down to fit narrower canvases.
+constexpr float kContentWidth = 900;
+constexpr Vec2 kClosePosition{380, 700};
+}  // namespace
+
+AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& advertiser, float closeDelay,
+                             float duration, int depth) {
+    SceneObject& root = parent.CreateChild(kind == Kind::Rewarded ? "AdRewarded" : "AdInterstitial");
+    AddBackdrop(root, depth, 0.94f);
+    // Fields first: Awake (on AddComponent) starts the pause and the clock.
+    auto owned = std::make_unique<AdOverlay>();
+    AdOverlay& ad = *owned;
+    ad.kind = kind;
+    ad.advertiser = advertiser;
+    ad.closeDelay = closeDelay;
+    ad.duration = duration;
+    root.AddComponent(std::move(owned));
+
+    SceneObject& content = Child(root, "AdContent", {0, 0});
+    content.localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
+    ad.content_ = content;
+
+    // A house ad for the game itself.
+    SpriteChild(content, "AdPanel", "ad_panel", {0, -60}, 860, 1290);
+    SpriteChild(content, "AdLogo", "title_logo", {0, 300}, 720, 297, 1);
+    SpriteChild(content, "AdDice", "title_dice", {0, -40}, 420, 300, 1);
+    LabelChild(content, "AdHeadline", "Climb the tower of dice!", {0, -280}, 52, 800, kGold);
+    LabelChild(content, "AdTagline", "70 floors  -  14 monsters  -  free to play", {0, -360}, 34, 800);
+    SpriteChild(content, "AdPlate", "row_plate", {0, -480}, 560, 90, 1);
+    LabelChild(content, "AdCallToAction", "PLAY BRIMVAULT", {0, -478}, 44, 540);
+    LabelChild(content, "AdAdvertiser", "Advertisement by " + advertiser, {0, -610}, 30, 800, kSky);
+
+    if (kind == Kind::Rewarded) {
+        ad.countdown_ = LabelChild(content, "AdCountdown", "", {-60, kClosePosition.y}, 56, 600, kGold);
+    } else {
+        ad.closeTimer_ = LabelChild(content, "AdCloseTimer", "", kClosePosition, 48, 110);
+    }
+    Ref<AdOverlay> self(ad);
+    ButtonChild(content, CloseButtonName, "btn_close", kClosePosition, 110, [self] {
+        if (self) self->OnClickClose();
+    });
+    ad.close_ = content.FindChild(CloseButtonName);
+    ad.Refresh();
+    return ad;
+}
+
+std::int64_t AdOverlay::Micros(float seconds) const { return ToMicros(seconds); }
+
+bool AdOverlay::CloseShown() const { return kind == Kind::Rewarded || ElapsedMicros() >= Micros(closeDelay); }
+
+std::string AdOverlay::CountdownText() const {
+    if (kind != Kind::Rewarded) return {};
+    if (watched_) return "Reward earned";
+    const std::int64_t left = Micros(duration) - ElapsedMicros();
+    // Whole seconds left, rounded up: 5 at the start, 1 in the last second.
+    return "Reward in " + std::to_string((left + 999999) / 1000000);
+}
+
+void AdOverlay::Update(float) {
+    if (closed_) return;
+    Refresh();
+}
+
+void AdOverlay::Refresh() {
+    if (kind == Kind::Rewarded && !watched_ && ElapsedMicros() >= Micros(duration)) {
+        watched_ = true;
+        if (onWatched) onWatched();
+    }
+    const bool shown = CloseShown();
+    if (SceneObject* c = close_.Get(); c && c->ActiveSelf() != shown) c->SetActive(shown);
+    if (Label* t = closeTimer_.Get()) {
+        const std::int64_t left = Micros(closeDelay) - ElapsedMicros();
+        t->text = shown ? std::string() : std::to_string((left + 999999) / 1000000);
+    }
+    if (Label* t = countdown_.Get()) t->text = CountdownText();
+    if (SceneObject* c = content_.Get()) c->localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
+}
+
+void AdOverlay::OnClickClose() {
+    if (closed_ || !CloseShown()) return;
+    // A close in the frame the countdown ends still counts it as watched.
+    Refresh();
+    closed_ = true;
+    EndPause();
+    GetEngine().Destroy(Object());
+    auto done = std::move(onClosed);
+    onClosed = nullptr;
+    if (done) done(watched_);
+}
+
+void AdOverlay::Back() { OnClickClose(); }
+
+void AdOverlay::Detach() {
+    onWatched = nullptr;
+    onClosed = nullptr;
+}
+
+}  // namespace bv

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/local/FullScreenOverlay.h"
+#include "platform/local/LeaderboardTable.h"
+
+namespace bv {
+
+class SceneObject;
+
+/// The local leaderboard screen: the board's best floor with its date and the latest reports
+/// with theirs, marked as a board kept on this device. The close button is the object
+/// "LeaderboardClose"; the back key closes it too. The game is paused under it.
+class LeaderboardOverlay : public Behaviour<LeaderboardOverlay, FullScreenOverlay> {
+public:
+    static constexpr const char* TypeName = "LeaderboardOverlay";
+    static constexpr const char* ObjectName = "Leaderboard";
+    static constexpr const char* CloseButtonName = "LeaderboardClose";
+
+    struct Board {
+        std::string leaderboard;
+        std::optional<LeaderboardTable::Entry> best;
+        std::vector<LeaderboardTable::Entry> recent;  // newest first
+    };
+
+    std::string leaderboard;
+    std::function<void()> onClosed;
+
+    static LeaderboardOverlay& Create(SceneObject& parent, const Board& board, int depth);
+
+    void OnClickClose();
+    void Back() override { OnClickClose(); }
+    bool Closed() const { return closed_; }
+
+    /// The texts shown, top to bottom (what a player reads; tests compare them).
+    std::vector<std::string> Lines() const;
+
+    static void Describe(TypeBuilder<LeaderboardOverlay>& b) {
+        b.Field("leaderboard", &LeaderboardOverlay::leaderboard).Handler("OnClickClose", &LeaderboardOverlay::OnClickClose);
+    }
+
+protected:
+    void Update(float deltaTime) override;
+
+private:
+    Ref<SceneObject> content_;
+    bool closed_ = false;
+};
+
+}  // namespace bv

@@ -1,0 +1,99 @@
+#include "platform/local/OverlayLayer.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "platform/local/FullScreenOverlay.h"
+
+namespace bv {
+
+OverlayLayer& OverlayLayer::Of(Engine& engine) {
+    SceneObject& persistent = engine.PersistentRoot();
+    if (SceneObject* o = persistent.FindChild(ObjectName); o && !o->PendingDestroy())
+        if (auto* layer = o->GetComponent<OverlayLayer>()) return *layer;
+
+    SceneObject& o = engine.CreateObject(ObjectName, &persistent);
+    auto& layer = o.AddComponent<OverlayLayer>();
+    layer.width = 0;  // holds the overlays; draws nothing and is never hit itself
+    layer.height = 0;
+    layer.depth = LayerDepth;
+    // The hooks die with the layer: a later engine gets a layer (and hooks) of its own.
+    Ref<OverlayLayer> ref(layer);
+    engine.AddHook(FramePhase::Input, [ref] {
+        if (ref) ref->RouteBackKey();
+    });
+    engine.AddHook(FramePhase::Draw, [ref] {
+        if (ref) ref->HoldPause();
+    });
+    return layer;
+}
+
+void OverlayLayer::Prune() {
+    std::erase_if(open_, [](const Ref<FullScreenOverlay>& r) { return !r; });
+}
+
+void OverlayLayer::Open(FullScreenOverlay& overlay) {
+    Prune();
+    Engine& engine = GetEngine();
+    if (open_.empty()) resumeScale_ = engine.TimeScale();
+    open_.emplace_back(overlay);
+    engine.SetTimeScale(0);
+}
+
+void OverlayLayer::Close(FullScreenOverlay& overlay) {
+    const bool wasOpen = std::erase_if(open_, [&](const Ref<FullScreenOverlay>& r) { return r.Get() == &overlay; }) > 0;
+    Prune();
+    if (wasOpen && open_.empty()) GetEngine().SetTimeScale(resumeScale_);
+}
+
+int OverlayLayer::OpenCount() const {
+    int n = 0;
+    for (auto& r : open_)
+        if (r) ++n;
+    return n;
+}
+
+FullScreenOverlay* OverlayLayer::Top() const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (*it) return it->Get();
+    return nullptr;
+}
+
+namespace {
+// The press must not also reach the screen under the overlay in the same frame.
+template <class I>
+bool TakeBackKey(I& input) {
+    if constexpr (requires { input.ConsumeBack(); }) {
+        input.ConsumeBack();
+        return true;
+    } else {
+        return false;
+    }
+}
+}  // namespace
+
+bool OverlayLayer::CanTakeBackKey() {
+    Input* none = nullptr;
+    return [](auto* i) { return requires { i->ConsumeBack(); }; }(none);
+}
+
+void OverlayLayer::RouteBackKey() {
+    FullScreenOverlay* top = Top();
+    Input* input = Input::Current();
+    if (!top || !input || !input->BackPressed()) return;
+    TakeBackKey(*input);
+    top->Back();
+}
+
+void OverlayLayer::HoldPause() {
+    Prune();
+    if (open_.empty()) return;
+    Engine& engine = GetEngine();
+    if (engine.TimeScale() != 0) {
+        resumeScale_ = engine.TimeScale();
+        engine.SetTimeScale(0);
+    }
+}
+
+}  // namespace bv

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/math/Vec.h"
+
+namespace bv {
+
+class Button;
+class Label;
+class SceneObject;
+class Sprite;
+
+/// Small builders for the stand-ins' overlays, which are made in code from the ui atlas.
+namespace overlay {
+
+/// A colour from 0xRRGGBB and an alpha.
+constexpr Color Rgb(std::uint32_t rgb, float alpha = 1.0f) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
+}
+
+inline constexpr Color kCream = Rgb(0xfff4d6);
+inline constexpr Color kGold = Rgb(0xffc533);
+inline constexpr Color kOutline = Rgb(0x2a1b3d);
+inline constexpr Color kSky = Rgb(0x6ec8ff);
+
+/// The widest canvas (3:4 at 1920 high): a backdrop this wide covers every screen.
+inline constexpr int kFullWidth = 1440;
+inline constexpr int kFullHeight = 1920;
+
+SceneObject& Child(SceneObject& parent, const std::string& name, Vec2 position);
+Sprite& AddSprite(SceneObject& o, const std::string& spriteName, int width, int height, int depth = 0);
+/// A child object holding a sprite from the ui atlas.
+Sprite& SpriteChild(SceneObject& parent, const std::string& name, const std::string& spriteName, Vec2 position,
+                    int width, int height, int depth = 0);
+/// A child object holding a label in the house style (cream with a dark outline).
+Label& LabelChild(SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
+                  int fontSize, int width, Color color = kCream);
+/// A child object with a sprite and a button that runs `onClick`.
+Button& ButtonChild(SceneObject& parent, const std::string& name, const std::string& spriteName, Vec2 position,
+                    int size, std::function<void()> onClick);
+/// The full-screen shade that keeps presses from the screen underneath, as the object's
+/// first widget (so its depth orders the overlay among its siblings).
+Sprite& AddBackdrop(SceneObject& o, int depth, float alpha);
+/// Scale that fits content `width` units wide (plus a margin) into the current canvas.
+float FitScale(float width);
+
+}  // namespace overlay
+}  // namespace bv
