@@ -3,14 +3,10 @@
 #include "engine/math/BezierSpline.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tweener.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/Sprite.h"
 
 namespace bv {
 namespace {
-
-struct Box : Behaviour<Box, Widget> {
-    static constexpr const char* TypeName = "Box";
-};
 
 struct TweenTest : ::testing::Test {
     Engine engine;
@@ -45,7 +41,7 @@ TEST_F(TweenTest, LinearTweenHitsStartMiddleAndExactlyTheEndWithOneCallback) {
 }
 
 TEST_F(TweenTest, RealTimeTweenIgnoresTimeScale) {
-    auto& w = obj.AddComponent<Box>();
+    auto& w = obj.AddComponent<Sprite>();
     w.SetAlpha(1);
     TweenAlpha::Begin(obj, 0.5f, 0.0f);
     engine.SetTimeScale(0);
