@@ -1,0 +1,58 @@
+#pragma once
+// Shared set-up of the stand-in tests: an engine with input, a user database in a fresh
+// temporary folder (removed again) and its events table.
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Database.h"
+#include "platform/EventLog.h"
+
+namespace bv::test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device rd;
+        root_ = std::filesystem::temp_directory_path() / ("bv-platform-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(root_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+struct StandInWorld {
+    TempFolder folder;
+    Engine engine;
+    Input input{engine};
+    Database db{folder.Root() / "data" / "brimvault.db"};
+    EventLog events{db};
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.StepFixed();
+    }
+    /// Presses an object's button through the pointer, as a finger does: down in the next
+    /// frame, up (the click) in the one after.
+    bool Tap(const std::string& name) {
+        SceneObject* o = engine.Find(name);
+        if (!o || !input.PressButton(*o)) return false;
+        Frames(2);
+        return true;
+    }
+    std::size_t Count(const std::string& service, const std::string& call) const {
+        return events.Find(service, call).size();
+    }
+};
+
+}  // namespace bv::test
