@@ -11,18 +11,18 @@ namespace bv {
 namespace {
 
 template <class F>
-void Walk(SceneObject& o, const Transform2D& parent, F& fn) {
-    if (o.PendingDestroy() || !o.ActiveInHierarchy()) return;
-    const Transform2D world = parent.Child(o);
-    fn(o, world);
+void Walk(SceneObject& o, const Transform2D& parent, F& fn);
+
+template <class F>
+void WalkChildren(SceneObject& o, const Transform2D& world, F& fn) {
     const auto& children = o.Children();
-    bool sorted = true;
+    bool anyDepth = false;
     for (auto& c : children)
         if (DrawDepth(*c) != 0) {
-            sorted = false;
+            anyDepth = true;
             break;
         }
-    if (sorted) {
+    if (!anyDepth) {
         for (std::size_t i = 0; i < children.size(); ++i) Walk(*children[i], world, fn);
         return;
     }
@@ -34,11 +34,18 @@ void Walk(SceneObject& o, const Transform2D& parent, F& fn) {
 }
 
 template <class F>
+void Walk(SceneObject& o, const Transform2D& parent, F& fn) {
+    if (o.PendingDestroy() || !o.ActiveInHierarchy()) return;
+    const Transform2D world = parent.Child(o);
+    fn(o, world);
+    WalkChildren(o, world, fn);
+}
+
+template <class F>
 void WalkAll(Engine& engine, F& fn) {
     for (SceneObject* root : {&engine.SceneRoot(), &engine.PersistentRoot()}) {
         if (root->PendingDestroy()) continue;
-        const Transform2D world = Transform2D{}.Child(*root);
-        for (std::size_t i = 0; i < root->Children().size(); ++i) Walk(*root->Children()[i], world, fn);
+        WalkChildren(*root, Transform2D{}.Child(*root), fn);
     }
 }
 

@@ -234,6 +234,7 @@ TEST_F(UiWidgetTest, DrawOrderIsTreeOrderWithDepthAmongSiblings) {
     auto& overlay = engine.CreateObject("Overlay", &engine.PersistentRoot());
     Tex(overlay, "overlay", -50);  // persistent objects draw above the scene whatever their depth
     Tex(engine.CreateObject("Late"), "late", 20);
+    Tex(engine.CreateObject("Backdrop"), "backdrop", -5);  // top-level objects sort the same way
 
     auto& hidden = panel.CreateChild("Hidden");
     Tex(hidden, "hidden");
@@ -245,7 +246,7 @@ TEST_F(UiWidgetTest, DrawOrderIsTreeOrderWithDepthAmongSiblings) {
     engine.StepFixed();  // Dying goes at the end of this frame
     engine.Destroy(dying);
     engine.StepFixed();
-    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"panel", "d", "a", "a1", "c", "b", "e", "late", "overlay"}));
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"backdrop", "panel", "d", "a", "a1", "c", "b", "e", "late", "overlay"}));
 }
 
 TEST_F(UiWidgetTest, TransparentAndEmptyWidgetsDrawNothing) {
