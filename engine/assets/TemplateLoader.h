@@ -75,6 +75,11 @@ public:
     /// button handler): the engine only logs exceptions from callbacks, and the front end stops
     /// the game on this instead.
     const std::optional<std::string>& FatalError() const { return fatalError_; }
+    /// Other readers of game data (the level table) report what makes the data unusable here,
+    /// so the front end stops on it the same way. The first report is kept.
+    void ReportFatal(const std::string& message) {
+        if (!fatalError_) fatalError_ = message;
+    }
 
     /// Builds one object tree from JSON under `parent` (the root keeps its own name unless
     /// `rootName` is given). `file` names the source in messages.

@@ -1,0 +1,212 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/SampleCounter.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/StateDump.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/UiDrawer.h"
+#include "game/GameTypes.h"
+
+#ifndef BV_ASSET_DIR
+#define BV_ASSET_DIR "assets"
+#endif
+
+namespace bv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+constexpr int kHeadlessWidth = 1080;
+constexpr int kHeadlessHeight = 1920;
+// A stall longer than this (a window drag, a debugger) is not passed on to the clocks.
+constexpr std::int64_t kMaxFrameMicros = 100000;
+
+/// SDL for the run: video (the dummy driver when headless) and events.
+class SdlSession {
+public:
+    explicit SdlSession(bool headless) {
+        // Hints, so that an explicit SDL_VIDEODRIVER in the environment still wins.
+        if (headless) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        }
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    ~SdlSession() {
+        FontCache::Clear();
+        SDL_Quit();
+    }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
+fs::path UserFolder(const Options& o) {
+    if (o.dataDir) return *o.dataDir;
+    char* pref = SDL_GetPrefPath("", "brimvault");
+    if (!pref) throw std::runtime_error(std::string("cannot find a user folder: ") + SDL_GetError());
+    fs::path p = pref;
+    SDL_free(pref);
+    return p;
+}
+
+fs::path WindowFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
+
+std::optional<std::pair<int, int>> RememberedWindowSize(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    Json j = Json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
+        !j["height"].is_number_integer())
+        return std::nullopt;
+    const int w = j["width"].get<int>(), h = j["height"].get<int>();
+    if (w < 100 || h < 100 || w > 16384 || h > 16384) return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+void RememberWindowSize(const fs::path& file, PixelSize size) {
+    if (size.w <= 0 || size.h <= 0) return;
+    std::ofstream out(file, std::ios::trunc);
+    out << Json{{"width", size.w}, {"height", size.h}}.dump() << "\n";
+    if (!out) Log::Warning("cannot remember the window size in " + file.string());
+}
+
+void WriteStateDump(const fs::path& file, Engine& engine, const std::string& sceneName) {
+    std::ofstream out(file, std::ios::trunc);
+    out << DumpState(engine, sceneName).dump(2) << "\n";
+    if (!out) Log::Error("cannot write the state dump " + file.string());
+}
+
+double MillisSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+int RunGame(const Options& options, std::vector<ScriptCommand> script) {
+    const auto started = std::chrono::steady_clock::now();
+    SdlSession sdl(options.headless);
+    if (options.seed) Random::Seed(*options.seed);
+
+    const fs::path user = UserFolder(options);
+    const fs::path data = user / "data";
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (ec) throw std::runtime_error("cannot create the user folder " + data.string() + ": " + ec.message());
+    Application::SetDataPath(data);
+
+    const fs::path assetDir = options.assetsDir ? *options.assetsDir : fs::path(BV_ASSET_DIR);
+    if (!fs::is_directory(assetDir)) throw LoadError(assetDir.string() + ": there is no asset folder there");
+
+    AudioSystem audio(!options.headless);
+    AssetDatabase assets(assetDir);
+    assets.AttachAudio(&audio);
+    ComponentRegistry registry;
+    RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
+    registry.Register<SampleCounter>();
+
+    std::unique_ptr<SdlRenderer> renderer;
+    if (options.headless) {
+        auto [w, h] = options.screen.value_or(std::make_pair(kHeadlessWidth, kHeadlessHeight));
+        renderer = CreateOffscreenRenderer(w, h);
+    } else {
+        auto [w, h] = options.screen ? *options.screen
+                                     : RememberedWindowSize(WindowFile(data)).value_or(std::make_pair(kWindowWidth, kWindowHeight));
+        renderer = CreateWindowRenderer("Brimvault", w, h);
+    }
+
+    Engine engine;
+    engine.services.assets = &assets;
+    audio.Attach(engine);
+    UiDrawer drawer(engine, *renderer);
+    Input input(engine);
+    TemplateLoader loader(assets, registry);
+    Log::Info(std::string("video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
+              ", renderer " + renderer->DriverName() + (renderer->Vsync() ? " (vsync)" : "") + ", audio " +
+              audio.KindName() + ", assets " + assets.CanonicalRoot().string());
+
+    loader.LoadScene(loader.HasScene("Boot") ? "Boot" : "Sample", engine);
+
+    ScriptRunner runner(std::move(script));
+    const std::optional<std::int64_t> stopAt =
+        options.seconds ? std::optional<std::int64_t>(static_cast<std::int64_t>(*options.seconds * 1e6 + 0.5)) : std::nullopt;
+    bool firstFrameLogged = false;
+
+    // After each frame: data faults stop the game, the script runs, the clock may end the run.
+    auto afterFrame = [&]() -> std::optional<int> {
+        if (const auto& fault = loader.FatalError()) {
+            std::fprintf(stderr, "brimvault: %s\n", fault->c_str());
+            return 3;
+        }
+        if (!firstFrameLogged && drawer.FramesPresented() > 0) {
+            firstFrameLogged = true;
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "first frame drawn %.1f ms after start", MillisSince(started));
+            Log::Info(buf);
+        }
+        runner.RunDue(engine, engine.RealMicros());
+        if (stopAt && engine.RealMicros() >= *stopAt) engine.Quit();
+        return std::nullopt;
+    };
+
+    if (options.headless) {
+        while (!engine.QuitRequested()) {
+            input.PumpEvents();
+            engine.StepFixed();
+            if (auto status = afterFrame()) return *status;
+        }
+    } else {
+        FramePacer pacer(60);
+        bool background = false;
+        while (!engine.QuitRequested()) {
+            input.PumpEvents();
+            if (input.InBackground() != background) {
+                background = !background;
+                audio.SetPaused(background);
+                audio.SetMuted(background);
+                Log::Info(background ? "in the background: paused and muted" : "back in front: running");
+                if (!background) {
+                    // Start timing afresh, so the time away never reaches the clocks.
+                    pacer = FramePacer(60);
+                    renderer->Invalidate();
+                }
+            }
+            if (background) {
+                SDL_WaitEventTimeout(nullptr, 250);
+                continue;
+            }
+            engine.Step(std::min(pacer.Wait(), kMaxFrameMicros));
+            if (auto status = afterFrame()) return *status;
+        }
+        RememberWindowSize(WindowFile(data), renderer->WindowedSize());
+    }
+
+    if (options.dumpState) WriteStateDump(*options.dumpState, engine, loader.SceneName());
+    return 0;
+}
+
+}  // namespace bv

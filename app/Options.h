@@ -1,0 +1,167 @@
+#pragma once
+// The command line of the brimvault executable. Kept in a header so that tests can parse
+// command lines without starting the game.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bv {
+
+enum class AdsMode { Available, None, Off };
+enum class ServiceMode { Ok, Fail };
+
+/// Everything the command line can say. Flags whose subject comes later (ads, the games
+/// service) are kept here for the code that sets those services up.
+struct Options {
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetsDir;
+    bool headless = false;
+    /// Window size, or the offscreen size when headless.
+    std::optional<std::pair<int, int>> screen;
+    /// Quit after this many seconds of real time (fixed-step time when headless).
+    std::optional<double> seconds;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::uint32_t> seed;
+    AdsMode ads = AdsMode::Available;
+    ServiceMode signin = ServiceMode::Ok;
+    ServiceMode report = ServiceMode::Ok;
+    std::optional<std::filesystem::path> dumpState;
+    bool help = false;
+    bool version = false;
+};
+
+/// A command line that cannot be used; the game prints it with the usage and exits 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline const char* UsageText() {
+    return "usage: brimvault [options]\n"
+           "\n"
+           "  --data-dir DIR      user folder (saved progress in DIR/data, logs in DIR/logs);\n"
+           "                      default: the system's preference folder for brimvault\n"
+           "  --assets DIR        asset folder (default: the one the game was built with)\n"
+           "  --headless          no window and no sound device; fixed 1/60 s steps as fast as\n"
+           "                      the machine goes\n"
+           "  --screen WxH        screen size in pixels: the window, or the offscreen surface when\n"
+           "                      headless (default 540x960 windowed or the last size, 1080x1920\n"
+           "                      headless)\n"
+           "  --seconds S         quit after S seconds (of fixed-step time when headless)\n"
+           "  --script FILE       timed input, one event a line: 'AT tap NAME', 'AT key back',\n"
+           "                      'AT screenshot FILE.png', 'AT quit' (AT in seconds from start)\n"
+           "  --seed N            seed the random generator (0 to 4294967295)\n"
+           "  --ads MODE          stand-in ads: available (default), none, off\n"
+           "  --signin MODE       stand-in games service sign-in: ok (default), fail\n"
+           "  --report MODE       stand-in leaderboard report: ok (default), fail\n"
+           "  --dump-state FILE   on exit, write the game's state as JSON to FILE\n"
+           "  --help              show this text and exit\n"
+           "  --version           show the version and exit\n"
+           "\n"
+           "exit status: 0 after a normal quit, 2 for a bad command line, 3 when the game's data\n"
+           "cannot be used\n";
+}
+
+namespace options_detail {
+
+inline std::uint64_t ParseWhole(std::string_view text, std::uint64_t max, const std::string& what) {
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v > max)
+        throw UsageError(what + ": '" + std::string(text) + "' is not a whole number from 0 to " + std::to_string(max));
+    return v;
+}
+
+inline std::pair<int, int> ParseScreen(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos)
+        throw UsageError("--screen: '" + std::string(text) + "' is not WIDTHxHEIGHT (for example 1080x1920)");
+    const auto w = ParseWhole(text.substr(0, x), 16384, "--screen width");
+    const auto h = ParseWhole(text.substr(x + 1), 16384, "--screen height");
+    if (w == 0 || h == 0) throw UsageError("--screen: width and height must be at least 1");
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+inline double ParseSeconds(std::string_view text) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
+        throw UsageError("--seconds: '" + std::string(text) + "' is not a number of seconds of 0 or more");
+    return v;
+}
+
+template <class E, size_t N>
+E ParseMode(std::string_view flag, std::string_view text, const std::pair<const char*, E> (&modes)[N]) {
+    std::string choices;
+    for (auto& [name, mode] : modes) {
+        if (text == name) return mode;
+        choices += (choices.empty() ? "" : ", ") + std::string(name);
+    }
+    throw UsageError(std::string(flag) + ": '" + std::string(text) + "' is not one of " + choices);
+}
+
+}  // namespace options_detail
+
+/// Reads the command line (without the program name). Flags take their value as the next
+/// argument or after '='. Throws UsageError.
+inline Options ParseOptions(const std::vector<std::string>& args) {
+    using namespace options_detail;
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (flag.rfind("--", 0) == 0) {
+            if (auto eq = flag.find('='); eq != std::string::npos) {
+                inlineValue = flag.substr(eq + 1);
+                flag.resize(eq);
+            }
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
+            return args[++i];
+        };
+        auto noValue = [&] {
+            if (inlineValue) throw UsageError(flag + " takes no value");
+        };
+        auto path = [&]() -> std::filesystem::path {
+            std::string v = value();
+            if (v.empty()) throw UsageError(flag + " needs a non-empty path");
+            return v;
+        };
+
+        if (flag == "--data-dir") o.dataDir = path();
+        else if (flag == "--assets") o.assetsDir = path();
+        else if (flag == "--headless") { noValue(); o.headless = true; }
+        else if (flag == "--screen") o.screen = ParseScreen(value());
+        else if (flag == "--seconds") o.seconds = ParseSeconds(value());
+        else if (flag == "--script") o.script = path();
+        else if (flag == "--seed") o.seed = static_cast<std::uint32_t>(ParseWhole(value(), 0xffffffffull, "--seed"));
+        else if (flag == "--ads")
+            o.ads = ParseMode<AdsMode>(flag, value(), {{"available", AdsMode::Available}, {"none", AdsMode::None}, {"off", AdsMode::Off}});
+        else if (flag == "--signin")
+            o.signin = ParseMode<ServiceMode>(flag, value(), {{"ok", ServiceMode::Ok}, {"fail", ServiceMode::Fail}});
+        else if (flag == "--report")
+            o.report = ParseMode<ServiceMode>(flag, value(), {{"ok", ServiceMode::Ok}, {"fail", ServiceMode::Fail}});
+        else if (flag == "--dump-state") o.dumpState = path();
+        else if (flag == "--help" || flag == "-h") { noValue(); o.help = true; }
+        else if (flag == "--version") { noValue(); o.version = true; }
+        else if (flag.rfind("-", 0) == 0) throw UsageError("unknown option '" + flag + "'");
+        else throw UsageError("unexpected argument '" + flag + "'");
+    }
+    return o;
+}
+
+inline Options ParseOptions(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseOptions(args);
+}
+
+}  // namespace bv

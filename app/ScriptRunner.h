@@ -1,0 +1,171 @@
+#pragma once
+// Timed input for tests and tools (--script FILE): one event a line,
+//     AT tap NAME | AT key back | AT screenshot FILE.png | AT quit
+// AT in seconds from the start of the run; '#' starts a comment; blank lines are skipped.
+// Kept in a header so that tests can drive it on a small scene.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace bv {
+
+struct ScriptCommand {
+    enum class Kind { Tap, Back, Screenshot, Quit };
+    std::int64_t atMicros = 0;
+    Kind kind = Kind::Quit;
+    std::string argument;  // the object for tap, the file for screenshot
+    int line = 0;
+};
+
+/// A script line that cannot be run; the game prints it and exits 2.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace script_detail {
+
+inline std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+/// The next word, and the rest after it.
+inline std::string_view NextWord(std::string_view& s) {
+    s = Trim(s);
+    size_t end = 0;
+    while (end < s.size() && s[end] != ' ' && s[end] != '\t') ++end;
+    std::string_view word = s.substr(0, end);
+    s = Trim(s.substr(end));
+    return word;
+}
+
+inline bool EndsWithPng(std::string_view s) {
+    if (s.size() < 5) return false;
+    std::string ext(s.substr(s.size() - 4));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+}  // namespace script_detail
+
+/// Reads a script; `file` names it in errors ("<file>:<line>: <problem>"). Commands come out
+/// in time order, lines with the same time in file order.
+inline std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& file) {
+    using namespace script_detail;
+    std::vector<ScriptCommand> commands;
+    int lineNo = 0;
+    for (size_t pos = 0; pos <= text.size();) {
+        ++lineNo;
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = Trim(line);
+        if (line.empty()) continue;
+        auto fail = [&](const std::string& problem) -> ScriptError {
+            return ScriptError(file + ":" + std::to_string(lineNo) + ": " + problem + " in '" + std::string(line) + "'");
+        };
+        std::string_view rest = line;
+        std::string_view at = NextWord(rest);
+        double seconds = 0;
+        auto [end, ec] = std::from_chars(at.data(), at.data() + at.size(), seconds, std::chars_format::fixed);
+        if (ec != std::errc() || end != at.data() + at.size() || !std::isfinite(seconds) || seconds < 0)
+            throw fail("'" + std::string(at) + "' is not a time in seconds");
+        ScriptCommand c;
+        c.line = lineNo;
+        c.atMicros = static_cast<std::int64_t>(std::llround(seconds * 1e6));
+        std::string_view verb = NextWord(rest);
+        if (verb == "tap") {
+            if (rest.empty()) throw fail("tap needs an object name");
+            c.kind = ScriptCommand::Kind::Tap;
+            c.argument = std::string(rest);
+        } else if (verb == "key") {
+            if (rest != "back") throw fail("the only key is 'back'");
+            c.kind = ScriptCommand::Kind::Back;
+        } else if (verb == "screenshot") {
+            if (rest.empty() || !EndsWithPng(rest)) throw fail("screenshot needs a FILE.png");
+            c.kind = ScriptCommand::Kind::Screenshot;
+            c.argument = std::string(rest);
+        } else if (verb == "quit") {
+            if (!rest.empty()) throw fail("quit takes nothing after it");
+            c.kind = ScriptCommand::Kind::Quit;
+        } else {
+            throw fail(verb.empty() ? std::string("a command is missing") : "unknown command '" + std::string(verb) + "'");
+        }
+        commands.push_back(std::move(c));
+    }
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.atMicros < b.atMicros; });
+    return commands;
+}
+
+/// Runs a script against the engine's services: taps go through Input like a finger, the
+/// back key is latched by Input, screenshots come from the renderer's last frame.
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+
+    /// Runs every command due by `nowMicros` (call after each frame with the run's clock).
+    void RunDue(Engine& engine, std::int64_t nowMicros) {
+        while (next_ < commands_.size() && commands_[next_].atMicros <= nowMicros) Run(engine, commands_[next_++]);
+    }
+    bool Done() const { return next_ >= commands_.size(); }
+
+    /// The first active object named `name`, or at the path `name` ("a/b/c") below the scene
+    /// or the persistent objects.
+    static SceneObject* FindActive(Engine& engine, const std::string& name) {
+        if (name.find('/') == std::string::npos) return engine.Find(name);
+        for (SceneObject* root : {&engine.SceneRoot(), &engine.PersistentRoot()}) {
+            SceneObject* o = root->FindChild(name);
+            if (o && o->ActiveInHierarchy() && !o->PendingDestroy()) return o;
+        }
+        return nullptr;
+    }
+
+private:
+    void Run(Engine& engine, const ScriptCommand& c) {
+        switch (c.kind) {
+            case ScriptCommand::Kind::Tap: {
+                SceneObject* o = FindActive(engine, c.argument);
+                Input* input = engine.services.input;
+                if (!o) {
+                    Log::Error("script: no active object " + c.argument);
+                } else if (!input || !input->PressButton(*o)) {
+                    Log::Error("script: " + c.argument + " has no live button");
+                }
+                break;
+            }
+            case ScriptCommand::Kind::Back:
+                if (Input* input = engine.services.input) input->InjectBack();
+                break;
+            case ScriptCommand::Kind::Screenshot:
+                if (Renderer* r = engine.services.renderer) {
+                    if (r->SaveScreenshot(c.argument)) Log::Info("script: screenshot " + c.argument);
+                } else {
+                    Log::Error("script: no renderer for screenshot " + c.argument);
+                }
+                break;
+            case ScriptCommand::Kind::Quit: engine.Quit(); break;
+        }
+    }
+
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+};
+
+}  // namespace bv

@@ -1,0 +1,59 @@
+// brimvault: the game. See --help for the command line.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "engine/scene/Reflection.h"
+
+#ifndef BV_VERSION
+#define BV_VERSION "0"
+#endif
+
+namespace {
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "brimvault: %s\n\n%s", problem.c_str(), bv::UsageText());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bv::Options options;
+    std::vector<bv::ScriptCommand> script;
+    try {
+        options = bv::ParseOptions(argc, argv);
+        if (options.help) {
+            std::fputs(bv::UsageText(), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::printf("brimvault %s\n", BV_VERSION);
+            return 0;
+        }
+        if (options.script) {
+            std::ifstream in(*options.script, std::ios::binary);
+            if (!in) throw bv::UsageError("--script: cannot read " + options.script->string());
+            std::ostringstream text;
+            text << in.rdbuf();
+            script = bv::ParseScript(text.str(), options.script->string());
+        }
+    } catch (const bv::UsageError& e) {
+        return Usage(e.what());
+    } catch (const bv::ScriptError& e) {
+        return Usage("script " + std::string(e.what()));
+    }
+
+    try {
+        return bv::RunGame(options, std::move(script));
+    } catch (const bv::LoadError& e) {
+        std::fprintf(stderr, "brimvault: %s\n", e.what());
+        return 3;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brimvault: %s\n", e.what());
+        return 1;
+    }
+}
