@@ -1,0 +1,198 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/combat/DiceType.h"
+#include "game/play/PlayStateType.h"
+
+namespace bv {
+
+class DiceManager;
+class Monster;
+
+/// The controller of one floor's play screen: the roll cycle, the dice kinds with their
+/// stocks, the counters and the floor number, the two floor-end popups and the extras paid by
+/// rewarded ads. A fresh screen is built for every floor, so nothing here outlives a floor.
+class GameLayer : public Behaviour<GameLayer> {
+public:
+    static constexpr const char* TypeName = "GameLayer";
+    static void Describe(TypeBuilder<GameLayer>& b) {
+        b.SingleInstance()
+            .Field("DiceManager", &GameLayer::DiceManager)
+            .Field("FloorPan", &GameLayer::FloorPan)
+            .Field("ExitGame", &GameLayer::ExitGame)
+            .Field("Monster", &GameLayer::Monster)
+            .Field("HpBar", &GameLayer::HpBar)
+            .Field("DicePan", &GameLayer::DicePan)
+            .Field("PopupNextFloor", &GameLayer::PopupNextFloor)
+            .Field("PopupGameOver", &GameLayer::PopupGameOver)
+            .Field("NextFloorShopBtn", &GameLayer::NextFloorShopBtn)
+            .Field("NextFloorHomeBtn", &GameLayer::NextFloorHomeBtn)
+            .Field("NextFloorRankBtn", &GameLayer::NextFloorRankBtn)
+            .Field("GameOverShopBtn", &GameLayer::GameOverShopBtn)
+            .Field("GameOverHomeBtn", &GameLayer::GameOverHomeBtn)
+            .Field("GameOverRankBtn", &GameLayer::GameOverRankBtn)
+            .Field("FNumber10", &GameLayer::FNumber10)
+            .Field("FNumber1", &GameLayer::FNumber1)
+            .Field("FF", &GameLayer::FF)
+            .Field("NFNumber10", &GameLayer::NFNumber10)
+            .Field("NFNumber1", &GameLayer::NFNumber1)
+            .Field("NFF", &GameLayer::NFF)
+            .Field("GOFNumber10", &GameLayer::GOFNumber10)
+            .Field("GOFNumber1", &GameLayer::GOFNumber1)
+            .Field("GOFF", &GameLayer::GOFF)
+            .Field("RemainRollCountLabel", &GameLayer::RemainRollCountLabel)
+            .Field("RemainSilverDiceLabel", &GameLayer::RemainSilverDiceLabel)
+            .Field("RemainGoldDiceLabel", &GameLayer::RemainGoldDiceLabel)
+            .Field("DefaultDice", &GameLayer::DefaultDice)
+            .Field("SilverDice", &GameLayer::SilverDice)
+            .Field("GoldDice", &GameLayer::GoldDice)
+            .Field("RemainRollCountPan", &GameLayer::RemainRollCountPan)
+            .Field("WatchAD", &GameLayer::WatchAD)
+            .Field("ContinueAD", &GameLayer::ContinueAD)
+            .Field("PlayState", &GameLayer::PlayState)
+            .Field("RollCountMax", &GameLayer::RollCountMax)
+            .Field("RemainRollCount", &GameLayer::RemainRollCount)
+            .Handler("SetPlayState", &GameLayer::SetPlayStateValue)
+            .Handler("OnRoll", &GameLayer::OnRoll)
+            .Handler("OnFinalRoll", &GameLayer::OnFinalRoll)
+            .Handler("OnClickDefaultDice", &GameLayer::OnClickDefaultDice)
+            .Handler("OnClickSilverDice", &GameLayer::OnClickSilverDice)
+            .Handler("OnClickGoldDice", &GameLayer::OnClickGoldDice)
+            .Handler("OnClickHome", &GameLayer::OnClickHome)
+            .Handler("OnClickShop", &GameLayer::OnClickShop)
+            .Handler("OnClickRank", &GameLayer::OnClickRank)
+            .Handler("FadeInHomeLayer", &GameLayer::FadeInHomeLayer)
+            .Handler("ShowPopupNextFloor", &GameLayer::ShowPopupNextFloor)
+            .Handler("ShowPopupGameOver", &GameLayer::ShowPopupGameOver)
+            .Handler("CompleteShowPopupGameOver", &GameLayer::CompleteShowPopupGameOver)
+            .Handler("InterstitialClosed", &GameLayer::InterstitialClosed)
+            .Handler("OnClickNextFloor", &GameLayer::OnClickNextFloor)
+            .Handler("OnClickContinue", &GameLayer::OnClickContinue)
+            .Handler("OnClickPlus3RollCount", &GameLayer::OnClickPlus3RollCount);
+    }
+
+    /// The live play screen, or null between screens.
+    static GameLayer* Instance();
+
+    /// The highest floor; clearing it plays it again.
+    static constexpr std::int32_t TopFloor = 70;
+    /// From the end of a floor to its popup, game seconds.
+    static constexpr float PopupDelay = 0.5f;
+    /// A popup's scale-in and scale-out, real seconds.
+    static constexpr float PopupScaleSeconds = 0.2f;
+    /// Background height on the play screen, with ads and without them.
+    static constexpr float BGHeightWithAds = 1180.0f;
+    static constexpr float BGHeightWithoutAds = 1000.0f;
+    /// The banner band at the bottom that the board leaves free while ads are on.
+    static constexpr float BannerBand = 180.0f;
+    /// Rolls that a watched continue gives, and that the extra-rolls ad adds.
+    static constexpr std::int32_t ContinueRolls = 3;
+    static constexpr std::int32_t ExtraRolls = 3;
+
+    Ref<SceneObject> DiceManager;
+    Ref<SceneObject> FloorPan;
+    Ref<SceneObject> ExitGame;
+    Ref<SceneObject> Monster;
+    Ref<SceneObject> HpBar;
+    Ref<SceneObject> DicePan;
+    Ref<SceneObject> PopupNextFloor;
+    Ref<SceneObject> PopupGameOver;
+    Ref<SceneObject> NextFloorShopBtn;
+    Ref<SceneObject> NextFloorHomeBtn;
+    Ref<SceneObject> NextFloorRankBtn;
+    Ref<SceneObject> GameOverShopBtn;
+    Ref<SceneObject> GameOverHomeBtn;
+    Ref<SceneObject> GameOverRankBtn;
+    Ref<Sprite> FNumber10;
+    Ref<Sprite> FNumber1;
+    Ref<Sprite> FF;
+    Ref<Sprite> NFNumber10;
+    Ref<Sprite> NFNumber1;
+    Ref<Sprite> NFF;
+    Ref<Sprite> GOFNumber10;
+    Ref<Sprite> GOFNumber1;
+    Ref<Sprite> GOFF;
+    Ref<Label> RemainRollCountLabel;
+    Ref<Label> RemainSilverDiceLabel;
+    Ref<Label> RemainGoldDiceLabel;
+    Ref<SceneObject> DefaultDice;
+    Ref<SceneObject> SilverDice;
+    Ref<SceneObject> GoldDice;
+    Ref<SceneObject> RemainRollCountPan;
+    Ref<SceneObject> WatchAD;
+    Ref<SceneObject> ContinueAD;
+    PlayStateType PlayState = PlayStateType::NONE;
+    std::int32_t RollCountMax = 0;
+    std::int32_t RemainRollCount = 0;
+
+    // ---- the roll cycle ----
+    /// The transition operation; ROLLEND (from the monster) decides what follows a roll.
+    void SetPlayState(PlayStateType state);
+    PlayStateType GetPlayState() const { return PlayState; }
+    /// Starts a roll: the dice tumble until the player stops them.
+    void OnRoll();
+    /// Stops the dice (only while they tumble) and counts the roll and its stock off.
+    void OnFinalRoll();
+
+    // ---- dice kinds (only while the dice tumble; silent when the stock is empty) ----
+    void OnClickDefaultDice();
+    void OnClickSilverDice();
+    void OnClickGoldDice();
+
+    // ---- ways off the screen ----
+    void OnClickHome();
+    void OnClickShop();
+    void OnClickRank();
+    void FadeInHomeLayer();
+
+    // ---- counters ----
+    void SetGameFloorNumber();
+    void SetGameRemainRollCountNumber();
+    void SetRemainSilverDiceNumber();
+    void SetRemainGoldDiceNumber();
+    /// A stock as the dice buttons show it: "X" and the count, five characters up to 999.
+    static std::string StockText(std::int32_t count);
+
+    // ---- floor end and ad extras ----
+    void ShowPopupNextFloor();
+    void ShowPopupGameOver();
+    void CompleteShowPopupGameOver();
+    void InterstitialClosed();
+    void OnClickNextFloor();
+    void OnClickContinue();
+    void OnClickPlus3RollCount();
+    void ContinueCompleteMethod(bool completed, const std::string& advertiser);
+    void Plus3RollCountCompleteMethod(bool completed, const std::string& advertiser);
+
+protected:
+    void Start() override;
+    void Update(float deltaTime) override;
+
+private:
+    static Ref<GameLayer> _instance;
+
+    /// The handler form of SetPlayState, for notifications by name.
+    void SetPlayStateValue(int state);
+
+    bv::DiceManager* Dice() const;
+    bv::Monster* MonsterComponent() const;
+    /// Replaces the dice on the pan by `type`'s (type + 1 of them); no dice for other values.
+    void PutDice(std::int32_t type);
+    /// A stopped special roll may have used the last of its stock: fall back to one normal die.
+    bool StockRunOut() const;
+    void FallBackToNormal();
+    /// Dice-kind press: replaces the dice, sets them tumbling, remembers the kind.
+    void ChooseDiceKind(DiceType type);
+
+    void LayOut();
+    void ShowInterstitialChance();
+    /// The shared part of both rewarded-ad buttons: indicator, the ad if one is ready.
+    void RequestRewarded(void (GameLayer::*complete)(bool, const std::string&));
+};
+
+}  // namespace bv
