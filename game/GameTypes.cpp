@@ -10,6 +10,7 @@
 #include "game/combat/Monster.h"
 #include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"
+#include "game/play/GameLayer.h"
 #include "game/services/AceSpriteChanger.h"
 #include "game/services/InitManager.h"
 #include "game/services/LogManager.h"
@@ -32,6 +33,8 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     // flow
     registry.Register<FadeController>();
     registry.Register<GameManager>();
+    // play
+    registry.Register<GameLayer>();
     // services
     registry.Register<AceSpriteChanger>();
     registry.Register<InitManager>();
