@@ -18,18 +18,11 @@ const char* BannerPositionName(BannerPosition p) { return p == BannerPosition::B
 std::string YesNo(const std::string& whyNot) { return whyNot.empty() ? "available" : "unavailable: " + whyNot; }
 }  // namespace
 
-std::optional<AdsMode> ParseAdsMode(const std::string& text) {
-    if (text == "available") return AdsMode::Available;
-    if (text == "none") return AdsMode::None;
-    if (text == "off") return AdsMode::Off;
-    return std::nullopt;
-}
-
-const char* AdsModeName(AdsMode mode) {
+const char* LocalAdsModeName(LocalAdsMode mode) {
     switch (mode) {
-        case AdsMode::Available: return "available";
-        case AdsMode::None: return "none";
-        case AdsMode::Off: return "off";
+        case LocalAdsMode::Available: return "available";
+        case LocalAdsMode::None: return "none";
+        case LocalAdsMode::Off: return "off";
     }
     return "?";
 }
@@ -54,19 +47,19 @@ void LocalAds::SetUserConsent(bool personalised) {
 
 void LocalAds::Initialize() {
     initialized_ = true;
-    record_("Initialize", std::string("mode ") + AdsModeName(settings_.mode) + ", advertiser " +
+    record_("Initialize", std::string("mode ") + LocalAdsModeName(settings_.mode) + ", advertiser " +
                               ServiceRecorder::Quote(settings_.advertiser));
 }
 
 bool LocalAds::CanShowAds() const {
-    const bool can = settings_.mode != AdsMode::Off;
+    const bool can = settings_.mode != LocalAdsMode::Off;
     record_("CanShowAds", can ? "yes" : "no: ads are off");
     return can;
 }
 
 std::string LocalAds::Unavailable(Kind kind) const {
-    if (settings_.mode == AdsMode::Off) return "ads are off";
-    if (settings_.mode == AdsMode::None) return "no ad to show";
+    if (settings_.mode == LocalAdsMode::Off) return "ads are off";
+    if (settings_.mode == LocalAdsMode::None) return "no ad to show";
     if (!initialized_) return "not initialised";
     if (!Engine::TryCurrent()) return "no engine";
     if (kind != Banner && fullScreen_ && !fullScreen_->Closed()) return "a full-screen ad is on screen";

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/scene/Handle.h"
@@ -16,18 +15,17 @@ class SceneObject;
 class AdOverlay;
 
 /// What the local ads network has to offer (the --ads switch).
-enum class AdsMode {
+enum class LocalAdsMode {
     Available,  // every kind of ad can be had
     None,       // the network has nothing to show: no ad of any kind is ever available
     Off,        // ads are switched off altogether: CanShowAds is false
 };
 
-/// "available", "none", "off"; nullopt for anything else.
-std::optional<AdsMode> ParseAdsMode(const std::string& text);
-const char* AdsModeName(AdsMode mode);
+/// "available", "none", "off", as the command line says it.
+const char* LocalAdsModeName(LocalAdsMode mode);
 
 struct LocalAdsSettings {
-    AdsMode mode = AdsMode::Available;
+    LocalAdsMode mode = LocalAdsMode::Available;
     /// The name handed to rewarded-video callbacks as the network that served the ad.
     std::string advertiser = "house";
     /// Real seconds before an interstitial's close button appears.
@@ -62,7 +60,7 @@ public:
     void ShowRewardedVideo(RewardedCallback onComplete) override;
 
     const LocalAdsSettings& Settings() const { return settings_; }
-    void SetMode(AdsMode mode) { settings_.mode = mode; }
+    void SetMode(LocalAdsMode mode) { settings_.mode = mode; }
     void SetAdvertiser(std::string name) { settings_.advertiser = std::move(name); }
 
     bool Initialized() const { return initialized_; }

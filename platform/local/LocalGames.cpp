@@ -13,12 +13,6 @@ namespace {
 constexpr int kLeaderboardDepth = 20;
 }  // namespace
 
-std::optional<bool> ParseOkFail(const std::string& text) {
-    if (text == "ok") return true;
-    if (text == "fail") return false;
-    return std::nullopt;
-}
-
 LocalGames::LocalGames(Database& db, LocalGamesSettings settings, EventLog* events)
     : settings_(std::move(settings)), record_("games", events), table_(db) {}
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/scene/Handle.h"
@@ -15,9 +14,6 @@ namespace bv {
 class Database;
 class EventLog;
 class LeaderboardOverlay;
-
-/// "ok" gives true, "fail" false; nullopt for anything else (the --signin and --report switches).
-std::optional<bool> ParseOkFail(const std::string& text);
 
 struct LocalGamesSettings {
     bool signInSucceeds = true;

@@ -221,7 +221,7 @@ TEST_F(LocalAdsTest, PreviousTimeScaleComesBackAfterTheAd) {
 }
 
 struct ModeCase {
-    AdsMode mode;
+    LocalAdsMode mode;
     bool initialize;
     bool canShow;
     bool available;  // every kind
@@ -229,13 +229,13 @@ struct ModeCase {
 
 TEST(LocalAdsModes, EachModeOffersExactlyWhatItSays) {
     const ModeCase cases[] = {
-        {AdsMode::Available, true, true, true},
-        {AdsMode::None, true, true, false},
-        {AdsMode::Off, true, false, false},
-        {AdsMode::Available, false, true, false},  // nothing is loaded before initialisation
+        {LocalAdsMode::Available, true, true, true},
+        {LocalAdsMode::None, true, true, false},
+        {LocalAdsMode::Off, true, false, false},
+        {LocalAdsMode::Available, false, true, false},  // nothing is loaded before initialisation
     };
     for (const ModeCase& c : cases) {
-        SCOPED_TRACE(std::string(AdsModeName(c.mode)) + (c.initialize ? "" : ", not initialised"));
+        SCOPED_TRACE(std::string(LocalAdsModeName(c.mode)) + (c.initialize ? "" : ", not initialised"));
         test::StandInWorld w;
         LocalAdsSettings settings;
         settings.mode = c.mode;
@@ -262,14 +262,6 @@ TEST(LocalAdsModes, EachModeOffersExactlyWhatItSays) {
             EXPECT_NE(w.events.Find("ads", "ShowRewardedVideo")[0].args.find("not shown"), std::string::npos);
         }
     }
-}
-
-TEST(LocalAdsModes, ModeNamesOfTheCommandLine) {
-    EXPECT_EQ(ParseAdsMode("available"), AdsMode::Available);
-    EXPECT_EQ(ParseAdsMode("none"), AdsMode::None);
-    EXPECT_EQ(ParseAdsMode("off"), AdsMode::Off);
-    EXPECT_EQ(ParseAdsMode("Off"), std::nullopt);
-    EXPECT_EQ(ParseAdsMode(""), std::nullopt);
 }
 
 TEST_F(LocalAdsTest, AdvertiserNameIsASetting) {

@@ -222,11 +222,5 @@ TEST_F(LocalGamesTest, RankPressFromSignInToTheBoard) {
     }
 }
 
-TEST(LocalGamesSwitches, OkAndFailOfTheCommandLine) {
-    EXPECT_EQ(ParseOkFail("ok"), true);
-    EXPECT_EQ(ParseOkFail("fail"), false);
-    EXPECT_EQ(ParseOkFail("yes"), std::nullopt);
-}
-
 }  // namespace
 }  // namespace bv
