@@ -10,6 +10,8 @@
 #include "game/combat/Monster.h"
 #include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"
+#include "game/home/HomeLayer.h"
+#include "game/home/ShopPopupLayer.h"
 #include "game/play/GameLayer.h"
 #include "game/services/AceSpriteChanger.h"
 #include "game/services/InitManager.h"
@@ -33,6 +35,9 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     // flow
     registry.Register<FadeController>();
     registry.Register<GameManager>();
+    // home
+    registry.Register<HomeLayer>();
+    registry.Register<ShopPopupLayer>();
     // play
     registry.Register<GameLayer>();
     // services

@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+
+namespace bv {
+
+/// The screen the game opens on: title, play, shop and leaderboard buttons, and the sound and
+/// vibration switches. A fresh one is built on every return home, so nothing here is undone.
+class HomeLayer : public Behaviour<HomeLayer> {
+public:
+    static constexpr const char* TypeName = "HomeLayer";
+    static void Describe(TypeBuilder<HomeLayer>& b) {
+        b.Field("MainTitle", &HomeLayer::MainTitle)
+            .Field("MainTitleDice", &HomeLayer::MainTitleDice)
+            .Field("PlayBtn", &HomeLayer::PlayBtn)
+            .Field("ShopBtn", &HomeLayer::ShopBtn)
+            .Field("RankBtn", &HomeLayer::RankBtn)
+            .Field("SoundBtn", &HomeLayer::SoundBtn)
+            .Field("VibrationBtn", &HomeLayer::VibrationBtn)
+            .Handler("OnClickSoundOnOff", &HomeLayer::OnClickSoundOnOff)
+            .Handler("OnClickVibrationOnOff", &HomeLayer::OnClickVibrationOnOff)
+            .Handler("SetSpriteSoundVibrationOnOff", &HomeLayer::SetSpriteSoundVibrationOnOff)
+            .Handler("ExitHome", &HomeLayer::ExitHome);
+    }
+
+    /// Length of every slide of the exit animation, in seconds of real time.
+    static constexpr float ExitSeconds = 0.5f;
+
+    Ref<SceneObject> MainTitle;
+    Ref<SceneObject> MainTitleDice;
+    Ref<SceneObject> PlayBtn;
+    Ref<SceneObject> ShopBtn;
+    Ref<SceneObject> RankBtn;
+    Ref<SceneObject> SoundBtn;
+    Ref<SceneObject> VibrationBtn;
+
+    /// Shows the stored state of both switches in every button state.
+    void SetSpriteSoundVibrationOnOff();
+    void OnClickSoundOnOff();
+    void OnClickVibrationOnOff();
+    /// Slides the controls away before the play screen fades in.
+    void ExitHome();
+
+protected:
+    void Start() override;
+    void Update(float deltaTime) override;
+};
+
+}  // namespace bv

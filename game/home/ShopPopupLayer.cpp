@@ -1,0 +1,67 @@
+#include "game/home/ShopPopupLayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/flow/GameManager.h"
+#include "game/services/SoundManager.h"
+#include "platform/AdsService.h"
+#include "platform/Platform.h"
+
+namespace bv {
+
+namespace {
+
+void LogRewardedClosed(bool completed, const std::string& advertiser) {
+    Log::Info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+}
+
+void Grant(int GameManager::*stock, int amount, const char* key) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    gm->*stock += amount;
+    if (auto* store = Engine::Current().services.store) store->SetInt(key, gm->*stock);
+}
+
+}  // namespace
+
+void ShopPopupLayer::Start() {
+    // Set once: the shop shows the counters, which no ad changes.
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (DoubleDiceX3Label) DoubleDiceX3Label->text = "+" + std::to_string(gm->RemainDoubleDiceAdWatch);
+    if (TripleDiceX3Label) TripleDiceX3Label->text = "+" + std::to_string(gm->RemainTripleDiceAdWatch);
+}
+
+void ShopPopupLayer::OnClickBuyDoubleDiceX3() { RequestRewarded(&ShopPopupLayer::DoubleDiceX3CompleteMethod); }
+
+void ShopPopupLayer::OnClickBuyTripleDiceX3() { RequestRewarded(&ShopPopupLayer::TripleDiceX3CompleteMethod); }
+
+void ShopPopupLayer::RequestRewarded(void (*onComplete)(bool, const std::string&)) {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySFX("click");
+    GameManager* gm = GameManager::Instance();
+    // The indicator routines belong to this popup; the game manager hides the indicator
+    // even when the popup goes before the hide step runs.
+    if (gm) StartRoutine(gm->StartIndicator());
+    auto& ads = Platform::Ads();
+    if (ads.IsRewardedVideoAvailable())
+        ads.ShowRewardedVideo([onComplete](bool completed, std::string advertiser) { onComplete(completed, advertiser); });
+    if (gm) StartRoutine(gm->StopIndicator());
+}
+
+void ShopPopupLayer::OnClickClose() {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySFX("click");
+    GetEngine().Destroy(Object());
+}
+
+void ShopPopupLayer::DoubleDiceX3CompleteMethod(bool completed, const std::string& advertiser) {
+    LogRewardedClosed(completed, advertiser);
+    if (completed) Grant(&GameManager::DoubleDice, DoubleDicePerAd, "DoubleDice");
+}
+
+void ShopPopupLayer::TripleDiceX3CompleteMethod(bool completed, const std::string& advertiser) {
+    LogRewardedClosed(completed, advertiser);
+    if (completed) Grant(&GameManager::TripleDice, TripleDicePerAd, "TripleDice");
+}
+
+}  // namespace bv

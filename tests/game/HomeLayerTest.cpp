@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/tween/Tweener.h"
+#include "tests/game/HomeTestScene.h"
+
+namespace bv {
+namespace {
+
+using testing_home::HomeTestScene;
+using testing_home::SceneOptions;
+
+/// Local positions of the home template's direct children, as saved in the file.
+std::map<std::string, Vec3> TemplatePositions() {
+    std::ifstream in(std::string(BV_ASSET_DIR) + "/templates/HomeLayer.json");
+    const auto j = nlohmann::json::parse(in);
+    std::map<std::string, Vec3> out;
+    for (auto& child : j.at("children")) {
+        Vec3 p;
+        if (child.contains("position")) p = {child["position"][0], child["position"][1], child["position"][2]};
+        out[child.at("name").get<std::string>()] = p;
+    }
+    return out;
+}
+
+std::string SpriteOf(SceneObject& o) { return o.GetComponent<Sprite>()->spriteName; }
+
+/// The picture a switch shows, checked to be the same in every button state.
+std::string SwitchPicture(SceneObject& o) {
+    const std::string shown = SpriteOf(o);
+    auto* b = o.GetComponent<Button>();
+    EXPECT_EQ(b->normalSprite, shown) << o.name;
+    EXPECT_EQ(b->hoverSprite, shown) << o.name;
+    EXPECT_EQ(b->pressedSprite, shown) << o.name;
+    EXPECT_EQ(b->disabledSprite, shown) << o.name;
+    return shown;
+}
+
+TEST(HomeLayerStartTest, ShowsBannerPlacesBackgroundAndBindsTheThreeButtons) {
+    HomeTestScene s;
+    ASSERT_NE(s.HomeRoot(), nullptr);
+    ASSERT_EQ(s.ads.bannersShown.size(), 1u);
+    EXPECT_EQ(s.ads.bannersShown[0].first, BannerSize::Standard);
+    EXPECT_EQ(s.ads.bannersShown[0].second, BannerPosition::Bottom);
+    EXPECT_EQ(s.gm->BG->localPosition, (Vec3{0, 0, 0}));
+
+    // Each button got exactly one handler on the game manager, in the template's names.
+    const std::pair<const char*, const char*> bound[] = {
+        {"PlayBtn", "OnClickGameplay"}, {"ShopBtn", "OnClickShop"}, {"RankBtn", "OnClickRank"}};
+    for (auto [button, handler] : bound) {
+        auto& onClick = s.HomeRoot()->FindChild(button)->GetComponent<Button>()->onClick;
+        ASSERT_EQ(onClick.size(), 1u) << button;
+        EXPECT_EQ(onClick[0].target.Get(), s.gm) << button;
+        EXPECT_EQ(onClick[0].handler, handler) << button;
+    }
+
+    // And they reach the game manager when pressed.
+    s.Press("Home/RankBtn");
+    EXPECT_EQ(s.games.activated, 1);
+    EXPECT_EQ(s.games.authenticateCalls, 1);
+    s.Press("Home/ShopBtn");
+    EXPECT_NE(s.ShopRoot(), nullptr);
+}
+
+TEST(HomeLayerStartTest, NoBannerWhenNoneIsAvailable) {
+    HomeTestScene s({.bannerAvailable = false});
+    ASSERT_NE(s.HomeRoot(), nullptr);
+    EXPECT_TRUE(s.ads.bannersShown.empty());
+}
+
+TEST(HomeLayerStartTest, AFreshHomeScreenStopsTheRollingSound) {
+    HomeTestScene s;
+    s.sound->PlaySFX("dice_roll");
+    s.Frames(1);
+    ASSERT_EQ(s.Sounding("dice_roll"), 1);
+    s.gm->SetGameState(GameStateType::HOME);  // back from a play screen
+    s.Frames(2);
+    EXPECT_EQ(s.Sounding("dice_roll"), 0);
+}
+
+struct NotchCase {
+    PixelSize screen;
+    bool notch;
+};
+
+class HomeLayerNotchTest : public ::testing::TestWithParam<NotchCase> {};
+
+TEST_P(HomeLayerNotchTest, OnlyTheFourBottomButtonsMoveUp) {
+    HomeTestScene s({.screen = GetParam().screen});
+    ASSERT_EQ(ScreenManager::Instance()->IsNotchScreen(), GetParam().notch);
+    const float shift = GetParam().notch ? 80.0f : 0.0f;
+    for (auto& [name, saved] : TemplatePositions()) {
+        const bool moves = name == "ShopBtn" || name == "RankBtn" || name == "SoundBtn" || name == "VibrationBtn";
+        const Vec3 expected{saved.x, saved.y + (moves ? shift : 0.0f), saved.z};
+        EXPECT_EQ(s.HomeRoot()->FindChild(name)->localPosition, expected) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HomeLayerNotchTest,
+                         ::testing::Values(NotchCase{{1080, 1920}, false}, NotchCase{{1125, 2436}, true},
+                                           NotchCase{{1080, 2280}, false}));
+
+struct SwitchCase {
+    const char* button;
+    const char* key;
+    bool GameManager::*field;
+    const char* onPicture;
+    const char* offPicture;
+};
+
+class HomeLayerSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(HomeLayerSwitchTest, EachPressFlipsStoresAndShowsTheStateWithoutASound) {
+    const SwitchCase& c = GetParam();
+    HomeTestScene s;
+    SceneObject& sw = *s.HomeRoot()->FindChild(c.button);
+    ASSERT_TRUE(s.gm->*c.field);
+    EXPECT_EQ(SwitchPicture(sw), c.onPicture);
+
+    s.Press(sw);
+    EXPECT_FALSE(s.gm->*c.field);
+    EXPECT_EQ(s.store.GetInt(c.key, -1), 0);
+    EXPECT_EQ(SwitchPicture(sw), c.offPicture);
+
+    s.Press(sw);
+    EXPECT_TRUE(s.gm->*c.field);
+    EXPECT_EQ(s.store.GetInt(c.key, -1), 1);
+    EXPECT_EQ(SwitchPicture(sw), c.onPicture);
+
+    EXPECT_EQ(s.Sounding("click"), 0);
+}
+
+TEST_P(HomeLayerSwitchTest, TheChoiceSurvivesARestart) {
+    const SwitchCase& c = GetParam();
+    const auto file = HomeTestScene::NewStoreFile();
+    {
+        HomeTestScene first({.storeFile = file});
+        first.Press(*first.HomeRoot()->FindChild(c.button));
+    }
+    {
+        HomeTestScene second({.storeFile = file});
+        EXPECT_FALSE(second.gm->*c.field);
+        EXPECT_EQ(SwitchPicture(*second.HomeRoot()->FindChild(c.button)), c.offPicture);
+    }
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, HomeLayerSwitchTest,
+                         ::testing::Values(SwitchCase{"SoundBtn", "SoundOn", &GameManager::SoundOn, "btn_sound_on",
+                                                      "btn_sound_off"},
+                                           SwitchCase{"VibrationBtn", "VibrationOn", &GameManager::VibrationOn,
+                                                      "btn_viberation_on", "btn_viberation_off"}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& p) { return std::string(p.param.key); });
+
+TEST(HomeLayerSwitchStateTest, StoredOffStatesShowTheOffPictures) {
+    HomeTestScene s({.saved = {{"SoundOn", 0}, {"VibrationOn", 2}}});
+    EXPECT_EQ(SwitchPicture(*s.HomeRoot()->FindChild("SoundBtn")), "btn_sound_off");
+    EXPECT_EQ(SwitchPicture(*s.HomeRoot()->FindChild("VibrationBtn")), "btn_viberation_off");
+}
+
+TEST(HomeLayerBackKeyTest, ClosesAnOpenShopFirstAndQuitsOnTheNextPress) {
+    HomeTestScene s;
+    s.Press("Home/ShopBtn");
+    ASSERT_NE(s.ShopRoot(), nullptr);
+    s.Frames(6);  // let the shop button's click end
+
+    s.Back();
+    EXPECT_EQ(s.Sounding("click"), 1);
+    EXPECT_EQ(s.ShopRoot(), nullptr);
+    EXPECT_FALSE(s.engine.QuitRequested());
+    EXPECT_NE(s.HomeRoot(), nullptr);
+
+    s.Frames(6);
+    s.Back();
+    EXPECT_EQ(s.Sounding("click"), 1);
+    EXPECT_TRUE(s.engine.QuitRequested());
+}
+
+TEST(HomeLayerBackKeyTest, NothingHappensWithoutTheKey) {
+    HomeTestScene s;
+    s.Frames(30);
+    EXPECT_FALSE(s.engine.QuitRequested());
+    EXPECT_EQ(s.Sounding("click"), 0);
+}
+
+TEST(HomeLayerBackKeyTest, WithSoundOffTheKeyStillWorksInSilence) {
+    HomeTestScene s({.saved = {{"SoundOn", 0}}});
+    s.Press("Home/ShopBtn");
+    ASSERT_NE(s.ShopRoot(), nullptr);
+    s.Back();
+    EXPECT_EQ(s.ShopRoot(), nullptr);
+    s.Back();
+    EXPECT_TRUE(s.engine.QuitRequested());
+    EXPECT_EQ(s.Sounding("click"), 0);
+}
+
+TEST(HomeLayerExitTest, PlaySlidesTheControlsToTheirEndPositions) {
+    HomeTestScene s({.screen = {1125, 2436}});  // notch: the bottom buttons start 80 higher
+    SceneObject& home = *s.HomeRoot();
+    auto at = [&](const char* name) { return home.FindChild(name)->localPosition; };
+    const Vec3 title = at("MainTitle"), dice = at("MainTitleDice"), shop = at("ShopBtn"), rank = at("RankBtn"),
+               soundSw = at("SoundBtn"), vibration = at("VibrationBtn");
+
+    s.Press("Home/PlayBtn");
+    EXPECT_FALSE(home.FindChild("PlayBtn")->ActiveSelf());
+    s.Frames(14);  // a quarter of a second: still on the way
+    EXPECT_GT(at("MainTitle").y, title.y);
+    EXPECT_LT(at("MainTitle").y, 1000.0f);
+
+    s.Frames(30);
+    EXPECT_EQ(at("MainTitle"), (Vec3{title.x, 1000, 0}));
+    EXPECT_EQ(at("MainTitleDice"), (Vec3{dice.x, 1000, 0}));
+    EXPECT_EQ(at("ShopBtn"), (Vec3{shop.x, -500, 0}));
+    EXPECT_EQ(at("RankBtn"), (Vec3{rank.x, -500, 0}));
+    EXPECT_EQ(at("SoundBtn"), (Vec3{500, soundSw.y, 0}));
+    EXPECT_EQ(at("VibrationBtn"), (Vec3{500, vibration.y, 0}));
+    for (const char* name : {"MainTitle", "ShopBtn", "SoundBtn"}) {
+        auto* tween = home.FindChild(name)->GetComponent<TweenPosition>();
+        ASSERT_NE(tween, nullptr) << name;
+        EXPECT_FLOAT_EQ(tween->duration, 0.5f) << name;
+    }
+}
+
+}  // namespace
+}  // namespace bv
