@@ -30,6 +30,7 @@ bool UiDrawer::DrawFrame() {
         return false;
     }
     force_ = false;
+    last_.clear();  // lets the renderer drop uploads of pictures that are gone by this frame's end
     renderer_.BeginFrame(layout);
     for (const DrawQuad& q : current_) renderer_.Draw(q);
     renderer_.EndFrame();

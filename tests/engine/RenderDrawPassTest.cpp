@@ -1,0 +1,101 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UITexture.h"
+#include "engine/ui/UiDrawer.h"
+
+namespace bv {
+namespace {
+
+TexturePtr Solid(const char* name) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+    return std::make_shared<const Texture>(name, s);
+}
+
+class RenderDrawPassTest : public ::testing::Test {
+protected:
+    RenderDrawPassTest() {
+        engine.CreateObject("UI Root").AddComponent<UIRoot>();
+        card = &engine.CreateObject("Card");
+        widget = &card->AddComponent<UITexture>();
+        widget->mainTexture = Solid("card");
+    }
+
+    /// Frames presented over `frames` steps.
+    int Presented(int frames) {
+        const int before = renderer.FramesPresented();
+        for (int i = 0; i < frames; ++i) engine.StepFixed();
+        return renderer.FramesPresented() - before;
+    }
+
+    Engine engine;
+    NullRenderer renderer;
+    UiDrawer drawer{engine, renderer};
+    SceneObject* card = nullptr;
+    UITexture* widget = nullptr;
+};
+
+TEST_F(RenderDrawPassTest, AnIdleScreenIsPresentedOnce) {
+    EXPECT_EQ(Presented(1), 1);
+    EXPECT_EQ(renderer.LastFrame().size(), 1u);
+    EXPECT_EQ(Presented(30), 0);
+    EXPECT_EQ(drawer.FramesSkipped(), 30);
+    EXPECT_EQ(engine.services.renderer, &renderer);
+}
+
+TEST_F(RenderDrawPassTest, EveryVisibleChangePresentsOneFrame) {
+    Presented(1);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"moved", [&] { card->localPosition.x += 1; }},
+        {"turned", [&] { card->localRotation.z = 10; }},
+        {"tinted", [&] { widget->color.g = 0.5f; }},
+        {"resized", [&] { widget->width = 300; }},
+        {"new picture", [&] { widget->mainTexture = Solid("other"); }},
+        {"new object", [&] { engine.CreateObject("Extra").AddComponent<UITexture>().mainTexture = Solid("x"); }},
+        {"hidden", [&] { card->SetActive(false); }},
+        {"shown", [&] { card->SetActive(true); }},
+        {"window resized", [&] { renderer.SetOutputSize({1440, 1920}); }},
+        {"window uncovered", [&] { renderer.Invalidate(); }},
+        {"forced", [&] { drawer.ForceRedraw(); }},
+        {"canvas height", [&] { UIRoot::Main()->manualHeight = 1280; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(Presented(3), 1);
+    }
+}
+
+TEST_F(RenderDrawPassTest, ATweenPresentsWhileItRunsAndStopsWhenItEnds) {
+    Presented(1);
+    auto& fade = TweenAlpha::Begin(*card, 0.5f, 0.0f);
+    const int whileFading = Presented(40);  // half a second of changing alpha, then still
+    EXPECT_GE(whileFading, 29);
+    EXPECT_LE(whileFading, 31);
+    EXPECT_FALSE(fade.Enabled());
+    // At alpha 0 the widget has no quad; after that frame nothing changes.
+    EXPECT_TRUE(renderer.LastFrame().empty());
+    EXPECT_EQ(Presented(10), 0);
+}
+
+TEST_F(RenderDrawPassTest, DestroyedObjectsLeaveTheFrameTheyAreDestroyedIn) {
+    Presented(1);
+    engine.Destroy(*card);
+    EXPECT_EQ(Presented(1), 1);
+    EXPECT_TRUE(renderer.LastFrame().empty());
+    EXPECT_EQ(renderer.LastLayout().canvasWidth, 1080.0f);
+}
+
+}  // namespace
+}  // namespace bv
