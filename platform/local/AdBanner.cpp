@@ -22,7 +22,7 @@ AdBanner& AdBanner::Create(SceneObject& parent, BannerSize size, BannerPosition 
     LabelChild(o, "BannerTitle", "BRIMVAULT", {-150, 24}, 50, 560, kGold);
     LabelChild(o, "BannerTagline", "Climb the tower of dice!", {-150, -32}, 34, 560);
     SpriteChild(o, "BannerPlate", "row_plate", {400, 0}, 220, 76, 1);
-    LabelChild(o, "BannerCallToAction", "PLAY", {400, 2}, 40, 200);
+    InkLabelChild(o, "BannerCallToAction", "PLAY", {412, 2}, 40, 180);
     banner.Place();
     return banner;
 }

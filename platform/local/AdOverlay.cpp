@@ -37,11 +37,13 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
     // A house ad for the game itself.
     SpriteChild(content, "AdPanel", "ad_panel", {0, -60}, 860, 1290);
     SpriteChild(content, "AdLogo", "title_logo", {0, 300}, 720, 297, 1);
+    LabelChild(content, "AdTitle", "BRIMVAULT", {0, 278}, 70, 560, kGold);
     SpriteChild(content, "AdDice", "title_dice", {0, -40}, 420, 300, 1);
     LabelChild(content, "AdHeadline", "Climb the tower of dice!", {0, -280}, 52, 800, kGold);
-    LabelChild(content, "AdTagline", "70 floors  -  14 monsters  -  free to play", {0, -360}, 34, 800);
+    LabelChild(content, "AdTagline", "70 floors  -  14 monsters  -  free to play", {0, -360}, 32, 780);
     SpriteChild(content, "AdPlate", "row_plate", {0, -480}, 560, 90, 1);
-    LabelChild(content, "AdCallToAction", "PLAY BRIMVAULT", {0, -478}, 44, 540);
+    // The plate's coin is at its left end; the words keep right of it.
+    InkLabelChild(content, "AdCallToAction", "PLAY BRIMVAULT", {24, -478}, 42, 480);
     LabelChild(content, "AdAdvertiser", "Advertisement by " + advertiser, {0, -610}, 30, 800, kSky);
 
     if (kind == Kind::Rewarded) {

@@ -32,20 +32,23 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
 
     SpriteChild(content, "LeaderboardPanel", "lb_panel", {0, 0}, 900, 1300);
     LabelChild(content, "LeaderboardTitle", "LEADERBOARD", {0, 372}, 56, 600, kGold);
-    LabelChild(content, "LeaderboardLocal", "Local board - kept on this device", {0, 262}, 30, 800, kSky);
-    LabelChild(content, "BestTitle", "BEST FLOOR", {0, 190}, 40, 600);
+    // The panel's body is light: its text is in dark ink, the scores in outlined gold.
+    InkLabelChild(content, "LeaderboardLocal", "Local board - kept on this device", {0, 262}, 30, 800, kPurple);
+    InkLabelChild(content, "BestTitle", "BEST FLOOR", {0, 190}, 40, 600);
     LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : "-", {0, 100}, 96, 600, kGold);
-    LabelChild(content, "BestDate", board.best ? "reached " + board.best->time : "no floor reported yet", {0, 20}, 30,
-               800);
-    LabelChild(content, "RecentTitle", "RECENT REPORTS", {0, -60}, 36, 600);
-    if (board.recent.empty()) LabelChild(content, "RecentNone", "nothing reported yet", {0, -140}, 32, 700);
+    InkLabelChild(content, "BestDate", board.best ? "reached " + board.best->time : "no floor reported yet", {0, 20},
+                  30, 800);
+    InkLabelChild(content, "RecentTitle", "RECENT REPORTS", {0, -60}, 36, 600);
+    if (board.recent.empty()) InkLabelChild(content, "RecentNone", "nothing reported yet", {0, -140}, 32, 700);
     for (std::size_t i = 0; i < board.recent.size(); ++i) {
         const auto& e = board.recent[i];
         const float y = -140.0f - static_cast<float>(i * kRowPitch);
         SceneObject& row = Child(content, "Row" + std::to_string(i + 1), {0, y});
         AddSprite(row, "row_plate", 760, 80);
-        LabelChild(row, "RowScore", "Floor " + std::to_string(e.score), {-200, 2}, 38, 300, kGold);
-        LabelChild(row, "RowDate", e.time, {150, 2}, 30, 420);
+        // Right of the plate's coin.
+        auto& score = InkLabelChild(row, "RowScore", "Floor " + std::to_string(e.score), {-150, 2}, 38, 240, kAmber);
+        score.alignment = TextAlignment::Left;
+        InkLabelChild(row, "RowDate", e.time, {170, 2}, 30, 400);
     }
 
     Ref<LeaderboardOverlay> self(lb);

@@ -46,6 +46,13 @@ Label& LabelChild(SceneObject& parent, const std::string& name, const std::strin
     return l;
 }
 
+Label& InkLabelChild(SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
+                     int fontSize, int width, Color color) {
+    Label& l = LabelChild(parent, name, text, position, fontSize, width, color);
+    l.effect = TextEffect::None;
+    return l;
+}
+
 Button& ButtonChild(SceneObject& parent, const std::string& name, const std::string& spriteName, Vec2 position,
                     int size, std::function<void()> onClick) {
     SceneObject& o = Child(parent, name, position);

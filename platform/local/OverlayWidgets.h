@@ -25,6 +25,8 @@ inline constexpr Color kCream = Rgb(0xfff4d6);
 inline constexpr Color kGold = Rgb(0xffc533);
 inline constexpr Color kOutline = Rgb(0x2a1b3d);
 inline constexpr Color kSky = Rgb(0x6ec8ff);
+inline constexpr Color kPurple = Rgb(0x7a4fd6);
+inline constexpr Color kAmber = Rgb(0xe0921a);
 
 /// The widest canvas (3:4 at 1920 high): a backdrop this wide covers every screen.
 inline constexpr int kFullWidth = 1440;
@@ -38,6 +40,9 @@ Sprite& SpriteChild(SceneObject& parent, const std::string& name, const std::str
 /// A child object holding a label in the house style (cream with a dark outline).
 Label& LabelChild(SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
                   int fontSize, int width, Color color = kCream);
+/// A child object holding a label in dark ink, for text on the light plates and panels.
+Label& InkLabelChild(SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
+                     int fontSize, int width, Color color = kOutline);
 /// A child object with a sprite and a button that runs `onClick`.
 Button& ButtonChild(SceneObject& parent, const std::string& name, const std::string& spriteName, Vec2 position,
                     int size, std::function<void()> onClick);
