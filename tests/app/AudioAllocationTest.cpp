@@ -1,0 +1,95 @@
+// Playing an effect must not allocate: a counting global allocator watches the calls. It is
+// in this test binary, not the engine's, so that no other test runs under it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Engine.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting) ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting) ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace bv {
+namespace {
+
+long CountAllocations(const std::function<void()>& fn) {
+    g_allocations = 0;
+    g_counting = true;
+    fn();
+    g_counting = false;
+    return g_allocations;
+}
+
+void PlayManyTimes(std::vector<AudioSource*>& voices) {
+    for (int round = 0; round < 50; ++round) {
+        for (AudioSource* v : voices) {
+            v->Stop();
+            v->Play();
+            (void)v->IsPlaying();
+            (void)v->Time();
+        }
+    }
+}
+
+class AudioAllocationTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AudioAllocationTest, PlayingAnEffectAllocatesNothing) {
+    AudioSystem audio(GetParam(), 16);
+    if (GetParam() && audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device";
+    Engine engine;
+    audio.Attach(engine);
+    AssetDatabase db(BV_ASSET_DIR);
+    db.AttachAudio(&audio);
+    auto& o = engine.CreateObject("Sounds");
+    std::vector<AudioSource*> voices;
+    for (int i = 0; i < 10; ++i) {
+        auto& s = o.AddComponent<AudioSource>();
+        s.playOnAwake = false;
+        s.clip = db.Clip(i % 2 ? "click" : "bomb");
+        ASSERT_TRUE(s.clip);
+        voices.push_back(&s);
+    }
+    PlayManyTimes(voices);  // warm up
+    engine.StepFixed();
+    EXPECT_EQ(CountAllocations([&] { PlayManyTimes(voices); }), 0);
+    // Allocations are seen at all (the counter works).
+    EXPECT_GT(CountAllocations([] { delete new int(1); }), 0);
+    audio.SetMuted(true);
+    audio.SetPaused(true);
+    EXPECT_EQ(CountAllocations([&] { PlayManyTimes(voices); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AudioAllocationTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Mixer" : "Silent"; });
+
+}  // namespace
+}  // namespace bv

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "tests/app/RunBinary.h"
+
+namespace bv {
+namespace {
+
+TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
+    Options o = ParseOptions({"--data-dir", "/tmp/u", "--assets=/tmp/a", "--headless", "--screen", "720x1280",
+                              "--seconds", "2.5", "--script=s.txt", "--seed", "4294967295", "--ads", "none",
+                              "--signin=fail", "--report", "fail", "--dump-state", "out.json"});
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/u"));
+    EXPECT_EQ(o.assetsDir, std::filesystem::path("/tmp/a"));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.screen, std::make_pair(720, 1280));
+    EXPECT_DOUBLE_EQ(o.seconds.value(), 2.5);
+    EXPECT_EQ(o.script, std::filesystem::path("s.txt"));
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.ads, AdsMode::None);
+    EXPECT_EQ(o.signin, ServiceMode::Fail);
+    EXPECT_EQ(o.report, ServiceMode::Fail);
+    EXPECT_EQ(o.dumpState, std::filesystem::path("out.json"));
+    EXPECT_FALSE(o.help);
+
+    Options defaults = ParseOptions(std::vector<std::string>{});
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_FALSE(defaults.screen);
+    EXPECT_FALSE(defaults.seconds);
+    EXPECT_EQ(defaults.ads, AdsMode::Available);
+    EXPECT_EQ(defaults.signin, ServiceMode::Ok);
+    EXPECT_EQ(defaults.report, ServiceMode::Ok);
+    EXPECT_EQ(ParseOptions({"--ads", "off"}).ads, AdsMode::Off);
+    EXPECT_DOUBLE_EQ(ParseOptions({"--seconds", "0"}).seconds.value(), 0.0);
+    EXPECT_TRUE(ParseOptions({"--help"}).help);
+    EXPECT_TRUE(ParseOptions({"--version"}).version);
+}
+
+TEST(CommandLineTest, RefusesBadFlagsAndValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frobnicate"},
+        {"-x"},
+        {"stray"},
+        {"--screen"},
+        {"--screen", "1080"},
+        {"--screen", "1080x"},
+        {"--screen", "0x100"},
+        {"--screen", "-5x100"},
+        {"--screen", "100x100000"},
+        {"--screen", "12ax100"},
+        {"--seconds", "soon"},
+        {"--seconds", "-1"},
+        {"--seconds", "1e3"},
+        {"--seconds", "nan"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seed", "7x"},
+        {"--ads", "sometimes"},
+        {"--signin", "OK"},
+        {"--report", ""},
+        {"--data-dir"},
+        {"--data-dir="},
+        {"--headless=yes"},
+    };
+    for (auto& args : bad) {
+        std::string line;
+        for (auto& a : args) line += a + " ";
+        SCOPED_TRACE(line);
+        EXPECT_THROW(ParseOptions(args), UsageError);
+    }
+}
+
+TEST(CommandLineTest, TheBinaryExitsTwoWithUsageForABadCommandLine) {
+    for (std::string args : {"--frobnicate", "--screen 12", "--seconds", "--ads maybe", "--script /nonexistent/s.txt"}) {
+        SCOPED_TRACE(args);
+        RunResult r = RunBrimvault(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("usage: brimvault"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("brimvault: ", 0), 0u) << r.err;
+    }
+}
+
+TEST(CommandLineTest, TheBinaryPrintsHelpAndVersion) {
+    RunResult help = RunBrimvault("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--data-dir", "--assets", "--headless", "--screen", "--seconds", "--script", "--seed", "--ads",
+                             "--signin", "--report", "--dump-state", "--help", "--version"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    RunResult version = RunBrimvault("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("brimvault ", 0), 0u) << version.out;
+}
+
+}  // namespace
+}  // namespace bv

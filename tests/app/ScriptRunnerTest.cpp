@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiDrawer.h"
+
+namespace bv {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParseTest, ReadsCommandsInTimeOrderSkippingCommentsAndBlanks) {
+    auto commands = ParseScript("# a comment\n"
+                                "\n"
+                                "2 quit\n"
+                                "0.5 tap Panel/Play Button   # trailing comment\n"
+                                "  1.25\tkey back\r\n"
+                                "0.5 screenshot shots/one.PNG\n",
+                                "s.txt");
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].kind, Kind::Tap);
+    EXPECT_EQ(commands[0].argument, "Panel/Play Button");
+    EXPECT_EQ(commands[0].atMicros, 500000);
+    EXPECT_EQ(commands[0].line, 4);
+    EXPECT_EQ(commands[1].kind, Kind::Screenshot);  // same time: file order
+    EXPECT_EQ(commands[1].argument, "shots/one.PNG");
+    EXPECT_EQ(commands[2].kind, Kind::Back);
+    EXPECT_EQ(commands[2].atMicros, 1250000);
+    EXPECT_EQ(commands[3].kind, Kind::Quit);
+    EXPECT_EQ(commands[3].atMicros, 2000000);
+    EXPECT_TRUE(ParseScript("", "empty").empty());
+}
+
+TEST(ScriptParseTest, ABadLineIsNamedByFileAndNumber) {
+    struct Case {
+        std::string line;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"soon tap X", "not a time"},
+        {"-1 quit", "not a time"},
+        {"1", "a command is missing"},
+        {"1 tapp X", "unknown command 'tapp'"},
+        {"1 tap", "tap needs an object name"},
+        {"1 key home", "the only key is 'back'"},
+        {"1 screenshot", "screenshot needs a FILE.png"},
+        {"1 screenshot shot.jpg", "screenshot needs a FILE.png"},
+        {"1 quit now", "quit takes nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            ParseScript("0 quit\n# fine so far\n" + c.line + "\n", "play.txt");
+            ADD_FAILURE() << "parsed";
+        } catch (const ScriptError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("play.txt:3: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        }
+    }
+}
+
+/// A small scene: one button in the middle, one elsewhere that goes inactive.
+class ScriptRunTest : public ::testing::Test {
+protected:
+    ScriptRunTest() {
+        Button& b = AddButton("Play", {0, 0, 0});
+        b.clickCallbacks.push_back([this] { clickFrames.push_back(engine.FrameCount()); });
+        AddButton("Hidden", {300, 300, 0}).Object().SetActive(false);
+        logId = Log::AddReceiver([this](const std::string& m, const std::string&, LogKind k) {
+            if (k == LogKind::Error) errors.push_back(m);
+        });
+        Log::SetEchoToStderr(false);
+    }
+    ~ScriptRunTest() override {
+        Log::SetEchoToStderr(true);
+        Log::RemoveReceiver(logId);
+    }
+
+    Button& AddButton(const std::string& name, Vec3 at) {
+        SceneObject& o = engine.CreateObject("Panel").CreateChild(name);
+        o.localPosition = at;
+        auto& s = o.AddComponent<Sprite>();
+        s.width = 200;
+        s.height = 100;
+        return o.AddComponent<Button>();
+    }
+
+    /// Steps like the headless front end: a frame, then whatever the script has due.
+    void RunFrames(ScriptRunner& runner, int frames) {
+        for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+            engine.StepFixed();
+            runner.RunDue(engine, engine.RealMicros());
+            if (input.BackPressed()) backFrames.push_back(engine.FrameCount());
+        }
+    }
+
+    Engine engine;
+    NullRenderer renderer;
+    UiDrawer drawer{engine, renderer};
+    Input input{engine};
+    std::vector<std::int64_t> clickFrames;
+    std::vector<std::int64_t> backFrames;
+    std::vector<std::string> errors;
+    int logId = 0;
+};
+
+TEST_F(ScriptRunTest, TapsGoThroughThePointerAtTheirTime) {
+    ScriptRunner runner(ParseScript("0.5 tap Play\n1 tap Panel/Play\n", "s"));
+    RunFrames(runner, 90);
+    // Due after frame 30 (0.5 s): pointer down in frame 31, up and click in frame 32.
+    EXPECT_EQ(clickFrames, (std::vector<std::int64_t>{32, 62}));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(ScriptRunTest, BackKeyScreenshotAndQuit) {
+    ScriptRunner runner(ParseScript("0.25 key back\n0.5 screenshot a.png\n1 quit\n2 screenshot late.png\n", "s"));
+    RunFrames(runner, 200);
+    EXPECT_EQ(backFrames, (std::vector<std::int64_t>{16}));
+    EXPECT_EQ(renderer.ScreenshotRequests(), (std::vector<std::string>{"a.png"}));
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(engine.FrameCount(), 60);
+    EXPECT_FALSE(runner.Done());
+}
+
+TEST_F(ScriptRunTest, AMissingOrInactiveObjectIsLoggedAndTheScriptGoesOn) {
+    ScriptRunner runner(ParseScript("0.1 tap Nobody\n0.2 tap Hidden\n0.3 tap Panel\n0.4 tap Play\n", "s"));
+    RunFrames(runner, 40);
+    EXPECT_EQ(errors, (std::vector<std::string>{"script: no active object Nobody", "script: no active object Hidden",
+                                                "script: Panel has no live button"}));
+    EXPECT_EQ(clickFrames.size(), 1u);
+}
+
+}  // namespace
+}  // namespace bv
