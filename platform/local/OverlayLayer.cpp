@@ -23,6 +23,9 @@ OverlayLayer& OverlayLayer::Of(Engine& engine) {
     engine.AddHook(FramePhase::Input, [ref] {
         if (ref) ref->RouteBackKey();
     });
+    engine.AddHook(FramePhase::LateUpdate, [ref] {
+        if (ref) ref->RestoreInput();
+    });
     engine.AddHook(FramePhase::Draw, [ref] {
         if (ref) ref->HoldPause();
     });
@@ -60,30 +63,25 @@ FullScreenOverlay* OverlayLayer::Top() const {
     return nullptr;
 }
 
-namespace {
-// The press must not also reach the screen under the overlay in the same frame.
-template <class I>
-bool TakeBackKey(I& input) {
-    if constexpr (requires { input.ConsumeBack(); }) {
-        input.ConsumeBack();
-        return true;
-    } else {
-        return false;
-    }
-}
-}  // namespace
-
-bool OverlayLayer::CanTakeBackKey() {
-    Input* none = nullptr;
-    return [](auto* i) { return requires { i->ConsumeBack(); }; }(none);
-}
-
 void OverlayLayer::RouteBackKey() {
     FullScreenOverlay* top = Top();
-    Input* input = Input::Current();
+    Engine& engine = GetEngine();
+    Input* input = engine.services.input;
     if (!top || !input || !input->BackPressed()) return;
-    TakeBackKey(*input);
+    // The press must not also reach the screen under the overlay: the game reads the back
+    // key in its updates, and the input has no way to hand a key to one reader only, so
+    // the updates of this frame run without an input service. It is back before the
+    // LateUpdate pass (and so before the next frame's input).
+    hiddenInput_ = input;
+    engine.services.input = nullptr;
     top->Back();
+}
+
+void OverlayLayer::RestoreInput() {
+    if (!hiddenInput_) return;
+    Engine& engine = GetEngine();
+    if (!engine.services.input) engine.services.input = hiddenInput_;
+    hiddenInput_ = nullptr;
 }
 
 void OverlayLayer::HoldPause() {

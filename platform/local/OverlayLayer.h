@@ -8,6 +8,7 @@ namespace bv {
 
 class Engine;
 class FullScreenOverlay;
+class Input;
 class SceneObject;
 
 /// The object under the engine's persistent root that holds every overlay of the local
@@ -36,23 +37,24 @@ public:
 
     void Collect(DrawContext&, const Transform2D&) override {}
 
-    /// Whether the input lets an overlay take the back key from the game.
-    static bool CanTakeBackKey();
 
     static void Describe(TypeBuilder<OverlayLayer>& b) {
         b.DumpOnly("openOverlays", [](const OverlayLayer& l) { return l.OpenCount(); });
     }
 
 private:
-    /// Input phase: the back key goes to the top overlay and is taken from the game.
+    /// Input phase: the back key goes to the top overlay and is taken from the game until
+    /// the LateUpdate pass.
     void RouteBackKey();
     /// End of the frame: someone (a pause callback of the game) changed the time scale under
     /// an open overlay; keep that as the value to resume with and hold the pause.
     void HoldPause();
+    void RestoreInput();
     void Prune();
 
     std::vector<Ref<FullScreenOverlay>> open_;
     float resumeScale_ = 1;
+    Input* hiddenInput_ = nullptr;
 };
 
 }  // namespace bv

@@ -129,13 +129,13 @@ TEST_F(LocalAdsTest, RewardedCountsAsWatchedOnlyWhenTheCountdownRanOutBeforeTheC
 }
 
 TEST_F(LocalAdsTest, BackKeyUnderAnAdDoesNotReachTheGame) {
-    if (!OverlayLayer::CanTakeBackKey()) GTEST_SKIP() << "the input cannot hand the back key to one taker yet";
     Rewarded r;
     ShowRewarded(r);
     Frames(10);
     Back();
     EXPECT_EQ(r.calls, 1);
     EXPECT_EQ(game.backSeen, 0);
+    EXPECT_EQ(engine.services.input, &input) << "the input is back for the next frame";
     // With the ad gone the game has the key again.
     Back();
     EXPECT_EQ(game.backSeen, 1);
