@@ -1,13 +1,10 @@
 #include "game/combat/CombatLinks.h"
 
 #include "game/flow/HapticGate.h"
+#include "game/play/GameLayer.h"
 #include "game/services/SoundManager.h"
 
 namespace bv {
-
-namespace {
-CombatLinks::PlayScreenHooks g_hooks;
-}
 
 void CombatLinks::PlaySfx(const std::string& name) {
     if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(name);
@@ -21,13 +18,18 @@ void CombatLinks::GatedHaptic(HapticKind kind) { HapticGate::Haptic(kind); }
 
 void CombatLinks::Vibrate() { HapticGate::Vibrate(); }
 
-SceneObject* CombatLinks::MonsterObject() { return g_hooks.monster ? g_hooks.monster() : nullptr; }
-SceneObject* CombatLinks::DicePanObject() { return g_hooks.dicePan ? g_hooks.dicePan() : nullptr; }
-
-void CombatLinks::ReportRollEnd() {
-    if (g_hooks.rollEnd) g_hooks.rollEnd();
+SceneObject* CombatLinks::MonsterObject() {
+    GameLayer* screen = GameLayer::Instance();
+    return screen ? screen->Monster.Get() : nullptr;
 }
 
-void CombatLinks::SetPlayScreenHooks(PlayScreenHooks hooks) { g_hooks = std::move(hooks); }
+SceneObject* CombatLinks::DicePanObject() {
+    GameLayer* screen = GameLayer::Instance();
+    return screen ? screen->DicePan.Get() : nullptr;
+}
+
+void CombatLinks::ReportRollEnd() {
+    if (GameLayer* screen = GameLayer::Instance()) screen->SetPlayState(PlayStateType::ROLLEND);
+}
 
 }  // namespace bv

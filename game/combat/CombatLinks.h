@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "platform/Haptics.h"
@@ -9,9 +8,9 @@ namespace bv {
 class SceneObject;
 
 /// The few things the dice and the monster ask of the rest of the game, in one place: the
-/// sound effects, the haptics (with the vibration switch in front of the kinds it gates) and
-/// the play screen that hosts them. Every call is quiet when its service is missing, so the
-/// combat pieces also run in a bare scene.
+/// sound effects, the haptics (through the vibration switch's gate) and the play screen that
+/// hosts them. Every call is quiet when what it needs is missing, so the combat pieces also
+/// run in a bare scene.
 class CombatLinks {
 public:
     CombatLinks() = delete;
@@ -27,17 +26,8 @@ public:
     static SceneObject* MonsterObject();
     /// The play screen's dice pan, or null.
     static SceneObject* DicePanObject();
-    /// Tells the play screen that the strikes of this roll are over.
+    /// Tells the play screen that the strikes of this roll are over (ROLLEND).
     static void ReportRollEnd();
-
-    /// Stands in for the play screen's controller where there is none (the combat tests'
-    /// bare scenes). Empty hooks give the defaults above.
-    struct PlayScreenHooks {
-        std::function<SceneObject*()> monster;
-        std::function<SceneObject*()> dicePan;
-        std::function<void()> rollEnd;
-    };
-    static void SetPlayScreenHooks(PlayScreenHooks hooks);
 };
 
 }  // namespace bv

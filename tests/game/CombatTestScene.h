@@ -1,0 +1,146 @@
+#pragma once
+// A small play screen for the combat tests: the real dice, flight and monster pieces and the
+// real play-screen controller, built from tests/game/data/combat/CombatScreen.json against
+// the real asset folder, with haptics that record what they are asked and the real sound
+// manager (its voices tell which effects started and in what order).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Engine.h"
+#include "game/GameTypes.h"
+#include "game/combat/BulletDice.h"
+#include "game/combat/Dice.h"
+#include "game/combat/DiceManager.h"
+#include "game/combat/Monster.h"
+#include "game/flow/GameManager.h"
+#include "game/play/GameLayer.h"
+#include "game/services/SoundManager.h"
+#include "platform/Haptics.h"
+#include "platform/Platform.h"
+
+namespace bv::combattest {
+
+namespace fs = std::filesystem;
+
+inline fs::path DataDir() { return fs::path(BV_ASSET_DIR).parent_path() / "tests" / "game" / "data" / "combat"; }
+
+struct HapticsSpy : Haptics {
+    std::vector<std::string> calls;
+    void Initialize() override {}
+    void Release() override {}
+    void Haptic(HapticKind k) override { calls.push_back(k == HapticKind::Selection ? "selection" : "heavy"); }
+    void Vibrate() override { calls.push_back("vibrate"); }
+};
+
+/// Sits on the monster object beside Monster and sees every strike right after it.
+class StruckSpy : public Behaviour<StruckSpy> {
+public:
+    static constexpr const char* TypeName = "StruckSpy";
+    static void Describe(TypeBuilder<StruckSpy>& b) { b.Handler("Struck", &StruckSpy::Struck); }
+    std::function<void(int)> onStruck;
+    std::vector<double> times;
+    void Struck(int value) {
+        times.push_back(GetEngine().GameSeconds());
+        if (onStruck) onStruck(value);
+    }
+};
+
+class CombatWorld {
+public:
+    explicit CombatWorld(const fs::path& assetRoot = BV_ASSET_DIR) : assets(assetRoot), loader(assets, registry) {
+        RegisterEngineTypes(registry);
+        RegisterGameTypes(registry);
+        engine.services.assets = &assets;
+        PlatformServices services;
+        services.haptics = &haptics;
+        Platform::Install(services);
+    }
+    ~CombatWorld() { Platform::Install({}); }
+
+    AssetDatabase assets;
+    ComponentRegistry registry;
+    TemplateLoader loader;
+    HapticsSpy haptics;
+    Engine engine;  // last, so it and every component go first
+
+    SceneObject* screen = nullptr;
+    GameLayer* layer = nullptr;
+    Monster* monster = nullptr;
+    DiceManager* dice = nullptr;
+    SceneObject* pan = nullptr;
+    SoundManager* sound = nullptr;
+
+    /// The play screen of CombatScreen.json with its first frame run (the controller's start
+    /// puts one normal die on the pan), a sound manager and the switches of a game manager.
+    void Build(bool vibrationOn = true) {
+        AddSwitches(vibrationOn);
+        AddSound();
+        std::ifstream in(DataDir() / "CombatScreen.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        screen = &loader.BuildTree(Json::parse(text.str()), "CombatScreen.json", engine.SceneRoot());
+        layer = screen->GetComponent<GameLayer>();
+        monster = screen->FindChild("Monster")->GetComponent<Monster>();
+        dice = screen->FindChild("DiceManager")->GetComponent<DiceManager>();
+        pan = screen->FindChild("DicePan");
+        engine.StepFixed();
+    }
+
+    /// A game manager that never starts: only its switches are read.
+    GameManager& AddSwitches(bool vibrationOn) {
+        auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
+        gm.SetEnabled(false);
+        gm.VibrationOn = vibrationOn;
+        return gm;
+    }
+
+    void AddSound() {
+        auto& s = engine.CreateObject("SoundManager").AddComponent<SoundManager>();
+        s.SFXClips.clear();
+        for (const char* name : {"click", "dice_roll", "dice_result", "dice_fly", "bomb", "damage", "gameover", "nextfloor"})
+            s.SFXClips.push_back(assets.Clip(name));
+        sound = &s;
+    }
+
+    /// Effects that started in this frame, in the order they took their voices.
+    std::vector<std::string> SoundsStartedNow() const {
+        std::vector<std::string> out;
+        for (auto& v : sound->SFX)
+            if (AudioSource* s = v.Get(); s && s->IsPlaying() && s->Time() == 0.0f) out.push_back(s->clip->Name());
+        return out;
+    }
+
+    Dice& OnlyDie() { return *dice->DiceList.at(0); }
+
+    /// Flying dice under the pan: copies in flight (the dice lying on the pan do not fly).
+    std::vector<BulletDice*> Flying() const {
+        std::vector<BulletDice*> out;
+        for (auto& c : pan->Children())
+            if (auto* b = c->GetComponent<BulletDice>(); b && b->isMove && !c->PendingDestroy()) out.push_back(b);
+        return out;
+    }
+
+    int CountChildren(const std::string& name) const {
+        int n = 0;
+        for (auto& c : pan->Children())
+            if (c->name == name && !c->PendingDestroy()) ++n;
+        return n;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.StepFixed();
+    }
+};
+
+}  // namespace bv::combattest
