@@ -1,5 +1,6 @@
 // Playing an effect must not allocate: a counting global allocator watches the calls. It is
 // in this test binary, not the engine's, so that no other test runs under it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +64,7 @@ void PlayManyTimes(std::vector<AudioSource*>& voices) {
 class AudioAllocationTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(AudioAllocationTest, PlayingAnEffectAllocatesNothing) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // never a real device, unless the environment says so
     AudioSystem audio(GetParam(), 16);
     if (GetParam() && audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device";
     Engine engine;

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -118,6 +119,7 @@ TEST(AudioSourceNoSystemTest, KeepsTheSameTimeOnTheEnginesRealClock) {
 }
 
 TEST(AudioMixerTest, PlaysAndStopsRealClipsOnTheDevice) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // never a real device, unless the environment says so
     AudioSystem audio(true, 8);
     if (audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device, even a dummy one";
     EXPECT_EQ(audio.Channels(), 8);
