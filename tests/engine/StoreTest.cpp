@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -362,9 +363,14 @@ std::string CrashKey(int i) { return "crash-key-" + std::to_string(i) + "'\""; }
     }
     const char ready = 'r';
     if (write(readyFd, &ready, 1) != 1) _exit(5);
+    // After each committed write, a byte tells the parent that writes are flowing; the pipe
+    // is non-blocking so a full pipe never holds the writer up.
+    fcntl(readyFd, F_SETFL, O_NONBLOCK);
+    const char wrote = 'w';
     for (;;) {
         store.SetInt(CrashKey(next), ++values[next]);
         next = (next + 1) % kKeys;
+        [[maybe_unused]] auto n = write(readyFd, &wrote, 1);
     }
 }
 
@@ -393,12 +399,23 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
         close(pipeFds[1]);
 
         // One kill in five lands anywhere, opening included; the rest amid the writes.
+        bool sawReady = false;
         if (timing() % 5 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(timing() % 3000));
         } else {
-            pollfd ready{pipeFds[0], POLLIN, 0};
-            ASSERT_EQ(poll(&ready, 1, 10000), 1) << "writer never got ready";
-            std::this_thread::sleep_for(std::chrono::microseconds(timing() % 8000));
+            // Wait for the ready byte and a few committed writes, so that the kill lands amid
+            // writes even on a loaded machine, then a random moment more.
+            const unsigned bytesWanted = 1 + timing() % 4;
+            for (unsigned got = 0; got < bytesWanted;) {
+                pollfd ready{pipeFds[0], POLLIN, 0};
+                ASSERT_EQ(poll(&ready, 1, 10000), 1) << "writer never got ready";
+                char buf[8];
+                const auto n = read(pipeFds[0], buf, std::min<size_t>(sizeof buf, bytesWanted - got));
+                ASSERT_GT(n, 0);
+                sawReady = true;
+                got += static_cast<unsigned>(n);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(timing() % 4000));
         }
         kill(child, SIGKILL);
         int status = 0;
@@ -406,7 +423,7 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
         // The writer is gone, so this read cannot block: its byte, or end of file if it was
         // killed while still opening.
         char byte = 0;
-        const bool wasReady = read(pipeFds[0], &byte, 1) == 1;
+        const bool wasReady = sawReady || read(pipeFds[0], &byte, 1) == 1;
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "writer stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
@@ -440,9 +457,8 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
     RecordProperty("kills", kills);
     RecordProperty("writes", static_cast<int>(writes));
     EXPECT_GE(kills, 150) << "too slow a machine to kill often enough in " << budget.count() << " s";
-    // On a loaded machine (the whole suite in parallel) fewer kills catch a write in flight;
-    // a fifth still makes some eighty kills amid writes.
-    EXPECT_GE(killsWhileWriting, kills / 5);
+    // Most kills wait for committed writes first, so this holds on a loaded machine too.
+    EXPECT_GE(killsWhileWriting, kills / 2);
     EXPECT_EQ(Count(LogKind::Warning) + Count(LogKind::Error), 0);
 }
 
