@@ -2,7 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweener.h"
-#include "engine/ui/UITexture.h"
+#include "engine/ui/Widget.h"
 
 namespace bv {
 
@@ -21,7 +21,7 @@ Routine FadeController::CoFadeOut(float fadeOutTime, Action nextEvent) {
 Routine FadeController::CoFade(float from, float to, float duration, Action nextEvent) {
     // A later fade snaps the alpha and restarts the one tween from there; this routine
     // still keeps its own wait and its own next event.
-    if (auto* overlay = Object().GetComponent<UITexture>()) {
+    if (auto* overlay = Object().GetComponent<Widget>()) {
         overlay->SetAlpha(from);
         TweenAlpha::Begin(Object(), duration, to);
     }

@@ -6,8 +6,8 @@
 
 namespace bv {
 
-/// Fades the full-screen overlay it sits on (through the overlay's texture widget alpha) and
-/// then runs the next step of a screen switch. The alpha tween runs on the real clock, the
+/// Fades the full-screen overlay it sits on (the alpha of the overlay's widget, a texture or a
+/// sprite, is all it changes) and then runs the next step of a screen switch. The alpha tween runs on the real clock, the
 /// wait before the next step on the game clock.
 class FadeController : public Behaviour<FadeController> {
 public:

@@ -253,8 +253,9 @@ void GameManager::ConfigurePlayScreen(SceneObject& screen, Component* layer) {
     SetDeclaredField(*monster, "HpMax", CurLevelInfo.HP, assets);
     SetDeclaredField(*monster, "HP", CurLevelInfo.HP, assets);
     // A picture that is not there leaves its field empty; play goes on without it.
-    const std::string idlePath = CurLevelInfo.Monster + "/idle";
-    const std::string struckPath = CurLevelInfo.Monster + "/struck";
+    const bool named = !CurLevelInfo.Monster.empty();
+    const std::string idlePath = named ? CurLevelInfo.Monster + "/idle" : std::string();
+    const std::string struckPath = named ? CurLevelInfo.Monster + "/struck" : std::string();
     TexturePtr idle = LoadTexture(idlePath);
     if (idle) SetDeclaredField(*monster, "IdleTexture", idlePath, assets);
     if (LoadTexture(struckPath)) SetDeclaredField(*monster, "StruckTexture", struckPath, assets);

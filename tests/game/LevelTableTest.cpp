@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/game/FlowTestSupport.h"
+
+namespace bv {
+namespace {
+
+using test::FlowWorld;
+namespace fs = std::filesystem;
+
+/// A table text of `rows` plain rows, with `patch` applied to row `at` (0-based) as raw JSON.
+std::string Table(int rows, int at = -1, const std::string& patch = {}) {
+    std::string t = "{\"LevelInfos\": [";
+    for (int i = 0; i < rows; ++i) {
+        if (i) t += ",";
+        t += i == at ? patch
+                     : "{\"Floor\": " + std::to_string(i + 1) +
+                           ", \"Map\": \"Maps/map01\", \"Monster\": \"Monsters/slime\", \"HP\": 50, \"RollCount\": 5}";
+    }
+    return t + "]}";
+}
+
+std::string FaultOf(const std::string& text) {
+    try {
+        GameDataInfo::Parse(text, "Brimvault.json");
+    } catch (const LevelTableError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(LevelTableTest, ShippedTableHasSeventyPlayableRowsThatGetHarder) {
+    AssetDatabase assets(BV_ASSET_DIR);
+    const GameDataInfo data = GameDataInfo::Parse(assets.ReadText("Brimvault.json"), "Brimvault.json");
+    ASSERT_EQ(data.LevelInfos.size(), 70u);
+    EXPECT_TRUE(data.Warnings(assets, "Brimvault.json").empty()) << data.Warnings(assets, "Brimvault.json")[0];
+
+    // A normal roll deals 35 on average, a silver 70 and a gold 105.
+    auto perRollNeeded = [&](int floor) {
+        const LevelInfo& r = data.LevelInfos[static_cast<size_t>(floor - 1)];
+        return static_cast<double>(r.HP) / r.RollCount;
+    };
+    EXPECT_LT(perRollNeeded(1), 35 * 0.5) << "the first floor falls with half-average normal rolls";
+    EXPECT_LT(perRollNeeded(20), 35.0) << "floors up to 20 fall to normal dice on average";
+    EXPECT_GT(perRollNeeded(70), 70.0) << "the top floor needs more than silver dice";
+    EXPECT_LT(perRollNeeded(70), 105.0) << "and stays within reach of gold dice";
+    for (size_t i = 0; i < data.LevelInfos.size(); ++i) {
+        const LevelInfo& r = data.LevelInfos[i];
+        EXPECT_EQ(r.Floor, static_cast<int>(i + 1));
+        EXPECT_EQ(r.HP % 10, 0) << "each strike takes 10";
+        EXPECT_EQ(r.Map, "Maps/map0" + std::to_string(i / 10 + 1));
+        if (i > 0) {
+            EXPECT_GE(r.HP, data.LevelInfos[i - 1].HP) << "floor " << i + 1;
+        }
+    }
+}
+
+TEST(LevelTableTest, KeysMatchInAnyCaseUnknownOnesAreIgnoredAndAbsentOnesStayEmpty) {
+    const std::string rows[] = {
+        R"({"floor": 9, "MAP": "Maps/map02", "monster": "Monsters/bat", "hp": 120, "rollcount": 6, "Boss": true})",
+        R"({"Map": "Maps/map03"})",
+        R"({})",
+    };
+    std::string text = R"({"levelinfos": [)" + rows[0] + "," + rows[1] + "," + rows[2];
+    for (int i = 3; i < 70; ++i) text += R"(,{"Floor": 1})";
+    text += R"(], "Version": 3})";
+    const GameDataInfo data = GameDataInfo::Parse(text, "Brimvault.json");
+    ASSERT_EQ(data.LevelInfos.size(), 70u);
+    const LevelInfo& a = data.LevelInfos[0];
+    EXPECT_EQ(a.Floor, 9) << "rows are taken by position, whatever their Floor says";
+    EXPECT_EQ(a.Map, "Maps/map02");
+    EXPECT_EQ(a.Monster, "Monsters/bat");
+    EXPECT_EQ(a.HP, 120);
+    EXPECT_EQ(a.RollCount, 6);
+    const LevelInfo& b = data.LevelInfos[1];
+    EXPECT_EQ(b.Floor, 0);
+    EXPECT_EQ(b.Map, "Maps/map03");
+    EXPECT_EQ(b.Monster, "");
+    EXPECT_EQ(b.HP, 0);
+    EXPECT_EQ(b.RollCount, 0);
+    EXPECT_EQ(data.LevelInfos[2].Map, "");
+}
+
+TEST(LevelTableTest, RowsPastTheSeventiethAreNeverRead) {
+    std::string text = Table(70);
+    text.insert(text.size() - 2, R"(,{"HP": "not read"})");
+    const GameDataInfo data = GameDataInfo::Parse(text, "Brimvault.json");
+    EXPECT_EQ(data.LevelInfos.size(), 70u);
+}
+
+TEST(LevelTableTest, FaultsNameTheFileTheRowTheKeyAndWhatWasFound) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"", {"Brimvault.json", "not valid JSON"}},
+        {"{\"LevelInfos\": [", {"Brimvault.json", "not valid JSON"}},
+        {"[1, 2]", {"Brimvault.json", "\"LevelInfos\"", "an array"}},
+        {"{\"Levels\": []}", {"Brimvault.json", "\"LevelInfos\" is missing"}},
+        {"{\"LevelInfos\": {}}", {"Brimvault.json", "expected an array", "an object"}},
+        {Table(69), {"Brimvault.json", "69 rows", "70"}},
+        {Table(70, 4, "7"), {"Brimvault.json", "row 5 (floor 5)", "expected an object", "the whole number 7"}},
+        {Table(70, 2, R"({"HP": "lots"})"), {"row 3 (floor 3)", "key \"HP\"", "whole number", "the string \"lots\""}},
+        {Table(70, 2, R"({"hp": 12.5})"), {"row 3", "key \"hp\"", "the number 12.5"}},
+        {Table(70, 0, R"({"RollCount": 2147483648})"), {"row 1 (floor 1)", "\"RollCount\"", "2147483648", "32 bits"}},
+        {Table(70, 0, R"({"HP": -2147483649})"), {"row 1", "\"HP\"", "-2147483649", "32 bits"}},
+        {Table(70, 69, R"({"Floor": null})"), {"row 70 (floor 70)", "\"Floor\"", "null"}},
+        {Table(70, 8, R"({"Map": 3})"), {"row 9", "key \"Map\"", "the whole number 3"}},
+        {Table(70, 8, R"({"Map": "../../etc/passwd"})"), {"row 9", "\"Map\"", "../../etc/passwd", "'..'"}},
+        {Table(70, 8, R"({"Monster": "/tmp/x"})"), {"row 9", "\"Monster\"", "absolute"}},
+        {Table(70, 8, R"({"Monster": "Monsters\\slime"})"), {"row 9", "\"Monster\"", "backslash"}},
+        {Table(70, 8, R"({"Map": "Maps//map01"})"), {"row 9", "\"Map\"", "empty segment"}},
+        {Table(70, 8, R"({"MAP": "C:/x"})"), {"row 9", "\"MAP\"", "colon"}},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = FaultOf(c.text);
+        for (const std::string& m : c.mentions)
+            EXPECT_NE(fault.find(m), std::string::npos) << "'" << m << "' not in: " << fault;
+    }
+    // An absent path is only a missing picture: a warning at start-up, not a fault.
+    EXPECT_EQ(FaultOf(Table(70, 0, R"({"Map": "", "HP": 10, "RollCount": 1})")), "no error");
+}
+
+TEST(LevelTableTest, WarningsNameRowsWithMissingPicturesOrNothingToPlay) {
+    AssetDatabase assets(BV_ASSET_DIR);
+    const GameDataInfo data = GameDataInfo::Parse(
+        Table(70, 3, R"({"Map": "Maps/nowhere", "Monster": "Monsters/slime", "HP": 0, "RollCount": 5})"),
+        "Brimvault.json");
+    const auto warnings = data.Warnings(assets, "Brimvault.json");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("row 4 (floor 4)"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("Maps/nowhere"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("HP 0"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("Monsters/slime"), std::string::npos) << "its monster is there";
+}
+
+TEST(LevelTableTest, UnreadableFileNamesItsPath) {
+    FlowWorld world;
+    world.MakeEngine();
+    auto& gm = world.engine->CreateObject("GM").AddComponent<GameManager>();
+    const std::string missing = (world.root / "nothing" / "Brimvault.json").string();
+    try {
+        gm.ReadAssetText(missing);
+        FAIL() << "no error";
+    } catch (const LevelTableError& e) {
+        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    }
+}
+
+TEST(LevelTableTest, BrokenTableStopsTheMainSceneFromLoading) {
+    FlowWorld world;
+    world.WriteTable(Table(70, 41, R"({"RollCount": "seven"})"));
+    Engine& engine = world.MakeEngine();
+    try {
+        world.loader->LoadScene("Main", engine);
+        FAIL() << "the scene loaded";
+    } catch (const LoadError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("Brimvault.json"), std::string::npos) << m;
+        EXPECT_NE(m.find("row 42 (floor 42)"), std::string::npos) << m;
+        EXPECT_NE(m.find("\"RollCount\""), std::string::npos) << m;
+        EXPECT_NE(m.find("\"seven\""), std::string::npos) << m;
+    }
+    EXPECT_TRUE(world.loader->FatalError().has_value()) << "the front end stops on this with status 3";
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+}
+
+TEST(LevelTableTest, MissingTableStopsTheMainSceneFromLoading) {
+    FlowWorld world;
+    fs::remove(world.assetsDir / "Brimvault.json");
+    Engine& engine = world.MakeEngine();
+    EXPECT_THROW(world.loader->LoadScene("Main", engine), LoadError);
+    ASSERT_TRUE(world.loader->FatalError().has_value());
+    EXPECT_NE(world.loader->FatalError()->find("Brimvault.json: cannot be read"), std::string::npos)
+        << *world.loader->FatalError();
+}
+
+}  // namespace
+}  // namespace bv

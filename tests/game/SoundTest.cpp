@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Engine.h"
+#include "game/flow/GameManager.h"
+#include "game/services/SoundManager.h"
+
+namespace bv {
+namespace {
+
+ClipPtr Clip(const std::string& name, double seconds) {
+    return std::make_shared<AudioClip>(name, static_cast<std::int64_t>(seconds * 1e6));
+}
+
+struct SoundTest : ::testing::Test {
+    Engine engine;
+    // A game manager that never starts: only its sound switch is read here.
+    GameManager& gm = [this]() -> GameManager& {
+        auto& g = engine.CreateObject("GameManager").AddComponent<GameManager>();
+        g.SetEnabled(false);
+        return g;
+    }();
+    SoundManager& sound = engine.CreateObject("SoundManager").AddComponent<SoundManager>();
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.StepFixed();
+    }
+    void Begin(int voices, std::vector<ClipPtr> clips) {
+        sound.MaxAudioSourceCount = voices;
+        sound.SFXClips = std::move(clips);
+        Frames(1);
+    }
+    AudioSource& Voice(size_t i) { return *sound.SFX.at(i); }
+};
+
+TEST_F(SoundTest, StartBuildsTheMusicVoiceAndThePool) {
+    EXPECT_EQ(sound.SFXClips.size(), 10u) << "ten empty slots before the scene fills them";
+    EXPECT_EQ(sound.MaxAudioSourceCount, 10);
+    Frames(1);
+    ASSERT_TRUE(sound.BGM);
+    EXPECT_EQ(sound.BGM->volume, 0.3f);
+    EXPECT_TRUE(sound.BGM->loop);
+    EXPECT_FALSE(sound.BGM->playOnAwake);
+    ASSERT_EQ(sound.SFX.size(), 10u);
+    for (auto& v : sound.SFX) {
+        EXPECT_FALSE(v->playOnAwake);
+        EXPECT_EQ(v->volume, 1.0f);
+        EXPECT_FALSE(v->loop);
+        EXPECT_EQ(&v->Object(), &sound.Object());
+    }
+}
+
+TEST_F(SoundTest, PlaysTheFirstClipOfExactlyThatName) {
+    auto first = Clip("click", 0.2), second = Clip("click", 0.5);
+    Begin(3, {nullptr, Clip("bomb", 1), first, second});
+    sound.PlaySFX("Click");
+    sound.PlaySFX("clicks");
+    EXPECT_FALSE(Voice(0).IsPlaying()) << "names match exactly and case-sensitively";
+    sound.PlaySFX("click");
+    EXPECT_EQ(Voice(0).clip, first);
+    EXPECT_TRUE(Voice(0).IsPlaying());
+    sound.PlaySFX("click");
+    EXPECT_EQ(Voice(1).clip, first) << "a second play takes a second voice";
+    EXPECT_TRUE(Voice(0).IsPlaying());
+    EXPECT_TRUE(Voice(1).IsPlaying());
+}
+
+TEST_F(SoundTest, SoundOffSilencesNewEffectsButNotRunningOnesAndStopStillWorks) {
+    Begin(2, {Clip("click", 1)});
+    sound.PlaySFX("click");
+    gm.SoundOn = false;
+    sound.PlaySFX("click");
+    EXPECT_TRUE(Voice(0).IsPlaying()) << "switching off does not cut what sounds";
+    EXPECT_FALSE(Voice(1).clip) << "nothing new starts";
+    sound.StopSFX("click");
+    EXPECT_FALSE(Voice(0).IsPlaying());
+}
+
+TEST_F(SoundTest, WithEveryVoiceBusyTheOneFurthestThroughItsClipIsReused) {
+    auto longClip = Clip("long", 4.0), shortClip = Clip("short", 1.0), fresh = Clip("new", 1.0);
+    Begin(3, {longClip, shortClip, fresh});
+    sound.PlaySFX("long");   // voice 0
+    Frames(30);              // 0.5 s
+    sound.PlaySFX("short");  // voice 1
+    sound.PlaySFX("long");   // voice 2
+    Frames(15);              // voice 0: 0.75/4 = 0.19; voice 1: 0.25/1; voice 2: 0.25/4
+    EXPECT_EQ(sound.GetEmptySource(), &Voice(1));
+    sound.PlaySFX("new");
+    EXPECT_EQ(Voice(1).clip, fresh) << "the cut effect gives way";
+    EXPECT_EQ(Voice(1).Time(), 0.0f);
+}
+
+TEST_F(SoundTest, TiesAndUnstartedVoicesFallToTheEarliest) {
+    auto a = Clip("a", 1.0), b = Clip("b", 1.0);
+    Begin(3, {a, b});
+    sound.PlaySFX("a");
+    sound.PlaySFX("b");
+    sound.PlaySFX("a");
+    EXPECT_EQ(sound.GetEmptySource(), &Voice(0)) << "no voice has moved past 0";
+    Frames(12);
+    EXPECT_EQ(sound.GetEmptySource(), &Voice(0)) << "equal progress: the earliest wins";
+}
+
+TEST_F(SoundTest, StopStopsTheFirstVoiceHoldingTheClipEvenWhenItHasFinished) {
+    auto hit = Clip("damage", 0.25);
+    Begin(3, {hit});
+    sound.PlaySFX("damage");  // voice 0
+    Frames(6);
+    sound.PlaySFX("damage");  // voice 1, overlapping
+    Frames(12);               // voice 0 finished at 0.25 s, voice 1 still sounds
+    ASSERT_FALSE(Voice(0).IsPlaying());
+    ASSERT_TRUE(Voice(1).IsPlaying());
+    sound.StopSFX("damage");
+    EXPECT_TRUE(Voice(1).IsPlaying()) << "the idle voice earlier in the pool took the stop";
+    sound.StopSFX("nothing");
+    EXPECT_TRUE(Voice(1).IsPlaying());
+}
+
+TEST_F(SoundTest, MusicSoundsAfterPlayBGMAndFollowsTheSoundSwitch) {
+    sound.BGMClip = Clip("bgm", 20.0);
+    sound.PlayBGM();  // asked before the voices exist: it starts with them
+    Frames(1);
+    ASSERT_TRUE(sound.BGM);
+    EXPECT_TRUE(sound.BGM->IsPlaying());
+    EXPECT_EQ(sound.BGM->clip, sound.BGMClip);
+    Frames(60 * 25);
+    EXPECT_TRUE(sound.BGM->IsPlaying()) << "the music loops";
+
+    gm.SoundOn = false;
+    Frames(1);
+    EXPECT_EQ(sound.BGM->volume, 0.0f);
+    EXPECT_TRUE(sound.BGM->IsPlaying()) << "muted, not stopped";
+    gm.SoundOn = true;
+    Frames(1);
+    EXPECT_EQ(sound.BGM->volume, 0.3f);
+}
+
+}  // namespace
+}  // namespace bv
