@@ -43,8 +43,9 @@ void SlideTo(SceneObject* o, Vec3 target) {
 }  // namespace
 
 void HomeLayer::Start() {
-    auto& ads = Platform::Ads();
-    if (ads.IsBannerAvailable()) ads.ShowBanner(BannerSize::Standard, BannerPosition::Bottom);
+    // Without an ads service (a build without ads) the screen simply has no banner.
+    if (AdsService* ads = Platform::Get().ads; ads && ads->IsBannerAvailable())
+        ads->ShowBanner(BannerSize::Standard, BannerPosition::Bottom);
 
     GameManager* gm = GameManager::Instance();
     if (gm && gm->BG) gm->BG->localPosition = Vec3{0, 0, 0};
@@ -57,7 +58,7 @@ void HomeLayer::Start() {
         BindToGameManager(RankBtn.Get(), *gm, "OnClickRank");
     }
 
-    if (ScreenManager::Instance()->IsNotchScreen()) {
+    if (ScreenManager* screen = ScreenManager::Instance(); screen && screen->IsNotchScreen()) {
         for (SceneObject* o : {ShopBtn.Get(), RankBtn.Get(), SoundBtn.Get(), VibrationBtn.Get()})
             if (o) o->localPosition.y += static_cast<float>(ScreenManager::NotchBottomSize);
     }

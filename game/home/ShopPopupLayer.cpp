@@ -43,9 +43,9 @@ void ShopPopupLayer::RequestRewarded(void (*onComplete)(bool, const std::string&
     // The indicator routines belong to this popup; the game manager hides the indicator
     // even when the popup goes before the hide step runs.
     if (gm) StartRoutine(gm->StartIndicator());
-    auto& ads = Platform::Ads();
-    if (ads.IsRewardedVideoAvailable())
-        ads.ShowRewardedVideo([onComplete](bool completed, std::string advertiser) { onComplete(completed, advertiser); });
+    // No ads service counts as no video ready.
+    if (AdsService* ads = Platform::Get().ads; ads && ads->IsRewardedVideoAvailable())
+        ads->ShowRewardedVideo([onComplete](bool completed, std::string advertiser) { onComplete(completed, advertiser); });
     if (gm) StartRoutine(gm->StopIndicator());
 }
 
