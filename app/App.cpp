@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/LocalPlatform.h"
 #include "app/SampleCounter.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -139,8 +140,11 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
         renderer = CreateWindowRenderer("Brimvault", w, h);
     }
 
+    // Before the engine, so the services outlive every component that uses them.
+    LocalPlatform platform(data, options);
     Engine engine;
     engine.services.assets = &assets;
+    platform.Attach(engine);
     audio.Attach(engine);
     UiDrawer drawer(engine, *renderer);
     Input input(engine);

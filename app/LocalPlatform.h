@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "app/Options.h"
+
+namespace bv {
+
+class Database;
+class Engine;
+class EventLog;
+class KeyValueStore;
+class LocalAds;
+class LocalAdNetworkSdk;
+class LocalAttributionSdk;
+class LocalGames;
+class LocalHaptics;
+class LocalSocialSdk;
+
+/// The user database with the saved keys and the events table, and the local stand-ins of
+/// every outside service, installed for the run. Made before the engine and gone after it,
+/// so that components letting go of a service at teardown still find it.
+class LocalPlatform {
+public:
+    LocalPlatform(const std::filesystem::path& dataFolder, const Options& options);
+    ~LocalPlatform();
+    LocalPlatform(const LocalPlatform&) = delete;
+    LocalPlatform& operator=(const LocalPlatform&) = delete;
+
+    /// Gives the engine the saved keys.
+    void Attach(Engine& engine);
+
+    Database& Db() { return *db_; }
+    /// The social SDK, which can hide the game and show it again (for scripts).
+    LocalSocialSdk& Social() { return *social_; }
+
+private:
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<EventLog> events_;
+    std::unique_ptr<LocalAds> ads_;
+    std::unique_ptr<LocalGames> games_;
+    std::unique_ptr<LocalSocialSdk> social_;
+    std::unique_ptr<LocalAttributionSdk> attribution_;
+    std::unique_ptr<LocalAdNetworkSdk> adNetwork_;
+    std::unique_ptr<LocalHaptics> haptics_;
+};
+
+}  // namespace bv
