@@ -105,8 +105,13 @@ void SdlRenderer::Draw(const DrawQuad& quad) {
 
 void SdlRenderer::DrawNow(const DrawQuad& q) {
     if (!q.texture || q.color.a <= 0.0f || q.rect.w <= 0.0f || q.rect.h <= 0.0f) return;
-    SDL_Texture* t = Upload(q.texture);
-    if (!t) return;
+    const Cached* cached = Upload(q.texture);
+    if (!cached) return;
+    SDL_Texture* t = cached->texture;
+    // Blending costs the software renderer more than the copy itself; skip it when nothing
+    // shows through. Full colour and alpha also keep SDL on its fast blitters.
+    const bool blend = !cached->opaque || q.color.a < 1.0f;
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
     SDL_SetTextureAlphaMod(t, Channel(q.color.a));
 
@@ -141,18 +146,37 @@ void SdlRenderer::EndFrame() {
     DropUnusedTextures();
 }
 
-SDL_Texture* SdlRenderer::Upload(const TexturePtr& texture) {
-    if (auto it = cache_.find(texture->Id()); it != cache_.end()) return it->second.texture;
+namespace {
+bool IsOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const Uint32 mask = s->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+}  // namespace
+
+const SdlRenderer::Cached* SdlRenderer::Upload(const TexturePtr& texture) {
+    if (auto it = cache_.find(texture->Id()); it != cache_.end()) return &it->second;
     if (!texture->Surface()) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, texture->Surface());
     if (!t) {
         Log::Warning("cannot upload texture " + texture->Name() + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    cache_.emplace(texture->Id(), Cached{t, texture});
-    return t;
+    auto [it, added] = cache_.emplace(texture->Id(), Cached{t, texture, IsOpaque(texture->Surface())});
+    return &it->second;
 }
 
 void SdlRenderer::DropUnusedTextures() {

@@ -66,14 +66,15 @@ public:
 
 private:
     SdlRenderer() = default;
-    SDL_Texture* Upload(const TexturePtr& texture);
-    void DrawNow(const DrawQuad& quad);
-    void DropUnusedTextures();
-
     struct Cached {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture> source;
+        bool opaque = false;  // no pixel lets anything through: drawn without blending
     };
+    const Cached* Upload(const TexturePtr& texture);
+    void DrawNow(const DrawQuad& quad);
+    void DropUnusedTextures();
+
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target

@@ -39,7 +39,11 @@ TexturePtr RenderText(TTF_Font* font, const std::string& text, TextAlignment ali
         Log::Warning("cannot draw text \"" + text + "\": " + TTF_GetError());
         return nullptr;
     }
-    return std::make_shared<const Texture>("text:" + text, s);
+    // Same pixel layout as every other picture: the software renderer blends like formats fastest.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    return std::make_shared<const Texture>("text:" + text, rgba);
 }
 
 }  // namespace

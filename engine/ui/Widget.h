@@ -37,6 +37,8 @@ public:
     }
     /// Whether a canvas point falls inside the rectangle, for an object placed by `world`.
     bool Contains(const Transform2D& world, Vec2 canvasPoint) const {
+        // A widget scaled to nothing covers no point (a popup hidden at scale 0 takes no taps).
+        if (world.scale.x == 0.0f || world.scale.y == 0.0f) return false;
         return LocalRect().Contains(world.Inverse(canvasPoint));
     }
 
