@@ -215,7 +215,7 @@ inline void WriteFile(const fs::path& p, const std::string& text) {
 inline void CopyGameAssets(const fs::path& to) {
     const fs::path real = BV_ASSET_DIR;
     fs::create_directories(to);
-    for (const char* item : {"Brimvault.json", "scenes", "Resources", "atlases", "sounds"})
+    for (const char* item : {"Brimvault.json", "scenes", "Resources", "atlases", "sounds", "fonts"})
         fs::copy(real / item, to / item, fs::copy_options::recursive);
     fs::copy(fs::path(__FILE__).parent_path() / "data" / "templates", to / "templates", fs::copy_options::recursive);
 }
