@@ -91,8 +91,8 @@ inline std::pair<int, int> ParseScreen(std::string_view text) {
 inline double ParseSeconds(std::string_view text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
-        throw UsageError("--seconds: '" + std::string(text) + "' is not a number of seconds of 0 or more");
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0 || v > 1e9)
+        throw UsageError("--seconds: '" + std::string(text) + "' is not a number of seconds from 0 to 1e9");
     return v;
 }
 

@@ -84,7 +84,8 @@ inline std::vector<ScriptCommand> ParseScript(std::string_view text, const std::
         std::string_view at = NextWord(rest);
         double seconds = 0;
         auto [end, ec] = std::from_chars(at.data(), at.data() + at.size(), seconds, std::chars_format::fixed);
-        if (ec != std::errc() || end != at.data() + at.size() || !std::isfinite(seconds) || seconds < 0)
+        if (ec != std::errc() || end != at.data() + at.size() || !std::isfinite(seconds) || seconds < 0 ||
+            seconds > 1e9)
             throw fail("'" + std::string(at) + "' is not a time in seconds");
         ScriptCommand c;
         c.line = lineNo;

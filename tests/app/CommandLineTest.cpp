@@ -55,6 +55,7 @@ TEST(CommandLineTest, RefusesBadFlagsAndValues) {
         {"--seconds", "-1"},
         {"--seconds", "1e3"},
         {"--seconds", "nan"},
+        {"--seconds", "10000000000"},
         {"--seed", "-1"},
         {"--seed", "4294967296"},
         {"--seed", "7x"},
