@@ -197,5 +197,49 @@ TEST_F(RenderOffscreenTest, UploadedTexturesGoWhenTheirPictureGoes) {
     EXPECT_EQ(renderer->FramesPresented(), 3);
 }
 
+// A real window on SDL's dummy video driver (what ctest sets): the same drawing, read back from
+// the window for a screenshot, and the desktop switches.
+TEST(RenderWindowTest, WindowDrawsLetterboxedAndRemembersItsSize) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    {
+        Engine engine;
+        std::unique_ptr<SdlRenderer> window;
+        try {
+            window = CreateWindowRenderer("test", 400, 300);
+        } catch (const std::exception& e) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            GTEST_SKIP() << e.what();
+        }
+        UiDrawer drawer(engine, *window);
+        auto& bg = engine.CreateObject("BG").AddComponent<UITexture>();
+        bg.mainTexture = Solid("bg", 4, 4, {0, 200, 0, 255});
+        bg.width = 1080;
+        bg.height = 1920;
+        engine.StepFixed();
+        EXPECT_EQ(UIRoot::ScreenWidth(), 225);  // 300 pixels high at 3:4 at most
+        engine.StepFixed();                   // nothing changed: the window keeps its picture
+
+        test::AssetTestFolder folder;
+        const std::string file = (folder.Root() / "window.png").string();
+        ASSERT_TRUE(window->SaveScreenshot(file));
+        Picture shot(file);
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_EQ(shot.Width(), window->OutputSize().w);
+        EXPECT_TRUE(Near(shot.At(shot.Width() / 2, shot.Height() / 2), {0, 200, 0}));
+        EXPECT_TRUE(Near(shot.At(5, shot.Height() / 2), {0, 0, 0}));
+
+        window->SetWindowedSize({270, 480});
+        EXPECT_EQ(window->WindowedSize(), (PixelSize{270, 480}));
+        window->SetFullscreen(true);
+        if (window->IsFullscreen()) {
+            EXPECT_EQ(window->WindowedSize(), (PixelSize{270, 480}));  // what to remember for next time
+            window->ToggleFullscreen();
+            EXPECT_FALSE(window->IsFullscreen());
+        }
+        EXPECT_EQ(window->WindowedSize(), (PixelSize{270, 480}));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace bv
