@@ -280,7 +280,8 @@ SceneObject& TemplateLoader::Instantiate(std::string_view templateName, SceneObj
             if (std::string fault = AssetDatabase::CheckPathForm(templateName); !fault.empty())
                 throw LoadError("refused template name '" + std::string(templateName) + "': " + fault);
             const std::string file = TemplateFile(templateName);
-            if (!assets_.Exists(file))
+            // Templates made again and again (a flying die each) skip the file system.
+            if (!parsed_.contains(file) && !assets_.Exists(file))
                 throw LoadError("missing template '" + std::string(templateName) + "' (no " + file + ")");
             auto json = Parse(file);
             result = &BuildTree(*json, file, parent, std::string(templateName) + "(Clone)");
