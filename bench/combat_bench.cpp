@@ -1,0 +1,255 @@
+// The worst frames of a fight: three gold dice all showing 6, so eighteen flying dice leave the
+// pan, one volley of six per die, the three volleys side by side, 0.3 s apart.
+//
+// - BM_Volley/logic and BM_Volley/drawn: one frame of the volley (every frame from the stop of
+//   the roll to the last burst gone), without and with drawing at 1080 x 1920 on the offscreen
+//   software renderer.
+// - BM_EighteenInFlight/...: the same screen with all eighteen flying dice in the air at once
+//   (launched in one frame), the frames while they all fly: an upper bound the real volley
+//   never quite reaches.
+// - BM_VolleyAllocations: one whole volley, counting heap allocations (operator new) per frame;
+//   frames with a launch, an arrival or a burst's end are counted apart from the others.
+//
+// The screen is the combat test screen (tests/game/data/combat/CombatScreen.json: monster,
+// hit-point bar, dice pan and dice set, under the real play-screen controller) over a map
+// background, built with the real templates and pictures.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UITexture.h"
+#include "engine/ui/UiDrawer.h"
+#include "game/GameTypes.h"
+#include "game/combat/BulletDice.h"
+#include "game/combat/DiceManager.h"
+#include "game/combat/Monster.h"
+#include "game/play/GameLayer.h"
+#include "game/services/Util.h"
+
+// ---- allocation counting -------------------------------------------------------------------
+
+namespace {
+std::atomic<long long> g_allocations{0};
+
+[[gnu::noinline]] void* Allocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+// Out of line too, so the compiler does not pair the library's new with free.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+
+namespace {
+
+using namespace bv;
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Fight {
+public:
+    explicit Fight(bool drawn) : assets(BV_ASSET_DIR), loader(assets, registry) {
+        RegisterEngineTypes(registry);
+        RegisterGameTypes(registry);
+        engine = std::make_unique<Engine>();
+        engine->services.assets = &assets;
+        if (drawn) {
+            renderer = CreateOffscreenRenderer(1080, 1920);
+            drawer = std::make_unique<UiDrawer>(*engine, *renderer);
+        }
+        engine->CreateObject("UI Root").AddComponent<UIRoot>();
+        auto& bg = engine->CreateObject("BG").AddComponent<UITexture>();
+        bg.mainTexture = assets.LoadTexture("Maps/map01");
+        bg.width = 1080;
+        bg.height = 1920;
+
+        const fs::path screenFile = fs::path(BV_ASSET_DIR).parent_path() / "tests/game/data/combat/CombatScreen.json";
+        SceneObject& screen = loader.BuildTree(Json::parse(ReadText(screenFile)), "CombatScreen.json", engine->SceneRoot());
+        layer = screen.GetComponent<GameLayer>();
+        monster = screen.FindChild("Monster")->GetComponent<Monster>();
+        dice = screen.FindChild("DiceManager")->GetComponent<DiceManager>();
+        pan = screen.FindChild("DicePan");
+        monster->HpMax = monster->HP = 1 << 30;  // it must outlive every volley
+        layer->RemainRollCount = 1 << 30;
+        engine->StepFixed();
+        Util::SetRandSeed(20261222);
+        // One volley first: every picture is loaded and uploaded, every pool has its size.
+        StopRoll();
+        while (!Over()) engine->StepFixed();
+    }
+
+    ~Fight() {
+        drawer.reset();
+        engine.reset();  // the scene goes before the loader and the asset folder
+    }
+
+    /// Three gold dice showing 6, stopped: the volleys start. The last volley's roll end is
+    /// let through first, so that it does not fall among the next volley's frames.
+    void StopRoll() {
+        while (monster->isLastStruck || monster->struckTime > 0) engine->StepFixed();
+        dice->DestroyDiceAll();
+        dice->CreateDice(DiceType::GOLD, 3);
+        engine->StepFixed();
+        layer->OnRoll();
+        engine->StepFixed();
+        for (auto& d : dice->DiceList) d->DiceValue = 6;
+        layer->OnFinalRoll();
+    }
+
+    /// All eighteen flying dice launched in this frame, at once.
+    void LaunchEighteen() {
+        StopRoll();
+        engine->GetScheduler().CancelRoutines(*dice);  // no volleys: these eighteen instead
+        for (int i = 0; i < 18; ++i) {
+            Dice& die = *dice->DiceList[static_cast<size_t>(i % 3)];
+            SceneObject& copy = TemplateRef{"Dice2"}.Instantiate(*pan);
+            copy.localScale = {0.6f, 0.6f, 0.6f};
+            copy.GetComponent<Dice>()->SetEnabled(false);
+            copy.GetComponent<BulletDice>()->Attack(dice->GetBulletPathPoints(die.Object().localPosition, i % 2 == 0), 6);
+        }
+    }
+
+    int Flying() const {
+        int n = 0;
+        for (auto& c : pan->Children())
+            if (auto* b = c->GetComponent<BulletDice>(); b && b->isMove && !c->PendingDestroy()) ++n;
+        return n;
+    }
+    int Bursts() const {
+        int n = 0;
+        for (auto& c : pan->Children())
+            if (c->name == "ExplosionFX(Clone)" && !c->PendingDestroy()) ++n;
+        return n;
+    }
+    bool Over() const {
+        return Flying() == 0 && Bursts() == 0 && engine->GetScheduler().RoutineCount() == 0;
+    }
+
+    AssetDatabase assets;
+    ComponentRegistry registry;
+    TemplateLoader loader;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<UiDrawer> drawer;
+    GameLayer* layer = nullptr;
+    Monster* monster = nullptr;
+    DiceManager* dice = nullptr;
+    SceneObject* pan = nullptr;
+};
+
+void BM_Volley(benchmark::State& state) {
+    Fight fight(state.range(0) != 0);
+    fight.StopRoll();
+    long long frames = 0, flyingSum = 0;
+    int peak = 0;
+    for (auto _ : state) {
+        fight.engine->StepFixed();
+        state.PauseTiming();
+        const int flying = fight.Flying();
+        ++frames;
+        flyingSum += flying;
+        peak = std::max(peak, flying);
+        if (fight.Over()) fight.StopRoll();
+        state.ResumeTiming();
+    }
+    state.counters["flying_avg"] = static_cast<double>(flyingSum) / static_cast<double>(frames);
+    state.counters["flying_peak"] = peak;
+}
+BENCHMARK(BM_Volley)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_EighteenInFlight(benchmark::State& state) {
+    Fight fight(state.range(0) != 0);
+    fight.LaunchEighteen();
+    long long frames = 0;
+    for (auto _ : state) {
+        fight.engine->StepFixed();
+        ++frames;
+        if (fight.Flying() < 18) {
+            // The first arrival: wait the rest out, untimed, and launch again.
+            state.PauseTiming();
+            while (!fight.Over()) fight.engine->StepFixed();
+            fight.LaunchEighteen();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_EighteenInFlight)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_VolleyAllocations(benchmark::State& state) {
+    Fight fight(state.range(0) != 0);
+    // Marks the end of the frame's logic: what follows is the end-of-frame removals and drawing.
+    long long atLogicEnd = 0;
+    fight.engine->AddHook(FramePhase::Tweens, [&] { atLogicEnd = g_allocations.load(); });
+    for (auto _ : state) {
+        long long quietFrames = 0, quietAllocs = 0, quietMax = 0, quietLogicAllocs = 0;
+        long long eventFrames = 0, eventAllocs = 0;
+        int flyingPeak = 0;
+        fight.StopRoll();
+        while (!fight.Over()) {
+            const int flyingBefore = fight.Flying(), burstsBefore = fight.Bursts();
+            const long long before = g_allocations.load();
+            fight.engine->StepFixed();
+            const long long allocs = g_allocations.load() - before;
+            const int flying = fight.Flying(), bursts = fight.Bursts();
+            flyingPeak = std::max(flyingPeak, flying);
+            // Launches add flying dice, arrivals add bursts; a burst's end removes one.
+            const bool event = flying != flyingBefore || bursts != burstsBefore;
+            if (event) {
+                ++eventFrames;
+                eventAllocs += allocs;
+            } else {
+                ++quietFrames;
+                quietAllocs += allocs;
+                quietLogicAllocs += atLogicEnd - before;
+                quietMax = std::max(quietMax, allocs);
+            }
+        }
+        state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+        state.counters["quiet_allocs_total"] = static_cast<double>(quietAllocs);
+        state.counters["quiet_allocs_max"] = static_cast<double>(quietMax);
+        state.counters["quiet_logic_allocs_total"] = static_cast<double>(quietLogicAllocs);
+        state.counters["event_frames"] = static_cast<double>(eventFrames);
+        state.counters["event_allocs_avg"] = static_cast<double>(eventAllocs) / static_cast<double>(std::max(1LL, eventFrames));
+        state.counters["flying_peak"] = flyingPeak;
+    }
+}
+BENCHMARK(BM_VolleyAllocations)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
