@@ -1,0 +1,218 @@
+// The roll cycle of the play screen: stop, count, roll end, the dice kinds and their stocks,
+// and the ways off the screen.
+#include <gtest/gtest.h>
+
+#include "PlayTestScene.h"
+
+namespace bv::playtest {
+namespace {
+
+TEST(PlayStateTest, AKillingLastRollClearsTheFloorHalfASecondLater) {
+    PlayTestScene scene;
+    GameLayer& layer = scene.StartRolling();
+    Monster& monster = scene.MonsterOf(layer);
+    layer.RemainRollCount = 1;
+    monster.HP = 10;  // the first strike kills
+
+    scene.Press(*layer.DicePan);
+    EXPECT_EQ(layer.PlayState, PlayStateType::FINALROLL);
+    EXPECT_EQ(layer.RemainRollCount, 0);
+    EXPECT_EQ(layer.RemainRollCountLabel->text, "0");
+
+    ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::END; }));
+    EXPECT_TRUE(monster.Died());
+    scene.Frames(29);
+    EXPECT_EQ(scene.gm->CurFloor, 1) << "the popup waits half a second";
+    scene.Frames(2);
+    EXPECT_EQ(scene.gm->CurFloor, 2);
+    EXPECT_EQ(scene.Stored("Floor"), 2);
+    EXPECT_EQ(scene.social.levels, std::vector<float>{2.0f});
+    EXPECT_EQ(scene.Sounding("nextfloor"), 1);
+
+    scene.Seconds(0.3);
+    EXPECT_EQ(layer.PopupNextFloor->localScale, Vec3::One());
+    EXPECT_EQ(layer.PopupGameOver->localScale, Vec3{});
+    // The dead monster in the popup shows this floor's monster at its picture's size.
+    SceneObject* dead = layer.PopupNextFloor->FindDescendant("NFDieMonster");
+    ASSERT_NE(dead, nullptr);
+    const auto* picture = dead->GetComponent<UITexture>();
+    ASSERT_TRUE(monster.IdleTexture);
+    EXPECT_EQ(picture->width, monster.IdleTexture->Width());
+    EXPECT_EQ(picture->height, monster.IdleTexture->Height());
+    EXPECT_TRUE(picture->mainTexture == monster.IdleTexture || picture->mainTexture == monster.StruckTexture);
+}
+
+TEST(PlayStateTest, NoRollsLeftAndTheMonsterAliveIsAGameOver) {
+    PlayTestScene scene;
+    GameLayer& layer = scene.StartRolling();
+    layer.RemainRollCount = 1;
+    scene.MonsterOf(layer).HP = 100000;
+    scene.StopAndWaitForRollEnd(layer);
+    ASSERT_EQ(layer.PlayState, PlayStateType::END);
+    scene.Frames(31);
+    EXPECT_EQ(scene.Sounding("gameover"), 1);
+    scene.Seconds(0.3);
+    EXPECT_EQ(layer.PopupGameOver->localScale, Vec3::One());
+    EXPECT_EQ(layer.PopupNextFloor->localScale, Vec3{});
+    EXPECT_EQ(scene.gm->CurFloor, 1);
+}
+
+TEST(PlayStateTest, TheLastSilverRollFallsBackToOneNormalDie) {
+    PlayTestScene scene({.saved = {{"DoubleDice", 1}, {"CurDiceType", 1}}});
+    GameLayer& layer = scene.StartRolling();
+    scene.MonsterOf(layer).HP = 100000;
+    ASSERT_EQ(scene.DiceOf(layer).DiceList.size(), 2u);
+
+    scene.StopAndWaitForRollEnd(layer);
+    EXPECT_EQ(scene.gm->DoubleDice, 0);
+    EXPECT_EQ(scene.Stored("DoubleDice"), 0);
+    EXPECT_EQ(layer.RemainSilverDiceLabel->text, " X  0");
+    EXPECT_EQ(layer.PlayState, PlayStateType::ROLL);
+    ASSERT_EQ(scene.DiceOf(layer).DiceList.size(), 1u);
+    EXPECT_EQ(scene.DiceOf(layer).DiceList[0]->Object().name, "Dice0(Clone)");
+    EXPECT_EQ(scene.gm->CurDiceType, 0);
+    EXPECT_EQ(scene.Stored("CurDiceType"), 0);
+
+    // The next roll is a normal one and costs nothing.
+    scene.StopAndWaitForRollEnd(layer);
+    EXPECT_EQ(scene.gm->DoubleDice, 0);
+    EXPECT_EQ(layer.RemainRollCount, 3);
+}
+
+TEST(PlayStateTest, AGoldRollIsPaidWhenStoppedNotWhenChosen) {
+    PlayTestScene scene({.saved = {{"TripleDice", 2}}});
+    GameLayer& layer = scene.StartRolling();
+    scene.MonsterOf(layer).HP = 100000;
+    layer.OnClickGoldDice();
+    layer.OnClickDefaultDice();
+    layer.OnClickGoldDice();
+    EXPECT_EQ(scene.gm->TripleDice, 2);
+    ASSERT_EQ(scene.DiceOf(layer).DiceList.size(), 3u);
+
+    layer.OnFinalRoll();
+    EXPECT_EQ(scene.gm->TripleDice, 1);
+    EXPECT_EQ(scene.Stored("TripleDice"), 1);
+    EXPECT_EQ(layer.RemainGoldDiceLabel->text, " X  1");
+    EXPECT_EQ(scene.gm->DoubleDice, 0);
+}
+
+TEST(PlayStateTest, DiceKindButtonsActOnlyWhileTheDiceTumbleAndOnlyWithStock) {
+    PlayTestScene scene({.saved = {{"DoubleDice", 2}, {"TripleDice", 0}}});
+    GameLayer& layer = scene.StartPlay();
+    DiceManager& dice = scene.DiceOf(layer);
+    auto quietNoChange = [&](const char* when) {
+        EXPECT_EQ(scene.Sounding("click"), 0) << when;
+        EXPECT_EQ(scene.gm->CurDiceType, 0) << when;
+        EXPECT_EQ(dice.DiceList.size(), 1u) << when;
+    };
+
+    ASSERT_EQ(layer.PlayState, PlayStateType::IDLE);
+    layer.OnClickSilverDice();
+    quietNoChange("idle");
+
+    ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::ROLL; }));
+    layer.OnClickGoldDice();  // no gold stock
+    quietNoChange("roll without gold");
+
+    // Through the real buttons of the template.
+    ASSERT_TRUE(scene.input.PressButton(*layer.SilverDice));
+    scene.Frames(2);
+    EXPECT_EQ(scene.Sounding("click"), 1);
+    EXPECT_EQ(dice.DiceList.size(), 2u);
+    EXPECT_EQ(scene.gm->CurDiceType, 1);
+    EXPECT_EQ(scene.Stored("CurDiceType"), 1);
+    EXPECT_EQ(layer.PlayState, PlayStateType::ROLL);
+    scene.Seconds(0.2);
+    scene.Press(*layer.DefaultDice);
+    EXPECT_EQ(dice.DiceList.size(), 1u);
+    EXPECT_EQ(scene.Stored("CurDiceType"), 0);
+
+    scene.Seconds(0.2);
+    layer.OnFinalRoll();
+    layer.OnClickSilverDice();
+    quietNoChange("dice stopped");
+}
+
+TEST(PlayStateTest, ASecondStopWhileTheDiceFlyDoesNothing) {
+    PlayTestScene scene;
+    GameLayer& layer = scene.StartRolling();
+    scene.Press(*layer.DicePan);
+    ASSERT_EQ(layer.PlayState, PlayStateType::FINALROLL);
+    const int face = scene.DiceOf(layer).DiceList[0]->DiceValue;
+    scene.Press(*layer.DicePan);
+    layer.OnFinalRoll();
+    EXPECT_EQ(layer.PlayState, PlayStateType::FINALROLL);
+    EXPECT_EQ(layer.RemainRollCount, 4);
+    EXPECT_EQ(scene.DiceOf(layer).DiceList[0]->DiceValue, face);
+}
+
+TEST(PlayStateTest, BackKeyClosesTheShopFirstThenGoesHome) {
+    PlayTestScene scene;
+    GameLayer& layer = scene.StartRolling();
+    layer.OnClickShop();
+    scene.Frames(1);
+    ASSERT_NE(scene.engine.Find("ShopPopupLayer(Clone)"), nullptr);
+
+    scene.Back();
+    scene.Frames(1);
+    EXPECT_EQ(scene.engine.Find("ShopPopupLayer(Clone)"), nullptr);
+    scene.Seconds(1.5);
+    EXPECT_EQ(scene.gm->GameState, GameStateType::GAMEPLAY);
+    EXPECT_EQ(scene.Layer(), &layer);
+
+    scene.Back();
+    scene.Seconds(1.1);
+    EXPECT_EQ(scene.gm->GameState, GameStateType::HOME);
+    EXPECT_EQ(scene.Layer(), nullptr);
+}
+
+TEST(PlayStateTest, BackKeyGoesHomeFromEitherPopup) {
+    for (bool cleared : {true, false}) {
+        SCOPED_TRACE(cleared ? "floor cleared" : "game over");
+        PlayTestScene scene;
+        GameLayer& layer = scene.StartRolling();
+        layer.RemainRollCount = 1;
+        scene.MonsterOf(layer).HP = cleared ? 10 : 100000;
+        scene.StopAndWaitForRollEnd(layer);
+        scene.Seconds(1);
+        ASSERT_EQ((cleared ? layer.PopupNextFloor : layer.PopupGameOver)->localScale, Vec3::One());
+
+        scene.Back();
+        scene.Seconds(1.1);
+        EXPECT_EQ(scene.gm->GameState, GameStateType::HOME);
+        EXPECT_EQ(scene.Layer(), nullptr);
+        EXPECT_NE(scene.engine.Find("HomeLayer(Clone)"), nullptr);
+    }
+}
+
+TEST(PlayStateTest, HomeButtonStopsTheRollSoundAndFadesHome) {
+    PlayTestScene scene;
+    GameLayer& layer = scene.StartRolling();
+    EXPECT_EQ(scene.Sounding("dice_roll"), 1);
+    scene.Press(*layer.ExitGame);
+    EXPECT_EQ(scene.Sounding("dice_roll"), 0);
+    EXPECT_EQ(scene.gm->GameState, GameStateType::GAMEPLAY);
+    scene.Seconds(1.1);
+    EXPECT_EQ(scene.gm->GameState, GameStateType::HOME);
+}
+
+TEST(PlayStateTest, ASpecialRollStoppedBeforeLeavingFallsBackOnTheNextScreen) {
+    PlayTestScene scene({.saved = {{"DoubleDice", 1}, {"CurDiceType", 1}}});
+    GameLayer& layer = scene.StartRolling();
+    layer.OnFinalRoll();
+    ASSERT_EQ(scene.gm->DoubleDice, 0);
+    layer.OnClickHome();  // before the roll can end
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.gm->GameState == GameStateType::HOME; }, 2));
+    ASSERT_EQ(scene.gm->CurDiceType, 1) << "the roll end never came";
+
+    GameLayer& next = scene.StartRolling();
+    ASSERT_EQ(scene.DiceOf(next).DiceList.size(), 1u);
+    EXPECT_EQ(scene.DiceOf(next).DiceList[0]->Object().name, "Dice0(Clone)");
+    EXPECT_EQ(scene.gm->CurDiceType, 0);
+    EXPECT_EQ(scene.Stored("CurDiceType"), 0);
+    next.OnFinalRoll();
+    EXPECT_EQ(scene.gm->DoubleDice, 0) << "no stock below zero";
+}
+
+}  // namespace
+}  // namespace bv::playtest
