@@ -147,6 +147,9 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     platform.Attach(engine);
     audio.Attach(engine);
     UiDrawer drawer(engine, *renderer);
+    // Headless runs are judged by their screenshots; software drawing of every frame would
+    // cost most of the run.
+    drawer.SetOnDemand(options.headless);
     Input input(engine);
     TemplateLoader loader(assets, registry);
     Log::Info(std::string("video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
@@ -171,6 +174,10 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "first frame drawn %.1f ms after start", MillisSince(started));
             Log::Info(buf);
+        }
+        if (options.headless && runner.ScreenshotDue(engine.RealMicros())) {
+            drawer.ForceRedraw();
+            drawer.DrawFrame();
         }
         runner.RunDue(engine, engine.RealMicros());
         if (stopAt && engine.RealMicros() >= *stopAt) engine.Quit();

@@ -126,6 +126,12 @@ public:
         while (next_ < commands_.size() && commands_[next_].atMicros <= nowMicros) Run(engine, commands_[next_++]);
     }
     bool Done() const { return next_ >= commands_.size(); }
+    /// Whether a screenshot is among the commands due by `nowMicros`.
+    bool ScreenshotDue(std::int64_t nowMicros) const {
+        for (size_t i = next_; i < commands_.size() && commands_[i].atMicros <= nowMicros; ++i)
+            if (commands_[i].kind == ScriptCommand::Kind::Screenshot) return true;
+        return false;
+    }
 
     /// The first active object named `name`, or at the path `name` ("a/b/c") below the scene
     /// or the persistent objects.

@@ -12,7 +12,7 @@ UiDrawer::UiDrawer(Engine& engine, Renderer& renderer)
     if (!engine.services.renderer) engine.services.renderer = &renderer;
     std::weak_ptr<UiDrawer*> self = self_;
     engine.AddHook(FramePhase::Draw, [self] {
-        if (auto s = self.lock(); s && *s) (*s)->DrawFrame();
+        if (auto s = self.lock(); s && *s && (!(*s)->onDemand_ || (*s)->presented_ == 0)) (*s)->DrawFrame();
     });
 }
 

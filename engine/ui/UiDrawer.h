@@ -28,6 +28,9 @@ public:
     bool DrawFrame();
     /// The next frame is presented even if nothing changed.
     void ForceRedraw() { force_ = true; }
+    /// On demand, the frame loop draws only the first frame; the owner calls DrawFrame when it
+    /// needs a picture (a headless run that only takes screenshots need not draw every frame).
+    void SetOnDemand(bool onDemand) { onDemand_ = onDemand; }
 
     /// The quads of the last presented frame.
     const std::vector<DrawQuad>& LastFrame() const { return last_; }
@@ -42,6 +45,7 @@ private:
     std::vector<DrawQuad> last_;
     CanvasLayout lastLayout_;
     bool force_ = true;
+    bool onDemand_ = false;
     std::int64_t presented_ = 0;
     std::int64_t skipped_ = 0;
 };
