@@ -20,7 +20,8 @@ constexpr Vec2 kClosePosition{380, 700};
 AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& advertiser, float closeDelay,
                              float duration, int depth) {
     SceneObject& root = parent.CreateChild(kind == Kind::Rewarded ? "AdRewarded" : "AdInterstitial");
-    AddBackdrop(root, depth, 0.94f);
+    // Opaque, as a phone's full-screen ads are: the paused game is out of sight.
+    AddBackdrop(root, depth, 1.0f);
     // Fields first: Awake (on AddComponent) starts the pause and the clock.
     auto owned = std::make_unique<AdOverlay>();
     AdOverlay& ad = *owned;
@@ -90,6 +91,7 @@ void AdOverlay::Refresh() {
     }
     if (Label* t = countdown_.Get()) t->text = CountdownText();
     if (SceneObject* c = content_.Get()) c->localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
+    if (auto* shade = Object().GetComponent<Sprite>()) FitBackdrop(*shade);
 }
 
 void AdOverlay::OnClickClose() {

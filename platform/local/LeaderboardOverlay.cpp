@@ -2,6 +2,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "platform/local/OverlayWidgets.h"
 
 namespace bv {
@@ -60,6 +61,7 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
 
 void LeaderboardOverlay::Update(float) {
     if (SceneObject* c = content_.Get()) c->localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
+    if (auto* shade = Object().GetComponent<Sprite>()) FitBackdrop(*shade);
 }
 
 void LeaderboardOverlay::OnClickClose() {

@@ -1,6 +1,7 @@
 #include "platform/local/OverlayWidgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -64,10 +65,17 @@ Button& ButtonChild(SceneObject& parent, const std::string& name, const std::str
 }
 
 Sprite& AddBackdrop(SceneObject& o, int depth, float alpha) {
-    Sprite& s = AddSprite(o, "white", kFullWidth, kFullHeight, depth);
+    Sprite& s = AddSprite(o, "white", 0, 0, depth);
     s.color = Rgb(0x1e1433, alpha);
     s.blocksPointer = true;
+    FitBackdrop(s);
     return s;
+}
+
+void FitBackdrop(Sprite& backdrop) {
+    const CanvasLayout layout = UIRoot::Layout();
+    backdrop.width = static_cast<int>(std::ceil(layout.canvasWidth));
+    backdrop.height = static_cast<int>(std::ceil(layout.canvasHeight));
 }
 
 float FitScale(float width) {

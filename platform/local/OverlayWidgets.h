@@ -28,9 +28,6 @@ inline constexpr Color kSky = Rgb(0x6ec8ff);
 inline constexpr Color kPurple = Rgb(0x7a4fd6);
 inline constexpr Color kAmber = Rgb(0xe0921a);
 
-/// The widest canvas (3:4 at 1920 high): a backdrop this wide covers every screen.
-inline constexpr int kFullWidth = 1440;
-inline constexpr int kFullHeight = 1920;
 
 SceneObject& Child(SceneObject& parent, const std::string& name, Vec2 position);
 Sprite& AddSprite(SceneObject& o, const std::string& spriteName, int width, int height, int depth = 0);
@@ -49,6 +46,9 @@ Button& ButtonChild(SceneObject& parent, const std::string& name, const std::str
 /// The full-screen shade that keeps presses from the screen underneath, as the object's
 /// first widget (so its depth orders the overlay among its siblings).
 Sprite& AddBackdrop(SceneObject& o, int depth, float alpha);
+/// Sizes a backdrop to the current canvas. No wider: a stretched picture is the costliest
+/// thing a software renderer draws.
+void FitBackdrop(Sprite& backdrop);
 /// Scale that fits content `width` units wide (plus a margin) into the current canvas.
 float FitScale(float width);
 
