@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/assets/Texture.h"
 #include "engine/math/Vec.h"
+#include "engine/render/CanvasLayout.h"
 #include "engine/render/Rect.h"
 
 namespace bv {
@@ -21,5 +22,9 @@ struct DrawQuad {
 
     friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };
+
+/// The output pixels a quad may touch (its turned corners, widened by a pixel for rounding
+/// and filtering).
+PixelRect OutputBounds(const DrawQuad& quad, const CanvasLayout& layout);
 
 }  // namespace bv

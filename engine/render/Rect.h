@@ -18,6 +18,23 @@ struct RectF {
 /// Whole pixels: a viewport or an output size.
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
+
+    bool Empty() const { return w <= 0 || h <= 0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(w) * h; }
+    /// The smallest rectangle holding both (an empty one adds nothing).
+    PixelRect Union(const PixelRect& o) const {
+        if (Empty()) return o;
+        if (o.Empty()) return *this;
+        const int x0 = x < o.x ? x : o.x, y0 = y < o.y ? y : o.y;
+        const int x1 = x + w > o.x + o.w ? x + w : o.x + o.w, y1 = y + h > o.y + o.h ? y + h : o.y + o.h;
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    PixelRect Intersect(const PixelRect& o) const {
+        const int x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+        const int x1 = x + w < o.x + o.w ? x + w : o.x + o.w, y1 = y + h < o.y + o.h ? y + h : o.y + o.h;
+        if (x1 <= x0 || y1 <= y0) return {};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

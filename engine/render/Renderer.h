@@ -21,6 +21,15 @@ public:
     virtual Vec2 WindowToOutput(Vec2 windowPoint) const { return windowPoint; }
 
     virtual void BeginFrame(const CanvasLayout& layout) = 0;
+    /// True when the target keeps its pixels from one frame to the next (a software surface),
+    /// so that a frame may redraw only the region that changed.
+    virtual bool RetainsFrame() const { return false; }
+    /// Starts a frame that redraws only `region` (output pixels) and keeps the rest of the
+    /// last frame. Every quad of the frame is still passed to Draw, in order.
+    virtual void BeginPartialFrame(const CanvasLayout& layout, PixelRect region) {
+        (void)region;
+        BeginFrame(layout);
+    }
     virtual void Draw(const DrawQuad& quad) = 0;
     virtual void EndFrame() = 0;
 

@@ -90,12 +90,27 @@ Vec2 SdlRenderer::WindowToOutput(Vec2 p) const {
 
 void SdlRenderer::BeginFrame(const CanvasLayout& layout) {
     layout_ = layout;
+    region_ = {};
     frame_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);  // bars and canvas background alike
     SDL_Rect clip{layout.viewport.x, layout.viewport.y, layout.viewport.w, layout.viewport.h};
     SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderer::BeginPartialFrame(const CanvasLayout& layout, PixelRect region) {
+    const PixelRect inside = region.Intersect(layout.viewport);
+    if (!RetainsFrame() || !(layout == layout_) || inside.Empty()) {
+        BeginFrame(layout);
+        return;
+    }
+    frame_.clear();
+    region_ = inside;
+    SDL_Rect clip{inside.x, inside.y, inside.w, inside.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &clip);
 }
 
 void SdlRenderer::Draw(const DrawQuad& quad) {
@@ -105,6 +120,7 @@ void SdlRenderer::Draw(const DrawQuad& quad) {
 
 void SdlRenderer::DrawNow(const DrawQuad& q) {
     if (!q.texture || q.color.a <= 0.0f || q.rect.w <= 0.0f || q.rect.h <= 0.0f) return;
+    if (!region_.Empty() && OutputBounds(q, layout_).Intersect(region_).Empty()) return;
     const Cached* cached = Upload(q.texture);
     if (!cached) return;
     SDL_Texture* t = cached->texture;

@@ -39,6 +39,9 @@ public:
     PixelSize OutputSize() const override;
     Vec2 WindowToOutput(Vec2 windowPoint) const override;
     void BeginFrame(const CanvasLayout& layout) override;
+    /// Software targets keep their pixels; a GPU's back buffer does not.
+    bool RetainsFrame() const override { return !accelerated_; }
+    void BeginPartialFrame(const CanvasLayout& layout, PixelRect region) override;
     void Draw(const DrawQuad& quad) override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path) override;
@@ -85,6 +88,7 @@ private:
     std::string driverName_;
     PixelSize windowed_;
     CanvasLayout layout_;
+    PixelRect region_;  // what this frame redraws; empty for the whole output
     // A window's back buffer is gone after a present; keep the frame to draw it again for a
     // screenshot.
     std::vector<DrawQuad> frame_;

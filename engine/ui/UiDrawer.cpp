@@ -29,9 +29,25 @@ bool UiDrawer::DrawFrame() {
         ++skipped_;
         return false;
     }
+    // A software target keeps the last frame: when the same quads are only changed in place
+    // (a breathing title, a moving hand), redraw the region they cover, before and after.
+    PixelRect damage;
+    bool partial = !force_ && !invalid && renderer_.RetainsFrame() && layout == lastLayout_ &&
+                   current_.size() == last_.size();
+    if (partial) {
+        for (std::size_t i = 0; i < current_.size(); ++i)
+            if (!(current_[i] == last_[i]))
+                damage = damage.Union(OutputBounds(current_[i], layout)).Union(OutputBounds(last_[i], layout));
+        partial = damage.Area() * 10 < layout.viewport.Area() * 6;  // most of the screen: just redraw it
+    }
     force_ = false;
     last_.clear();  // lets the renderer drop uploads of pictures that are gone by this frame's end
-    renderer_.BeginFrame(layout);
+    if (partial) {
+        renderer_.BeginPartialFrame(layout, damage);
+        ++partialFrames_;
+    } else {
+        renderer_.BeginFrame(layout);
+    }
     for (const DrawQuad& q : current_) renderer_.Draw(q);
     renderer_.EndFrame();
     last_.swap(current_);

@@ -36,6 +36,8 @@ public:
     const std::vector<DrawQuad>& LastFrame() const { return last_; }
     std::int64_t FramesPresented() const { return presented_; }
     std::int64_t FramesSkipped() const { return skipped_; }
+    /// Presented frames that redrew only the region that changed (software targets).
+    std::int64_t PartialFrames() const { return partialFrames_; }
 
 private:
     Engine& engine_;
@@ -48,6 +50,7 @@ private:
     bool onDemand_ = false;
     std::int64_t presented_ = 0;
     std::int64_t skipped_ = 0;
+    std::int64_t partialFrames_ = 0;
 };
 
 }  // namespace bv

@@ -197,6 +197,38 @@ TEST_F(RenderOffscreenTest, UploadedTexturesGoWhenTheirPictureGoes) {
     EXPECT_EQ(renderer->FramesPresented(), 3);
 }
 
+TEST_F(RenderOffscreenTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
+    Open(270, 480);
+    Texture("Background", {0, 0}, 1080, 1920, {40, 40, 160, 255});
+    auto& mover = Texture("Mover", {-300, 0}, 150, 150, {255, 0, 0, 255});
+    auto& spinner = Texture("Spinner", {200, 400}, 300, 60, {255, 255, 0, 255});
+    auto& fader = Texture("Fader", {0, -500}, 400, 400, {255, 255, 255, 255});
+    auto& label = engine.CreateObject("Count").AddComponent<Label>();
+    label.text = "0";
+    for (int i = 0; i < 12; ++i) {
+        mover.Object().localPosition.x += 37;
+        spinner.Object().localRotation.z += 17;
+        fader.SetAlpha(1.0f - static_cast<float>(i) / 12.0f);
+        label.text = std::to_string(i * 7);  // a new picture of another size, in place
+        engine.StepFixed();
+    }
+    EXPECT_GE(drawer->PartialFrames(), 10);
+    Picture partial(Shot());
+    drawer->ForceRedraw();
+    engine.StepFixed();
+    ASSERT_TRUE(renderer->SaveScreenshot((folder.Root() / "full.png").string()));
+    Picture fresh((folder.Root() / "full.png").string());
+    ASSERT_TRUE(partial.Loaded());
+    ASSERT_TRUE(fresh.Loaded());
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 270; ++x) {
+            Rgb a = partial.At(x, y), b = fresh.At(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 // A real window on SDL's dummy video driver (what ctest sets): the same drawing, read back from
 // the window for a screenshot, and the desktop switches.
 TEST(RenderWindowTest, WindowDrawsLetterboxedAndRemembersItsSize) {
