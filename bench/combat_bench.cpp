@@ -7,22 +7,21 @@
 // - BM_EighteenInFlight/...: the same screen with all eighteen flying dice in the air at once
 //   (launched in one frame), the frames while they all fly: an upper bound the real volley
 //   never quite reaches.
-// - BM_VolleyAllocations: one whole volley, counting heap allocations (operator new) per frame;
-//   frames with a launch, an arrival or a burst's end are counted apart from the others.
+// - BM_VolleyFrames: one whole volley, frame by frame: heap allocations (operator new) and
+//   wall time per frame, frames with a launch, an arrival or a burst's end counted apart from
+//   the others, and the slowest frame.
 //
-// The screen is the combat test screen (tests/game/data/combat/CombatScreen.json: monster,
-// hit-point bar, dice pan and dice set, under the real play-screen controller) over a map
-// background, built with the real templates and pictures.
+// The screen is the real play screen (its template, set up for a floor as the game manager
+// does) over a map background, with the sound manager and the game manager's switches; the
+// rest of the main scene is left out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,9 @@
 #include "game/combat/BulletDice.h"
 #include "game/combat/DiceManager.h"
 #include "game/combat/Monster.h"
+#include "game/flow/GameManager.h"
 #include "game/play/GameLayer.h"
+#include "game/services/SoundManager.h"
 #include "game/services/Util.h"
 
 // ---- allocation counting -------------------------------------------------------------------
@@ -71,14 +72,6 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 namespace {
 
 using namespace bv;
-namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Fight {
 public:
@@ -97,14 +90,26 @@ public:
         bg.width = 1080;
         bg.height = 1920;
 
-        const fs::path screenFile = fs::path(BV_ASSET_DIR).parent_path() / "tests/game/data/combat/CombatScreen.json";
-        SceneObject& screen = loader.BuildTree(Json::parse(ReadText(screenFile)), "CombatScreen.json", engine->SceneRoot());
+        // Never started: the play screen reads its switches and the canvas width from it.
+        auto& gm = engine->CreateObject("GameManager").AddComponent<GameManager>();
+        gm.SetEnabled(false);
+        gm.CanvasWidth = 1080;
+        gm.CanvasHeight = 1920;
+        auto& sound = engine->CreateObject("SoundManager").AddComponent<SoundManager>();
+        sound.SFXClips.clear();
+        for (const char* name : {"click", "dice_roll", "dice_result", "dice_fly", "bomb", "damage", "gameover", "nextfloor"})
+            sound.SFXClips.push_back(assets.Clip(name));
+
+        SceneObject& screen = loader.Instantiate("GameLayer", engine->SceneRoot());
         layer = screen.GetComponent<GameLayer>();
         monster = screen.FindChild("Monster")->GetComponent<Monster>();
         dice = screen.FindChild("DiceManager")->GetComponent<DiceManager>();
         pan = screen.FindChild("DicePan");
         monster->HpMax = monster->HP = 1 << 30;  // it must outlive every volley
-        layer->RemainRollCount = 1 << 30;
+        monster->IdleTexture = assets.LoadTexture("Monsters/slime/idle");
+        monster->StruckTexture = assets.LoadTexture("Monsters/slime/struck");
+        layer->RollCountMax = layer->RemainRollCount = 1 << 30;
+        screen.SetActive(true);
         engine->StepFixed();
         Util::SetRandSeed(20261222);
         // One volley first: every picture is loaded and uploaded, every pool has its size.
@@ -210,7 +215,7 @@ void BM_EighteenInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_EighteenInFlight)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_VolleyAllocations(benchmark::State& state) {
+void BM_VolleyFrames(benchmark::State& state) {
     Fight fight(state.range(0) != 0);
     // Marks the end of the frame's logic: what follows is the end-of-frame removals and drawing.
     long long atLogicEnd = 0;
@@ -218,12 +223,16 @@ void BM_VolleyAllocations(benchmark::State& state) {
     for (auto _ : state) {
         long long quietFrames = 0, quietAllocs = 0, quietMax = 0, quietLogicAllocs = 0;
         long long eventFrames = 0, eventAllocs = 0;
+        double quietMicros = 0, eventMicros = 0, slowestMicros = 0;
         int flyingPeak = 0;
         fight.StopRoll();
         while (!fight.Over()) {
             const int flyingBefore = fight.Flying(), burstsBefore = fight.Bursts();
             const long long before = g_allocations.load();
+            const auto t0 = std::chrono::steady_clock::now();
             fight.engine->StepFixed();
+            const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            slowestMicros = std::max(slowestMicros, micros);
             const long long allocs = g_allocations.load() - before;
             const int flying = fight.Flying(), bursts = fight.Bursts();
             flyingPeak = std::max(flyingPeak, flying);
@@ -232,9 +241,11 @@ void BM_VolleyAllocations(benchmark::State& state) {
             if (event) {
                 ++eventFrames;
                 eventAllocs += allocs;
+                eventMicros += micros;
             } else {
                 ++quietFrames;
                 quietAllocs += allocs;
+                quietMicros += micros;
                 quietLogicAllocs += atLogicEnd - before;
                 quietMax = std::max(quietMax, allocs);
             }
@@ -246,9 +257,12 @@ void BM_VolleyAllocations(benchmark::State& state) {
         state.counters["event_frames"] = static_cast<double>(eventFrames);
         state.counters["event_allocs_avg"] = static_cast<double>(eventAllocs) / static_cast<double>(std::max(1LL, eventFrames));
         state.counters["flying_peak"] = flyingPeak;
+        state.counters["quiet_us_avg"] = quietMicros / static_cast<double>(std::max(1LL, quietFrames));
+        state.counters["event_us_avg"] = eventMicros / static_cast<double>(std::max(1LL, eventFrames));
+        state.counters["slowest_us"] = slowestMicros;
     }
 }
-BENCHMARK(BM_VolleyAllocations)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyFrames)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

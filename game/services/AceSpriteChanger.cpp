@@ -1,9 +1,9 @@
 #include "game/services/AceSpriteChanger.h"
 
+#include <stdexcept>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Engine.h"
-
-#include <stdexcept>
 
 namespace bv {
 

@@ -1,15 +1,14 @@
 #pragma once
-// A small play screen for the combat tests: the real dice, flight and monster pieces and the
-// real play-screen controller, built from tests/game/data/combat/CombatScreen.json against
-// the real asset folder, with haptics that record what they are asked and the real sound
-// manager (its voices tell which effects started and in what order).
+// The real play screen for the combat tests, from its template and the real asset folder,
+// set up for one floor as the game manager would (monster of 100 hit points, its pictures,
+// ten rolls), without the rest of the main scene: haptics that record what they are asked,
+// the real sound manager (its voices tell which effects started and in what order) and the
+// switches of a game manager that never starts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,19 +80,21 @@ public:
     SceneObject* pan = nullptr;
     SoundManager* sound = nullptr;
 
-    /// The play screen of CombatScreen.json with its first frame run (the controller's start
-    /// puts one normal die on the pan), a sound manager and the switches of a game manager.
+    /// The play screen with its first frame run (the controller's start puts one normal die on
+    /// the pan), a sound manager and the switches of a game manager.
     void Build(bool vibrationOn = true) {
         AddSwitches(vibrationOn);
         AddSound();
-        std::ifstream in(DataDir() / "CombatScreen.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        screen = &loader.BuildTree(Json::parse(text.str()), "CombatScreen.json", engine.SceneRoot());
+        screen = &loader.Instantiate("GameLayer", engine.SceneRoot());
         layer = screen->GetComponent<GameLayer>();
         monster = screen->FindChild("Monster")->GetComponent<Monster>();
         dice = screen->FindChild("DiceManager")->GetComponent<DiceManager>();
         pan = screen->FindChild("DicePan");
+        layer->RollCountMax = layer->RemainRollCount = 10;
+        monster->HpMax = monster->HP = 100;
+        monster->IdleTexture = assets.LoadTexture("Monsters/slime/idle");
+        monster->StruckTexture = assets.LoadTexture("Monsters/slime/struck");
+        screen->SetActive(true);
         engine.StepFixed();
     }
 
