@@ -36,7 +36,7 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
     // The panel's body is light: its text is in dark ink, the scores in outlined gold.
     InkLabelChild(content, "LeaderboardLocal", "Local board - kept on this device", {0, 262}, 30, 800, kPurple);
     InkLabelChild(content, "BestTitle", "BEST FLOOR", {0, 190}, 40, 600);
-    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : "-", {0, 100}, 96, 600, kGold);
+    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : "none", {0, 100}, 96, 600, kGold);
     InkLabelChild(content, "BestDate", board.best ? "reached " + board.best->time : "no floor reported yet", {0, 20},
                   30, 800);
     InkLabelChild(content, "RecentTitle", "RECENT REPORTS", {0, -60}, 36, 600);

@@ -167,7 +167,7 @@ TEST_F(LocalGamesTest, EmptyBoardSaysSo) {
     Games().ShowLeaderboardUI();
     ASSERT_NE(Games().Overlay(), nullptr);
     const auto lines = Games().Overlay()->Lines();
-    EXPECT_TRUE(Has(lines, "-"));
+    EXPECT_TRUE(Has(lines, "none"));
     EXPECT_TRUE(Has(lines, "no floor reported yet"));
     EXPECT_TRUE(Has(lines, "nothing reported yet"));
 }
