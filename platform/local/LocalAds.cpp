@@ -15,7 +15,7 @@ constexpr int kFullScreenAdDepth = 30;
 
 const char* BannerSizeName(BannerSize s) { return s == BannerSize::Standard ? "standard" : "adaptive"; }
 const char* BannerPositionName(BannerPosition p) { return p == BannerPosition::Bottom ? "bottom" : "top"; }
-std::string YesNo(const std::string& whyNot) { return whyNot.empty() ? "available" : "unavailable: " + whyNot; }
+std::string Availability(const std::string& whyNot) { return whyNot.empty() ? "available" : "unavailable: " + whyNot; }
 }  // namespace
 
 const char* LocalAdsModeName(LocalAdsMode mode) {
@@ -75,7 +75,7 @@ AdOverlay* LocalAds::FullScreenAd() const { return fullScreen_.Get(); }
 
 bool LocalAds::IsBannerAvailable() const {
     const std::string why = Unavailable(Banner);
-    record_("IsBannerAvailable", YesNo(why));
+    record_("IsBannerAvailable", Availability(why));
     return why.empty();
 }
 
@@ -116,7 +116,7 @@ void LocalAds::Closed(Kind kind) { readyAt_[kind] = Now() + ToMicros(settings_.r
 
 bool LocalAds::IsInterstitialAvailable() const {
     const std::string why = Unavailable(Interstitial);
-    record_("IsInterstitialAvailable", YesNo(why));
+    record_("IsInterstitialAvailable", Availability(why));
     return why.empty();
 }
 
@@ -139,7 +139,7 @@ void LocalAds::ShowInterstitial(std::function<void()> onClosed) {
 
 bool LocalAds::IsRewardedVideoAvailable() const {
     const std::string why = Unavailable(Rewarded);
-    record_("IsRewardedVideoAvailable", YesNo(why));
+    record_("IsRewardedVideoAvailable", Availability(why));
     return why.empty();
 }
 

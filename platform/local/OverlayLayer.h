@@ -19,7 +19,7 @@ class OverlayLayer : public Behaviour<OverlayLayer, Widget> {
 public:
     static constexpr const char* TypeName = "OverlayLayer";
     static constexpr const char* ObjectName = "PlatformOverlays";
-    /// Above anything else a helper might put under the persistent root.
+    /// Above anything else kept under the persistent root.
     static constexpr int LayerDepth = 10000;
 
     /// The layer of this engine, made on first use.
