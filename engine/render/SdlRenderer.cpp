@@ -140,12 +140,22 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
     SDL_Rect src{Round(q.source.x), Round(q.source.y), Round(q.source.w), Round(q.source.h)};
     if (src.w <= 0 || src.h <= 0) return;
 
-    if (q.rotation == 0.0f && !q.flipX && !q.flipY) {
+    if (q.rotation == 0.0f && (cached->uniform || (!q.flipX && !q.flipY))) {
         // Whole pixels: text drawn at its own size stays sharp, and the software renderer
         // would round anyway.
         const int x0 = Round(left), y0 = Round(top);
         SDL_Rect dst{x0, y0, Round(left + width) - x0, Round(top + height) - y0};
-        if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(renderer_, t, &src, &dst);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (cached->uniform) {
+            auto tint = [](std::uint8_t texel, float f) { return static_cast<Uint8>(std::lround(texel * std::clamp(f, 0.0f, 1.0f))); };
+            SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, tint(cached->texel[0], q.color.r), tint(cached->texel[1], q.color.g),
+                                   tint(cached->texel[2], q.color.b), tint(cached->texel[3], q.color.a));
+            SDL_RenderFillRect(renderer_, &dst);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        } else {
+            SDL_RenderCopy(renderer_, t, &src, &dst);
+        }
         return;
     }
     SDL_FRect dst{left, top, width, height};
@@ -163,22 +173,28 @@ void SdlRenderer::EndFrame() {
 }
 
 namespace {
-bool IsOpaque(SDL_Surface* s) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
-    if (s->format->BytesPerPixel != 4) return false;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+// One look at the pixels when a picture is uploaded: fully opaque pictures skip blending, and
+// one-colour pictures (veils, faders) are filled instead of stretched, which the software
+// renderer does many times faster, above all when faded.
+void Inspect(SDL_Surface* s, bool& opaque, bool& uniform, std::uint8_t texel[4]) {
+    opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format);
+    uniform = false;
+    if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     const Uint32 mask = s->format->Amask;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    bool allOpaque = true, same = true;
+    for (int y = 0; y < s->h && (allOpaque || same); ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) {
-                opaque = false;
-                break;
-            }
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & mask) != mask) allOpaque = false;
+            if (row[x] != first) same = false;
+        }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
+    opaque = opaque || allOpaque;
+    uniform = same;
+    SDL_GetRGBA(first, s->format, &texel[0], &texel[1], &texel[2], &texel[3]);
 }
 }  // namespace
 
@@ -191,7 +207,9 @@ const SdlRenderer::Cached* SdlRenderer::Upload(const TexturePtr& texture) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto [it, added] = cache_.emplace(texture->Id(), Cached{t, texture, IsOpaque(texture->Surface())});
+    Cached c{t, texture};
+    Inspect(texture->Surface(), c.opaque, c.uniform, c.texel);
+    auto [it, added] = cache_.emplace(texture->Id(), c);
     return &it->second;
 }
 

@@ -66,6 +66,11 @@ class RenderOffscreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.WriteSvg("atlases/ui/green.svg", 10, 10, "#00ff00");
+        // Left half green, right half magenta: shows which part of a picture is drawn where.
+        folder.Write("atlases/ui/halves.svg",
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\" viewBox=\"0 0 20 10\">"
+                     "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#00ff00\"/>"
+                     "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\" fill=\"#ff00ff\"/></svg>");
         db = std::make_unique<AssetDatabase>(folder.Root());
         engine.services.assets = db.get();
         engine.CreateObject("UI Root").AddComponent<UIRoot>();
@@ -104,7 +109,15 @@ protected:
 TEST_F(RenderOffscreenTest, ScreenshotShowsSpritesTexturesAndLabels) {
     Open(540, 960);
     Texture("Background", {0, 0}, 1080, 1920, {0, 0, 255, 255});
-    Texture("Red", {-200, 300}, 200, 200, {255, 0, 0, 255});
+    // Pictures of one colour are filled; this one has two and is copied: red left, dark red right.
+    auto& red = Texture("Red", {-200, 300}, 200, 200, {255, 0, 0, 255});
+    {
+        SDL_Surface* two = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(two, nullptr, SDL_MapRGBA(two->format, 255, 0, 0, 255));
+        SDL_Rect right{2, 0, 2, 4};
+        SDL_FillRect(two, &right, SDL_MapRGBA(two->format, 128, 0, 0, 255));
+        red.mainTexture = std::make_shared<const bv::Texture>("two", two);
+    }
     // A bar reaching right from its object, turned a quarter counter-clockwise: it points up.
     auto& bar = Texture("Bar", {0, -600}, 200, 40, {255, 0, 0, 255});
     bar.pivot = {0, 0.5f};
@@ -122,7 +135,7 @@ TEST_F(RenderOffscreenTest, ScreenshotShowsSpritesTexturesAndLabels) {
     half.localPosition = {-200, -300, 0};
     auto& h = half.AddComponent<Sprite>();
     h.atlas = "ui";
-    h.spriteName = "green";
+    h.spriteName = "halves";
     h.width = h.height = 200;
     h.fillAmount = 0.5f;
 
@@ -142,12 +155,14 @@ TEST_F(RenderOffscreenTest, ScreenshotShowsSpritesTexturesAndLabels) {
     ASSERT_EQ(shot.Height(), 960);
 
     EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 255}));        // background
-    EXPECT_TRUE(Near(shot.At(170, 330), {255, 0, 0}));    // red square: 120..220 x 280..380
+    EXPECT_TRUE(Near(shot.At(140, 330), {255, 0, 0}));    // red square: 120..220 x 280..380
     EXPECT_TRUE(Near(shot.At(125, 285), {255, 0, 0}));
+    EXPECT_TRUE(Near(shot.At(210, 375), {128, 0, 0}));
     EXPECT_TRUE(Near(shot.At(115, 330), {0, 0, 255}));
     EXPECT_TRUE(Near(shot.At(370, 630), {0, 128, 128}, 10));  // half-transparent green over blue
-    EXPECT_TRUE(Near(shot.At(140, 630), {0, 255, 0}));    // filled half of the other sprite
-    EXPECT_TRUE(Near(shot.At(200, 630), {0, 0, 255}));    // its empty half
+    EXPECT_TRUE(Near(shot.At(125, 630), {0, 255, 0}));    // fill 0.5 shows the picture's left half,
+    EXPECT_TRUE(Near(shot.At(166, 630), {0, 255, 0}));    // green up to the middle
+    EXPECT_TRUE(Near(shot.At(200, 630), {0, 0, 255}));    // and nothing right of it
     EXPECT_TRUE(Near(shot.At(270, 700), {255, 0, 0}));    // the bar: 260..280 x 680..780
     EXPECT_TRUE(Near(shot.At(270, 800), {0, 0, 255}));
     EXPECT_TRUE(Near(shot.At(290, 700), {0, 0, 255}));
