@@ -87,6 +87,8 @@ struct NotchCase {
     bool notch;
 };
 
+void PrintTo(const NotchCase& c, std::ostream* os) { *os << c.screen.w << "x" << c.screen.h; }
+
 class HomeLayerNotchTest : public ::testing::TestWithParam<NotchCase> {};
 
 TEST_P(HomeLayerNotchTest, OnlyTheFourBottomButtonsMoveUp) {
@@ -111,6 +113,8 @@ struct SwitchCase {
     const char* onPicture;
     const char* offPicture;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.key; }
 
 class HomeLayerSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 

@@ -17,6 +17,8 @@ struct OfferCase {
     int perAd;
 };
 
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.key; }
+
 const OfferCase kSilver{"Shop/Panel/DoubleDiceX3Btn", &GameManager::DoubleDice, "DoubleDice", 3};
 const OfferCase kGold{"Shop/Panel/TripleDiceX3Btn", &GameManager::TripleDice, "TripleDice", 2};
 
