@@ -59,6 +59,9 @@ void LogManager::Init() {
 }
 
 void LogManager::Start() {
+    // The log lives for the whole run: its object stays when the boot scene gives way to "Main".
+    Engine& engine = GetEngine();
+    if (Object().Parent() == &engine.SceneRoot()) Object().SetParent(engine.PersistentRoot());
     std::shared_ptr<Sink> sink = sink_;
     bv::Log::AddReceiver([sink](const std::string& message, const std::string& stackTrace, LogKind kind) {
         sink->Append(FormatEntry(NowText(), kind, message, stackTrace));
