@@ -4,6 +4,7 @@
 // - BM_Volley/logic and BM_Volley/drawn: one frame of the volley (every frame from the stop of
 //   the roll to the last burst gone), without and with drawing at 1080 x 1920 on the offscreen
 //   software renderer.
+// - BM_Tumbling/...: the screen without flights (dice tumbling), for comparison.
 // - BM_EighteenInFlight/...: the same screen with all eighteen flying dice in the air at once
 //   (launched in one frame), the frames while they all fly: an upper bound the real volley
 //   never quite reaches.
@@ -195,6 +196,20 @@ void BM_Volley(benchmark::State& state) {
     state.counters["flying_peak"] = peak;
 }
 BENCHMARK(BM_Volley)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same screen between volleys: three gold dice tumbling, the monster wobbling, nothing in
+// the air. What the volley costs on top of the screen itself.
+void BM_Tumbling(benchmark::State& state) {
+    Fight fight(state.range(0) != 0);
+    fight.StopRoll();
+    while (!fight.Over()) fight.engine->StepFixed();
+    // The roll end starts the next roll: the dice tumble again.
+    while (fight.monster->isLastStruck || fight.monster->struckTime > 0) fight.engine->StepFixed();
+    if (fight.layer->PlayState != PlayStateType::ROLL) state.SkipWithError("the next roll did not start");
+    for (auto _ : state) fight.engine->StepFixed();
+    state.counters["flying"] = fight.Flying();
+}
+BENCHMARK(BM_Tumbling)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_EighteenInFlight(benchmark::State& state) {
     Fight fight(state.range(0) != 0);
