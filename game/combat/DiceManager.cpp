@@ -73,7 +73,6 @@ void DiceManager::AttackBullet(bv::Dice& dice, int diceValue) {
 
 Routine DiceManager::AttackBulletRoutine(Ref<bv::Dice> dice, int diceValue) {
     const bool isLeft = Util::GetRandRate() <= 50;
-    Ref<SceneObject> goBullet;
     for (int i = 0; i < diceValue; ++i) {
         auto wait = WaitSeconds(LaunchInterval);
         co_await wait;
@@ -83,7 +82,6 @@ Routine DiceManager::AttackBulletRoutine(Ref<bv::Dice> dice, int diceValue) {
         if (!die || die->Object().PendingDestroy() || !DicePan) co_return;
 
         SceneObject& copy = CopyDie(*die);
-        goBullet = copy;
         copy.localScale = {BulletScale, BulletScale, BulletScale};
         copy.SetActive(true);
         const bool side = (i % 2 == 0) ? isLeft : !isLeft;
