@@ -19,6 +19,39 @@ int Round(float v) { return static_cast<int>(std::lround(v)); }
 
 std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 
+// Cuts a scaled copy down to the part inside `clip`. SDL's software renderer stretches a copy
+// that reaches past the target's edge into a temporary picture of its whole size first (a
+// background twice the screen's size cost 18 ms a frame). The source is cut on whole texture
+// pixels, one beyond what shows, so that filtering sees the same neighbours, and the
+// destination follows it exactly.
+bool ClipCopy(const PixelRect& clip, SDL_Rect& src, SDL_Rect& dst) {
+    const PixelRect d{dst.x, dst.y, dst.w, dst.h};
+    const PixelRect visible = d.Intersect(clip);
+    if (visible.Empty()) return false;
+    if (visible == d || src.w <= 0 || src.h <= 0) return true;
+    const double sx = static_cast<double>(src.w) / dst.w, sy = static_cast<double>(src.h) / dst.h;
+    auto cut = [](int srcStart, int srcLen, int dstStart, double perPixel, int from, int to, int& outSrc, int& outSrcLen,
+                  int& outDst, int& outDstLen) {
+        int s0 = static_cast<int>(std::floor(srcStart + (from - dstStart) * perPixel)) - 1;
+        int s1 = static_cast<int>(std::ceil(srcStart + (to - dstStart) * perPixel)) + 1;
+        s0 = std::max(s0, srcStart);
+        s1 = std::min(s1, srcStart + srcLen);
+        const int d0 = static_cast<int>(std::lround(dstStart + (s0 - srcStart) / perPixel));
+        const int d1 = static_cast<int>(std::lround(dstStart + (s1 - srcStart) / perPixel));
+        outSrc = s0;
+        outSrcLen = s1 - s0;
+        outDst = d0;
+        outDstLen = d1 - d0;
+    };
+    SDL_Rect s2 = src, d2 = dst;
+    cut(src.x, src.w, dst.x, sx, visible.x, visible.x + visible.w, s2.x, s2.w, d2.x, d2.w);
+    cut(src.y, src.h, dst.y, sy, visible.y, visible.y + visible.h, s2.y, s2.h, d2.y, d2.h);
+    if (s2.w <= 0 || s2.h <= 0 || d2.w <= 0 || d2.h <= 0) return false;
+    src = s2;
+    dst = d2;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& settings) {
@@ -154,6 +187,9 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
             SDL_RenderFillRect(renderer_, &dst);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         } else {
+            // Cut against the viewport only: a cut that followed the redrawn region would
+            // round differently from frame to frame and leave seams.
+            if (!ClipCopy(layout_.viewport, src, dst)) return;
             SDL_RenderCopy(renderer_, t, &src, &dst);
         }
         return;

@@ -214,7 +214,20 @@ TEST_F(RenderOffscreenTest, UploadedTexturesGoWhenTheirPictureGoes) {
 
 TEST_F(RenderOffscreenTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
     Open(270, 480);
-    Texture("Background", {0, 0}, 1080, 1920, {40, 40, 160, 255});
+    // Pictures with detail: a background at its own pixel size, and a stretched one that the
+    // changing region cuts into and that must be redrawn whole.
+    auto gradient = [](int w, int h) {
+        SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                SDL_Rect px{x, y, 1, 1};
+                SDL_FillRect(g, &px, SDL_MapRGBA(g->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 3),
+                                                 static_cast<Uint8>((x * y) % 256), 255));
+            }
+        return std::make_shared<const bv::Texture>("gradient", g);
+    };
+    Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = gradient(270, 480);
+    Texture("Stretched", {-100, 100}, 600, 600, {0, 0, 0, 255}).mainTexture = gradient(37, 29);
     auto& mover = Texture("Mover", {-300, 0}, 150, 150, {255, 0, 0, 255});
     auto& spinner = Texture("Spinner", {200, 400}, 300, 60, {255, 255, 0, 255});
     auto& fader = Texture("Fader", {0, -500}, 400, 400, {255, 255, 255, 255});
@@ -235,13 +248,14 @@ TEST_F(RenderOffscreenTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
     Picture fresh((folder.Root() / "full.png").string());
     ASSERT_TRUE(partial.Loaded());
     ASSERT_TRUE(fresh.Loaded());
-    int differing = 0;
+    int differing = 0, maxDiff = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 270; ++x) {
             Rgb a = partial.At(x, y), b = fresh.At(x, y);
             if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+            maxDiff = std::max({maxDiff, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differing, 0) << "max " << maxDiff;
 }
 
 // A real window on SDL's dummy video driver (what ctest sets): the same drawing, read back from
