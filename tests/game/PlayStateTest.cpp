@@ -42,6 +42,18 @@ TEST(PlayStateTest, AKillingLastRollClearsTheFloorHalfASecondLater) {
     EXPECT_TRUE(picture->mainTexture == monster.IdleTexture || picture->mainTexture == monster.StruckTexture);
 }
 
+TEST(PlayStateTest, AKillWithRollsLeftClearsTheFloorToo) {
+    PlayTestScene scene;
+    GameLayer& layer = scene.StartRolling();
+    scene.MonsterOf(layer).HP = 10;
+    scene.StopAndWaitForRollEnd(layer);
+    EXPECT_EQ(layer.PlayState, PlayStateType::END);
+    EXPECT_EQ(layer.RemainRollCount, 4);
+    scene.Seconds(1);
+    EXPECT_EQ(layer.PopupNextFloor->localScale, Vec3::One());
+    EXPECT_EQ(scene.gm->CurFloor, 2);
+}
+
 TEST(PlayStateTest, NoRollsLeftAndTheMonsterAliveIsAGameOver) {
     PlayTestScene scene;
     GameLayer& layer = scene.StartRolling();
