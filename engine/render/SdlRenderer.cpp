@@ -95,6 +95,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(PixelSize size) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (auto& [key, e] : scaled_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    scaled_.clear();
     for (auto& [id, c] : cache_) SDL_DestroyTexture(c.texture);
     cache_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -190,6 +193,17 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
             // Cut against the viewport only: a cut that followed the redrawn region would
             // round differently from frame to frame and leave seams.
             if (!ClipCopy(layout_.viewport, src, dst)) return;
+            if (!accelerated_ && (src.w != dst.w || src.h != dst.h)) {
+                const bool cut = !region_.Empty() && !(PixelRect{dst.x, dst.y, dst.w, dst.h}.Intersect(region_) ==
+                                                       PixelRect{dst.x, dst.y, dst.w, dst.h});
+                if (SDL_Texture* pre = Prescaled(q.texture, src, dst.w, dst.h, cut)) {
+                    SDL_SetTextureBlendMode(pre, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    SDL_SetTextureColorMod(pre, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
+                    SDL_SetTextureAlphaMod(pre, Channel(q.color.a));
+                    SDL_RenderCopy(renderer_, pre, nullptr, &dst);
+                    return;
+                }
+            }
             SDL_RenderCopy(renderer_, t, &src, &dst);
         }
         return;
@@ -249,7 +263,47 @@ const SdlRenderer::Cached* SdlRenderer::Upload(const TexturePtr& texture) {
     return &it->second;
 }
 
+std::size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.id);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+SDL_Texture* SdlRenderer::Prescaled(const TexturePtr& texture, const SDL_Rect& src, int w, int h, bool cut) {
+    Scaled& e = scaled_[ScaledKey{texture->Id(), src.x, src.y, src.w, src.h, w, h}];
+    const bool again = e.lastSeen >= presented_ - 1;
+    e.lastSeen = presented_;
+    if (e.texture) return e.texture;
+    // A copy that changes every frame (a tween on its scale) is stretched directly; one that
+    // the redrawn region cuts must be exact at once.
+    if (!again && !cut) return nullptr;
+    SDL_Surface* from = texture->Surface();
+    SDL_Surface* converted = nullptr;
+    if (from->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!converted) return nullptr;
+        from = converted;
+    }
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect area = src;
+    if (to && SDL_SoftStretchLinear(from, &area, to, nullptr) == 0) e.texture = SDL_CreateTextureFromSurface(renderer_, to);
+    if (to) SDL_FreeSurface(to);
+    if (converted) SDL_FreeSurface(converted);
+    e.source = texture;
+    return e.texture;
+}
+
 void SdlRenderer::DropUnusedTextures() {
+    // Stretched pictures not drawn for two seconds go too.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        const bool gone = it->second.texture && it->second.source.expired();
+        if (gone || presented_ - it->second.lastSeen > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);

@@ -11,6 +11,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace bv {
@@ -77,6 +78,7 @@ private:
         std::uint8_t texel[4] = {0, 0, 0, 0};
     };
     const Cached* Upload(const TexturePtr& texture);
+    SDL_Texture* Prescaled(const TexturePtr& texture, const SDL_Rect& src, int w, int h, bool cut);
     void DrawNow(const DrawQuad& quad);
     void DropUnusedTextures();
 
@@ -95,6 +97,24 @@ private:
     // screenshot.
     std::vector<DrawQuad> frame_;
     std::unordered_map<std::uint64_t, Cached> cache_;
+
+    // Software stretching is slow and, when a clip cuts it, lands on slightly other pixels
+    // than uncut. A stretched copy that stays the same from frame to frame is stretched once
+    // into its own picture and then copied pixel for pixel.
+    struct ScaledKey {
+        std::uint64_t id;
+        int sx, sy, sw, sh, w, h;
+        friend bool operator==(const ScaledKey&, const ScaledKey&) = default;
+    };
+    struct ScaledHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<const Texture> source;
+        std::int64_t lastSeen = -2;
+    };
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     std::int64_t presented_ = 0;
 };
 

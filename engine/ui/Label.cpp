@@ -24,8 +24,11 @@ std::string FontFor(AssetDatabase* assets) {
     return FontCache::SystemFontPath();
 }
 
-TexturePtr RenderText(TTF_Font* font, const std::string& text, TextAlignment alignment) {
-    const SDL_Color white{255, 255, 255, 255};
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// In its colour, not white to be tinted: a tinted copy is the software renderer's slow path.
+TexturePtr RenderText(TTF_Font* font, const std::string& text, TextAlignment alignment, const std::uint8_t rgb[3]) {
+    const SDL_Color white{rgb[0], rgb[1], rgb[2], 255};
     SDL_Surface* s = nullptr;
     if (text.find('\n') == std::string::npos) {
         s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
@@ -57,11 +60,13 @@ void Label::Render(const Key& key) {
     if (key.text.empty()) return;
     TTF_Font* font = FontCache::Get(key.font, key.pixelSize);
     if (!font) return;
-    fill_ = RenderText(font, key.text, key.alignment);
+    fill_ = RenderText(font, key.text, key.alignment, key.rgb);
     if (key.outlinePixels > 0) {
         TTF_SetFontOutline(font, key.outlinePixels);
-        outline_ = RenderText(font, key.text, key.alignment);
+        outline_ = RenderText(font, key.text, key.alignment, key.effectRgb);
         TTF_SetFontOutline(font, 0);
+    } else if (effect == TextEffect::Shadow) {
+        outline_ = RenderText(font, key.text, key.alignment, key.effectRgb);
     }
 }
 
@@ -71,6 +76,15 @@ void Label::Collect(DrawContext& ctx, const Transform2D& world) {
     key.text = text;
     key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ppu)));
     key.alignment = alignment;
+    key.effect = effect;
+    key.rgb[0] = Byte(color.r);
+    key.rgb[1] = Byte(color.g);
+    key.rgb[2] = Byte(color.b);
+    if (effect != TextEffect::None) {
+        key.effectRgb[0] = Byte(effectColor.r);
+        key.effectRgb[1] = Byte(effectColor.g);
+        key.effectRgb[2] = Byte(effectColor.b);
+    }
     if (effect == TextEffect::Outline)
         key.outlinePixels = std::max(1, static_cast<int>(std::lround(effectDistance * ppu)));
     // The font file only changes with the asset folder; look it up when the rest changed.
@@ -93,13 +107,12 @@ void Label::Collect(DrawContext& ctx, const Transform2D& world) {
     const RectF textRect{x, box.y + (box.h - th) * 0.5f, tw, th};
     const RectF fillSource{0, 0, static_cast<float>(fill_->Width()), static_cast<float>(fill_->Height())};
 
-    Color shade = effectColor;
-    shade.a *= color.a;
-    if (effect == TextEffect::Shadow) {
+    const Color shade{1, 1, 1, effectColor.a * color.a};
+    if (effect == TextEffect::Shadow && outline_) {
         RectF r = textRect;
         r.x += effectDistance;
         r.y -= effectDistance;
-        ctx.Add(world, r, fill_, fillSource, shade);
+        ctx.Add(world, r, outline_, fillSource, shade);
     } else if (effect == TextEffect::Outline && outline_) {
         const float grow = static_cast<float>(key_.outlinePixels) / ppu;
         RectF r{textRect.x - grow, textRect.y - grow, static_cast<float>(outline_->Width()) / ppu,
@@ -107,7 +120,7 @@ void Label::Collect(DrawContext& ctx, const Transform2D& world) {
         ctx.Add(world, r, outline_, {0, 0, static_cast<float>(outline_->Width()), static_cast<float>(outline_->Height())},
                 shade);
     }
-    ctx.Add(world, textRect, fill_, fillSource, color);
+    ctx.Add(world, textRect, fill_, fillSource, Color{1, 1, 1, color.a});
 }
 
 }  // namespace bv

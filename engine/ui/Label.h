@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/NamedEnum.h"
@@ -24,9 +25,10 @@ struct FieldTraits<TextEffect> {
 };
 
 /// Text in the label font (SDL2_ttf), aligned left, centred or right inside the widget's
-/// rectangle and centred vertically; "\n" breaks lines. The text is rasterised at the
-/// output's pixel scale, so it stays sharp on high-density screens, and only again when the
-/// text, size, effect or scale change (colours are a tint and cost nothing).
+/// rectangle and centred vertically; "\n" breaks lines. The text is rasterised in its colours
+/// at the output's pixel scale, so it stays sharp on high-density screens, and only again when
+/// the text, size, colours, effect or scale change; alpha is applied when drawing and costs
+/// nothing.
 class Label : public Behaviour<Label, Widget> {
 public:
     static constexpr const char* TypeName = "Label";
@@ -65,6 +67,9 @@ private:
         int pixelSize = 0;
         int outlinePixels = 0;
         TextAlignment alignment = TextAlignment::Center;
+        TextEffect effect = TextEffect::None;
+        std::uint8_t rgb[3] = {255, 255, 255};
+        std::uint8_t effectRgb[3] = {0, 0, 0};
         friend bool operator==(const Key&, const Key&) = default;
     };
     void Render(const Key& key);

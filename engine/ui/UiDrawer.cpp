@@ -1,7 +1,5 @@
 #include "engine/ui/UiDrawer.h"
 
-#include <cmath>
-
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UIRoot.h"
@@ -9,34 +7,6 @@
 
 namespace bv {
 
-namespace {
-
-/// A copy that is stretched (not turned, not at its own size): software stretching cut by a
-/// clip lands on slightly other pixels than the same stretch uncut.
-bool Stretched(const DrawQuad& q, const CanvasLayout& layout) {
-    if (q.rotation != 0.0f || q.flipX || q.flipY) return false;
-    const float w = q.rect.w * layout.pixelsPerUnit, h = q.rect.h * layout.pixelsPerUnit;
-    return std::abs(w - q.source.w) > 0.5f || std::abs(h - q.source.h) > 0.5f;
-}
-
-/// Grows the region over every stretched copy that it would cut, so that those are redrawn
-/// whole and match the pixels around the region.
-PixelRect WholeScaledCopies(const std::vector<DrawQuad>& quads, const CanvasLayout& layout, PixelRect region) {
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const DrawQuad& q : quads) {
-            if (!Stretched(q, layout)) continue;
-            const PixelRect b = OutputBounds(q, layout).Intersect(layout.viewport);
-            const PixelRect overlap = b.Intersect(region);
-            if (overlap.Empty() || overlap == b) continue;
-            region = region.Union(b);
-            grew = true;
-        }
-    }
-    return region;
-}
-
-}  // namespace
 
 UiDrawer::UiDrawer(Engine& engine, Renderer& renderer)
     : engine_(engine), renderer_(renderer), self_(std::make_shared<UiDrawer*>(this)) {
@@ -69,7 +39,6 @@ bool UiDrawer::DrawFrame() {
         for (std::size_t i = 0; i < current_.size(); ++i)
             if (!(current_[i] == last_[i]))
                 damage = damage.Union(OutputBounds(current_[i], layout)).Union(OutputBounds(last_[i], layout));
-        damage = WholeScaledCopies(current_, layout, damage);
         partial = damage.Area() * 10 < layout.viewport.Area() * 6;  // most of the screen: just redraw it
     }
     force_ = false;

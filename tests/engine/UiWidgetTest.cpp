@@ -27,6 +27,19 @@ TexturePtr Solid(const std::string& name, int w = 4, int h = 4, SDL_Color c = {2
     return std::make_shared<const Texture>(name, s);
 }
 
+/// Whether an opaque pixel of this colour is in the picture.
+bool HasPixel(const TexturePtr& t, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* s = t->Surface();
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 pr, pg, pb, pa;
+            const Uint32 p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+            SDL_GetRGBA(p, s->format, &pr, &pg, &pb, &pa);
+            if (pa == 255 && pr == r && pg == g && pb == b) return true;
+        }
+    return false;
+}
+
 void ExpectRect(const RectF& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.x, x, 1e-3f);
     EXPECT_NEAR(r.y, y, 1e-3f);
@@ -353,20 +366,26 @@ TEST_F(UiWidgetTest, LabelIsRasterisedOnlyWhenItsTextOrScaleChanges) {
     EXPECT_GT(heightAt1x, 50.0f);
     EXPECT_LT(heightAt1x, 90.0f);
 
-    label.color = {1, 0, 0, 1};  // a tint: no new picture
+    label.color.a = 0.4f;  // alpha is applied when drawing: no new picture
     engine.StepFixed();
     EXPECT_EQ(label.RenderCount(), 1);
-    EXPECT_EQ(drawer->LastFrame()[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(drawer->LastFrame()[0].color, (Color{1, 1, 1, 0.4f}));
+
+    label.color = {1, 0, 0, 1};  // the picture is drawn in its colour
+    engine.StepFixed();
+    EXPECT_EQ(label.RenderCount(), 2);
+    EXPECT_TRUE(HasPixel(drawer->LastFrame()[0].texture, 255, 0, 0));
+    EXPECT_FALSE(HasPixel(drawer->LastFrame()[0].texture, 255, 255, 255));
 
     label.text = "13";
     engine.StepFixed();
-    EXPECT_EQ(label.RenderCount(), 2);
+    EXPECT_EQ(label.RenderCount(), 3);
 
     // A high-density output: the text is drawn from twice the pixels, at the same canvas size.
     TexturePtr before = drawer->LastFrame()[0].texture;
     renderer.SetOutputSize({2160, 3840});
     engine.StepFixed();
-    EXPECT_EQ(label.RenderCount(), 3);
+    EXPECT_EQ(label.RenderCount(), 4);
     TexturePtr after = drawer->LastFrame()[0].texture;
     EXPECT_NEAR(after->Height(), 2 * before->Height(), 2);
     EXPECT_NEAR(label.PrintedSize().y, heightAt1x, 1.0f);
@@ -400,7 +419,9 @@ TEST_F(UiWidgetTest, LabelAlignsInsideItsRectangleAndDrawsItsEffectUnderneath) {
     ASSERT_EQ(drawer->LastFrame().size(), 2u);
     const DrawQuad& shadow = drawer->LastFrame()[0];
     const DrawQuad& text = drawer->LastFrame()[1];
-    EXPECT_EQ(shadow.texture, text.texture);
+    EXPECT_TRUE(HasPixel(shadow.texture, 0, 0, 0));
+    EXPECT_FALSE(HasPixel(shadow.texture, 255, 255, 255));
+    EXPECT_EQ(shadow.rect.w, text.rect.w);
     EXPECT_NEAR(shadow.rect.x - text.rect.x, 3, 1e-3f);
     EXPECT_NEAR(shadow.rect.y - text.rect.y, -3, 1e-3f);
     EXPECT_FLOAT_EQ(shadow.color.a, 0.5f);  // the shadow fades with the text
