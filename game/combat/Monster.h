@@ -23,7 +23,9 @@ class Monster : public Behaviour<Monster> {
 public:
     static constexpr const char* TypeName = "Monster";
     static void Describe(TypeBuilder<Monster>& b) {
-        b.Field("HpBar", &Monster::HpBar)
+        // One per play screen: the state dump lists it like the controllers.
+        b.SingleInstance()
+            .Field("HpBar", &Monster::HpBar)
             .Field("IdleTexture", &Monster::IdleTexture)
             .Field("StruckTexture", &Monster::StruckTexture)
             .Field("MonsterState", &Monster::MonsterState)
