@@ -44,6 +44,9 @@ public:
 
     // ---- read by the game ----
     bool BackPressed() const { return back_; }
+    /// Takes this frame's back key for one reader (an overlay that closes on it), so that the
+    /// screens underneath do not also act on it.
+    void ConsumeBack() { back_ = false; }
     /// Last known pointer position in canvas units.
     Vec2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return held_; }

@@ -23,9 +23,6 @@ OverlayLayer& OverlayLayer::Of(Engine& engine) {
     engine.AddHook(FramePhase::Input, [ref] {
         if (ref) ref->RouteBackKey();
     });
-    engine.AddHook(FramePhase::LateUpdate, [ref] {
-        if (ref) ref->RestoreInput();
-    });
     engine.AddHook(FramePhase::Draw, [ref] {
         if (ref) ref->HoldPause();
     });
@@ -65,23 +62,11 @@ FullScreenOverlay* OverlayLayer::Top() const {
 
 void OverlayLayer::RouteBackKey() {
     FullScreenOverlay* top = Top();
-    Engine& engine = GetEngine();
-    Input* input = engine.services.input;
+    Input* input = GetEngine().services.input;
     if (!top || !input || !input->BackPressed()) return;
-    // The press must not also reach the screen under the overlay: the game reads the back
-    // key in its updates, and the input has no way to hand a key to one reader only, so
-    // the updates of this frame run without an input service. It is back before the
-    // LateUpdate pass (and so before the next frame's input).
-    hiddenInput_ = input;
-    engine.services.input = nullptr;
+    // The press is the overlay's alone: the screen underneath must not also act on it.
+    input->ConsumeBack();
     top->Back();
-}
-
-void OverlayLayer::RestoreInput() {
-    if (!hiddenInput_) return;
-    Engine& engine = GetEngine();
-    if (!engine.services.input) engine.services.input = hiddenInput_;
-    hiddenInput_ = nullptr;
 }
 
 void OverlayLayer::HoldPause() {

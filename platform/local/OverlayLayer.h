@@ -43,18 +43,15 @@ public:
     }
 
 private:
-    /// Input phase: the back key goes to the top overlay and is taken from the game until
-    /// the LateUpdate pass.
+    /// Input phase: the back key goes to the top overlay and is taken from the game.
     void RouteBackKey();
     /// End of the frame: someone (a pause callback of the game) changed the time scale under
     /// an open overlay; keep that as the value to resume with and hold the pause.
     void HoldPause();
-    void RestoreInput();
     void Prune();
 
     std::vector<Ref<FullScreenOverlay>> open_;
     float resumeScale_ = 1;
-    Input* hiddenInput_ = nullptr;
 };
 
 }  // namespace bv
