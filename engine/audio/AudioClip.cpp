@@ -13,15 +13,15 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::ReadWav(std::string name, const std::filesystem::path& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return nullptr;
+    if (!SDL_LoadWAV(file.c_str(), &format, &buffer, &bytes)) return nullptr;
     SDL_FreeWAV(buffer);
-    const std::int64_t frameBytes = static_cast<std::int64_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) return nullptr;
+    const std::int64_t frameBytes = static_cast<std::int64_t>(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
+    if (frameBytes <= 0 || format.freq <= 0) return nullptr;
     const std::int64_t frames = static_cast<std::int64_t>(bytes) / frameBytes;
-    return std::make_shared<AudioClip>(std::move(name), frames * 1000000 / spec.freq);
+    return std::make_shared<AudioClip>(std::move(name), frames * 1000000 / format.freq);
 }
 
 }  // namespace bv
