@@ -193,13 +193,13 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
             // Cut against the viewport only: a cut that followed the redrawn region would
             // round differently from frame to frame and leave seams.
             if (!ClipCopy(layout_.viewport, src, dst)) return;
-            if (!accelerated_ && (src.w != dst.w || src.h != dst.h)) {
-                const bool cut = !region_.Empty() && !(PixelRect{dst.x, dst.y, dst.w, dst.h}.Intersect(region_) ==
-                                                       PixelRect{dst.x, dst.y, dst.w, dst.h});
-                if (SDL_Texture* pre = Prescaled(q.texture, src, dst.w, dst.h, cut)) {
+            const std::uint8_t mod[4] = {Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), Channel(q.color.a)};
+            const bool tinted = mod[0] != 255 || mod[1] != 255 || mod[2] != 255 || mod[3] != 255;
+            if (!accelerated_ && (tinted || src.w != dst.w || src.h != dst.h)) {
+                const PixelRect whole{dst.x, dst.y, dst.w, dst.h};
+                const bool cut = !region_.Empty() && !(whole.Intersect(region_) == whole);
+                if (SDL_Texture* pre = Prepared(q.texture, src, dst.w, dst.h, mod, cut)) {
                     SDL_SetTextureBlendMode(pre, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                    SDL_SetTextureColorMod(pre, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
-                    SDL_SetTextureAlphaMod(pre, Channel(q.color.a));
                     SDL_RenderCopy(renderer_, pre, nullptr, &dst);
                     return;
                 }
@@ -266,16 +266,20 @@ const SdlRenderer::Cached* SdlRenderer::Upload(const TexturePtr& texture) {
 std::size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.id);
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>()(v);
+    h = h * 1000003u ^ std::hash<std::uint32_t>()(k.mod);
     return h;
 }
 
-SDL_Texture* SdlRenderer::Prescaled(const TexturePtr& texture, const SDL_Rect& src, int w, int h, bool cut) {
-    Scaled& e = scaled_[ScaledKey{texture->Id(), src.x, src.y, src.w, src.h, w, h}];
+SDL_Texture* SdlRenderer::Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h,
+                                   const std::uint8_t mod[4], bool cut) {
+    const std::uint32_t packed = static_cast<std::uint32_t>(mod[0]) << 24 | static_cast<std::uint32_t>(mod[1]) << 16 |
+                                 static_cast<std::uint32_t>(mod[2]) << 8 | mod[3];
+    Scaled& e = scaled_[ScaledKey{texture->Id(), src.x, src.y, src.w, src.h, w, h, packed}];
     const bool again = e.lastSeen >= presented_ - 1;
     e.lastSeen = presented_;
     if (e.texture) return e.texture;
-    // A copy that changes every frame (a tween on its scale) is stretched directly; one that
-    // the redrawn region cuts must be exact at once.
+    // A copy that changes every frame (a tween on its scale or alpha) is drawn directly; one
+    // that the redrawn region cuts must be exact at once.
     if (!again && !cut) return nullptr;
     SDL_Surface* from = texture->Surface();
     SDL_Surface* converted = nullptr;
@@ -286,7 +290,28 @@ SDL_Texture* SdlRenderer::Prescaled(const TexturePtr& texture, const SDL_Rect& s
     }
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Rect area = src;
-    if (to && SDL_SoftStretchLinear(from, &area, to, nullptr) == 0) e.texture = SDL_CreateTextureFromSurface(renderer_, to);
+    bool ok = false;
+    if (to) {
+        if (src.w == w && src.h == h) {
+            SDL_BlendMode before = SDL_BLENDMODE_NONE;
+            SDL_GetSurfaceBlendMode(from, &before);
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);  // a plain copy of the pixels
+            ok = SDL_BlitSurface(from, &area, to, nullptr) == 0;
+            SDL_SetSurfaceBlendMode(from, before);
+        } else {
+            ok = SDL_SoftStretchLinear(from, &area, to, nullptr) == 0;
+        }
+    }
+    if (ok && packed != 0xffffffffu) {
+        // RGBA32 is R, G, B, A in memory on every machine.
+        for (int y = 0; y < h; ++y) {
+            Uint8* p = static_cast<Uint8*>(to->pixels) + y * to->pitch;
+            for (int x = 0; x < w * 4; x += 4)
+                for (int c = 0; c < 4; ++c) p[x + c] = static_cast<Uint8>((p[x + c] * mod[c] + 127) / 255);
+        }
+    }
+    if (ok) e.texture = SDL_CreateTextureFromSurface(renderer_, to);
+    if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);
     if (to) SDL_FreeSurface(to);
     if (converted) SDL_FreeSurface(converted);
     e.source = texture;

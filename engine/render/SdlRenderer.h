@@ -78,7 +78,8 @@ private:
         std::uint8_t texel[4] = {0, 0, 0, 0};
     };
     const Cached* Upload(const TexturePtr& texture);
-    SDL_Texture* Prescaled(const TexturePtr& texture, const SDL_Rect& src, int w, int h, bool cut);
+    SDL_Texture* Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h, const std::uint8_t mod[4],
+                          bool cut);
     void DrawNow(const DrawQuad& quad);
     void DropUnusedTextures();
 
@@ -98,12 +99,13 @@ private:
     std::vector<DrawQuad> frame_;
     std::unordered_map<std::uint64_t, Cached> cache_;
 
-    // Software stretching is slow and, when a clip cuts it, lands on slightly other pixels
-    // than uncut. A stretched copy that stays the same from frame to frame is stretched once
-    // into its own picture and then copied pixel for pixel.
+    // Software stretching and tinting are slow, and a stretch cut by a clip lands on slightly
+    // other pixels than uncut. A stretched or tinted copy that stays the same from frame to
+    // frame is made once into its own picture, which is then copied pixel for pixel.
     struct ScaledKey {
         std::uint64_t id;
         int sx, sy, sw, sh, w, h;
+        std::uint32_t mod;
         friend bool operator==(const ScaledKey&, const ScaledKey&) = default;
     };
     struct ScaledHash {

@@ -127,7 +127,7 @@ TEST_F(RenderOffscreenTest, ScreenshotShowsSpritesTexturesAndLabels) {
     glass.localPosition = {200, -300, 0};
     auto& g = glass.AddComponent<Sprite>();
     g.atlas = "ui";
-    g.spriteName = "green";
+    g.spriteName = "halves";  // two colours: a tinted copy, not a fill
     g.width = g.height = 200;
     g.SetAlpha(0.5f);
 
@@ -148,39 +148,46 @@ TEST_F(RenderOffscreenTest, ScreenshotShowsSpritesTexturesAndLabels) {
     label.height = 200;
     label.color = {1, 1, 0, 1};
 
-    engine.StepFixed();
-    Picture shot(Shot());
-    ASSERT_TRUE(shot.Loaded());
-    ASSERT_EQ(shot.Width(), 540);
-    ASSERT_EQ(shot.Height(), 960);
+    // The first frame draws every picture directly; the next one from the pictures the renderer
+    // prepares for copies that stay the same (stretched and tinted once).
+    for (const char* frame : {"first frame", "second frame"}) {
+        SCOPED_TRACE(frame);
+        drawer->ForceRedraw();
+        engine.StepFixed();
+        Picture shot(Shot());
+        ASSERT_TRUE(shot.Loaded());
+        ASSERT_EQ(shot.Width(), 540);
+        ASSERT_EQ(shot.Height(), 960);
 
-    EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 255}));        // background
-    EXPECT_TRUE(Near(shot.At(140, 330), {255, 0, 0}));    // red square: 120..220 x 280..380
-    EXPECT_TRUE(Near(shot.At(125, 285), {255, 0, 0}));
-    EXPECT_TRUE(Near(shot.At(210, 375), {128, 0, 0}));
-    EXPECT_TRUE(Near(shot.At(115, 330), {0, 0, 255}));
-    EXPECT_TRUE(Near(shot.At(370, 630), {0, 128, 128}, 10));  // half-transparent green over blue
-    EXPECT_TRUE(Near(shot.At(125, 630), {0, 255, 0}));    // fill 0.5 shows the picture's left half,
-    EXPECT_TRUE(Near(shot.At(166, 630), {0, 255, 0}));    // green up to the middle
-    EXPECT_TRUE(Near(shot.At(200, 630), {0, 0, 255}));    // and nothing right of it
-    EXPECT_TRUE(Near(shot.At(270, 700), {255, 0, 0}));    // the bar: 260..280 x 680..780
-    EXPECT_TRUE(Near(shot.At(270, 800), {0, 0, 255}));
-    EXPECT_TRUE(Near(shot.At(290, 700), {0, 0, 255}));
+        EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 255}));        // background
+        EXPECT_TRUE(Near(shot.At(140, 330), {255, 0, 0}));    // red square: 120..220 x 280..380
+        EXPECT_TRUE(Near(shot.At(125, 285), {255, 0, 0}));
+        EXPECT_TRUE(Near(shot.At(210, 375), {128, 0, 0}));
+        EXPECT_TRUE(Near(shot.At(115, 330), {0, 0, 255}));
+        EXPECT_TRUE(Near(shot.At(330, 630), {0, 128, 128}, 10));  // half-transparent green over blue
+        EXPECT_TRUE(Near(shot.At(410, 630), {128, 0, 255}, 10));  // and magenta
+        EXPECT_TRUE(Near(shot.At(125, 630), {0, 255, 0}));    // fill 0.5 shows the picture's left half,
+        EXPECT_TRUE(Near(shot.At(166, 630), {0, 255, 0}));    // green up to the middle
+        EXPECT_TRUE(Near(shot.At(200, 630), {0, 0, 255}));    // and nothing right of it
+        EXPECT_TRUE(Near(shot.At(270, 700), {255, 0, 0}));    // the bar: 260..280 x 680..780
+        EXPECT_TRUE(Near(shot.At(270, 800), {0, 0, 255}));
+        EXPECT_TRUE(Near(shot.At(290, 700), {0, 0, 255}));
 
-    // The label: yellow strokes inside its printed box around pixel (270, 180), none outside.
-    const Vec2 size = label.PrintedSize() * 0.5f;
-    int yellow = 0, strayYellow = 0;
-    for (int y = 100; y < 260; ++y)
-        for (int x = 0; x < 540; ++x) {
-            Rgb p = shot.At(x, y);
-            if (p.r > 200 && p.g > 200 && p.b < 60) {
-                const bool inside = static_cast<float>(std::abs(x - 270)) <= size.x / 2 + 1 &&
-                                    static_cast<float>(std::abs(y - 180)) <= size.y / 2 + 1;
-                (inside ? yellow : strayYellow)++;
+        // The label: yellow strokes inside its printed box around pixel (270, 180), none outside.
+        const Vec2 size = label.PrintedSize() * 0.5f;
+        int yellow = 0, strayYellow = 0;
+        for (int y = 100; y < 260; ++y)
+            for (int x = 0; x < 540; ++x) {
+                Rgb p = shot.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b < 60) {
+                    const bool inside = static_cast<float>(std::abs(x - 270)) <= size.x / 2 + 1 &&
+                                        static_cast<float>(std::abs(y - 180)) <= size.y / 2 + 1;
+                    (inside ? yellow : strayYellow)++;
+                }
             }
-        }
-    EXPECT_GT(yellow, 200);
-    EXPECT_EQ(strayYellow, 0);
+        EXPECT_GT(yellow, 200);
+        EXPECT_EQ(strayYellow, 0);
+    }
 }
 
 TEST_F(RenderOffscreenTest, AWideOutputIsPillarboxedInBlack) {
