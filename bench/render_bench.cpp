@@ -2,7 +2,9 @@
 // runs and screenshots use): a full-screen background, 40 sprites of 150 x 150 canvas units with
 // alpha and 5 labels, at 1080 x 1920 and at 540 x 960 pixels. The sprites are dice pictures with
 // transparent corners, drawn at widget alpha 100 % (third argument 100) or faded to 85 % (85),
-// which costs SDL's software blitter much more. "Full" draws and presents every iteration;
+// which costs SDL's software blitter much more. "Full" draws and presents every iteration (the
+// renderer keeps stretched and tinted copies that stay the same, as on a still screen);
+// "Fading" changes every sprite's alpha each frame, so nothing can be kept (the worst case);
 // "Idle" is a frame whose draw list did not change, which is only built and compared.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -82,6 +84,20 @@ BENCHMARK(BM_FullFrame)
     ->Args({1080, 1920, 85})
     ->Args({540, 960, 85})
     ->Unit(benchmark::kMillisecond);
+
+void BM_FadingFrame(benchmark::State& state) {
+    BusyScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0.85f);
+    auto sprites = screen.engine.FindComponents<Sprite>();
+    int frame = 0;
+    for (auto _ : state) {
+        const float alpha = (++frame % 2) ? 0.84f : 0.86f;
+        for (Sprite* s : sprites) s->SetAlpha(alpha);
+        benchmark::DoNotOptimize(screen.drawer->DrawFrame());
+    }
+    state.counters["partial"] = static_cast<double>(screen.drawer->PartialFrames()) / static_cast<double>(frame);
+    state.counters["sprites"] = static_cast<double>(sprites.size());
+}
+BENCHMARK(BM_FadingFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
 
 void BM_IdleFrame(benchmark::State& state) {
     BusyScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
