@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Engine.h"
@@ -25,22 +24,15 @@
 #include "game/flow/GameManager.h"
 #include "game/play/GameLayer.h"
 #include "game/services/SoundManager.h"
-#include "platform/Haptics.h"
 #include "platform/Platform.h"
+#include "support/FakePlatform.h"
+#include "support/GameRegistry.h"
 
 namespace bv::combattest {
 
 namespace fs = std::filesystem;
 
 inline fs::path DataDir() { return fs::path(BV_ASSET_DIR).parent_path() / "tests" / "game" / "data" / "combat"; }
-
-struct HapticsSpy : Haptics {
-    std::vector<std::string> calls;
-    void Initialize() override {}
-    void Release() override {}
-    void Haptic(HapticKind k) override { calls.push_back(k == HapticKind::Selection ? "selection" : "heavy"); }
-    void Vibrate() override { calls.push_back("vibrate"); }
-};
 
 /// Sits on the monster object beside Monster and sees every strike right after it.
 class StruckSpy : public Behaviour<StruckSpy> {
@@ -57,9 +49,7 @@ public:
 
 class CombatWorld {
 public:
-    explicit CombatWorld(const fs::path& assetRoot = BV_ASSET_DIR) : assets(assetRoot), loader(assets, registry) {
-        RegisterEngineTypes(registry);
-        RegisterGameTypes(registry);
+    explicit CombatWorld(const fs::path& assetRoot = BV_ASSET_DIR) : assets(assetRoot), loader(assets, test::GameRegistry()) {
         engine.services.assets = &assets;
         PlatformServices services;
         services.haptics = &haptics;
@@ -68,9 +58,8 @@ public:
     ~CombatWorld() { Platform::Install({}); }
 
     AssetDatabase assets;
-    ComponentRegistry registry;
     TemplateLoader loader;
-    HapticsSpy haptics;
+    fake::FakeHaptics haptics;
     Engine engine;  // last, so it and every component go first
 
     SceneObject* screen = nullptr;

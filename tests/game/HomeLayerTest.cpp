@@ -43,9 +43,9 @@ std::string SwitchPicture(SceneObject& o) {
 TEST(HomeLayerStartTest, ShowsBannerPlacesBackgroundAndBindsTheThreeButtons) {
     HomeTestScene s;
     ASSERT_NE(s.HomeRoot(), nullptr);
-    ASSERT_EQ(s.ads.bannersShown.size(), 1u);
-    EXPECT_EQ(s.ads.bannersShown[0].first, BannerSize::Standard);
-    EXPECT_EQ(s.ads.bannersShown[0].second, BannerPosition::Bottom);
+    ASSERT_EQ(s.ads.banners.size(), 1u);
+    EXPECT_EQ(s.ads.banners[0].first, BannerSize::Standard);
+    EXPECT_EQ(s.ads.banners[0].second, BannerPosition::Bottom);
     EXPECT_EQ(s.gm->BG->localPosition, (Vec3{0, 0, 0}));
 
     // Each button got exactly one handler on the game manager, in the template's names.
@@ -69,7 +69,7 @@ TEST(HomeLayerStartTest, ShowsBannerPlacesBackgroundAndBindsTheThreeButtons) {
 TEST(HomeLayerStartTest, NoBannerWhenNoneIsAvailable) {
     HomeTestScene s({.bannerAvailable = false});
     ASSERT_NE(s.HomeRoot(), nullptr);
-    EXPECT_TRUE(s.ads.bannersShown.empty());
+    EXPECT_TRUE(s.ads.banners.empty());
 }
 
 TEST(HomeLayerStartTest, AFreshHomeScreenStopsTheRollingSound) {

@@ -44,10 +44,10 @@ TEST_P(ShopOfferTest, ACompletedAdAddsToTheStockAndStoresItAtOnce) {
     s.gm->*c.stock = 5;
     s.Press(c.button);
     EXPECT_EQ(s.Sounding("click"), 1);
-    ASSERT_EQ(s.ads.rewardedShown.size(), 1u);
+    ASSERT_EQ(s.ads.rewarded.size(), 1u);
     EXPECT_EQ(s.gm->*c.stock, 5);  // nothing before the ad closes
 
-    s.ads.rewardedShown[0](true, "LocalAds");
+    s.ads.rewarded[0](true, "LocalAds");
     EXPECT_EQ(s.gm->*c.stock, 5 + c.perAd);
     EXPECT_EQ(s.store.GetInt(c.key, -1), 5 + c.perAd);
     EXPECT_EQ(s.LogCount("Closed rewarded from: LocalAds -> Completed True"), 1);
@@ -56,8 +56,8 @@ TEST_P(ShopOfferTest, ACompletedAdAddsToTheStockAndStoresItAtOnce) {
 TEST_P(ShopOfferTest, AnAbandonedAdOnlyLogs) {
     const OfferCase& c = GetParam();
     s.Press(c.button);
-    ASSERT_EQ(s.ads.rewardedShown.size(), 1u);
-    s.ads.rewardedShown[0](false, "HouseAds");
+    ASSERT_EQ(s.ads.rewarded.size(), 1u);
+    s.ads.rewarded[0](false, "HouseAds");
     EXPECT_EQ(s.gm->*c.stock, 0);
     EXPECT_FALSE(s.store.HasKey(c.key));
     EXPECT_EQ(s.LogCount("Closed rewarded from: HouseAds -> Completed False"), 1);
@@ -66,12 +66,12 @@ TEST_P(ShopOfferTest, AnAbandonedAdOnlyLogs) {
 TEST_P(ShopOfferTest, TheGrantStillArrivesAfterThePopupWasClosed) {
     const OfferCase& c = GetParam();
     s.Press(c.button);
-    ASSERT_EQ(s.ads.rewardedShown.size(), 1u);
+    ASSERT_EQ(s.ads.rewarded.size(), 1u);
     s.Press("Shop/Panel/ShopCloseBtn");
     s.Frames(1);
     ASSERT_EQ(s.ShopRoot(), nullptr);
 
-    s.ads.rewardedShown[0](true, "LocalAds");
+    s.ads.rewarded[0](true, "LocalAds");
     EXPECT_EQ(s.gm->*c.stock, c.perAd);
     EXPECT_EQ(s.store.GetInt(c.key, -1), c.perAd);
 }
@@ -109,7 +109,7 @@ TEST_P(ShopOfferTest, WithNoAdReadyAPressOnlyFlashesTheIndicator) {
         EXPECT_FALSE(s.Indicator().ActiveSelf());
     }
     EXPECT_EQ(s.ads.rewardedAsked, 3);
-    EXPECT_TRUE(s.ads.rewardedShown.empty());
+    EXPECT_TRUE(s.ads.rewarded.empty());
     EXPECT_EQ(s.gm->*c.stock, 0);
     for (auto& line : s.log) EXPECT_EQ(line.find("Closed rewarded"), std::string::npos) << line;
 }
@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Offers, ShopOfferTest, ::testing::Values(kSilver, kGold
 TEST_F(ShopTest, OffersPayTheirOwnStockOnly) {
     s.Press(kSilver.button);
     s.Press(kGold.button);
-    ASSERT_EQ(s.ads.rewardedShown.size(), 2u);
-    s.ads.rewardedShown[1](true, "LocalAds");  // the gold ad closes first
-    s.ads.rewardedShown[0](true, "LocalAds");
+    ASSERT_EQ(s.ads.rewarded.size(), 2u);
+    s.ads.rewarded[1](true, "LocalAds");  // the gold ad closes first
+    s.ads.rewarded[0](true, "LocalAds");
     EXPECT_EQ(s.gm->DoubleDice, 3);
     EXPECT_EQ(s.gm->TripleDice, 2);
 }
@@ -132,7 +132,7 @@ TEST_F(ShopTest, LabelsShowTheCountersAndNoAdChangesThem) {
     EXPECT_EQ(LabelText("TripleDiceX3Label"), "+4");
     for (int i = 0; i < 4; ++i) {
         s.Press(i % 2 ? kGold.button : kSilver.button);
-        s.ads.rewardedShown.back()(true, "LocalAds");
+        s.ads.rewarded.back()(true, "LocalAds");
     }
     s.Frames(70);
     EXPECT_EQ(s.gm->DoubleDice, 6);
