@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
+#include "engine/render/FramePacer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tweener.h"
@@ -95,6 +98,25 @@ TEST_F(RenderDrawPassTest, DestroyedObjectsLeaveTheFrameTheyAreDestroyedIn) {
     EXPECT_EQ(Presented(1), 1);
     EXPECT_TRUE(renderer.LastFrame().empty());
     EXPECT_EQ(renderer.LastLayout().canvasWidth, 1080.0f);
+}
+
+TEST(FramePacerTest, SleepsToTheNextFrameAndDoesNotRaceAfterAStall) {
+    using Clock = std::chrono::steady_clock;
+    FramePacer pacer(60);
+    pacer.Wait();
+    const auto start = Clock::now();
+    std::int64_t reported = 0;
+    for (int i = 0; i < 6; ++i) reported += pacer.Wait();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    EXPECT_GE(took, 6 * 16000);  // never early
+    EXPECT_NEAR(static_cast<double>(reported), static_cast<double>(took), 2000.0);
+
+    // A long frame is reported as it was; the next one is paced afresh, not hurried.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GE(pacer.Wait(), 100000);
+    const auto after = Clock::now();
+    pacer.Wait();
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - after).count(), 15000);
 }
 
 }  // namespace
