@@ -28,11 +28,6 @@ void CopySampleAssets(const fs::path& to) {
     fs::copy_file(from / "scenes/Sample.json", to / "scenes/Sample.json");
 }
 
-void WriteFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 struct Rgba {
     int r, g, b, a;
 };
@@ -43,22 +38,22 @@ Rgba PixelAt(SDL_Surface* s, int x, int y) {
 }
 
 TEST(HeadlessRunTest, ScreenshotOfTheSampleSceneAtTheScreenSizeAndATapThatCounts) {
-    TempFolder dir;
-    CopySampleAssets(dir.Path() / "assets");
-    WriteFile(dir.Path() / "script.txt",
+    test::TempFolder dir("app");
+    CopySampleAssets(dir.Root() / "assets");
+    test::WriteWholeFile(dir.Root() / "script.txt",
               "# tap the sample's button once, then take a picture\n"
               "0.5 tap CountButton\n"
               "1.5 screenshot shots/sample.png\n");
-    fs::create_directories(dir.Path() / "shots");
+    fs::create_directories(dir.Root() / "shots");
     RunResult r = RunBrimvault("--headless --seconds 2 --screen 540x960 --script script.txt --seed 7"
                                " --assets assets --data-dir user --dump-state state.json",
-                               dir.Path());
+                               dir.Root());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::is_directory(dir.Path() / "user/data"));
+    EXPECT_TRUE(fs::is_directory(dir.Root() / "user/data"));
     EXPECT_NE(r.err.find("video driver dummy"), std::string::npos) << r.err;
 
     // The picture: the screen's size, and the sample's things where the scene puts them.
-    SDL_Surface* loaded = IMG_Load((dir.Path() / "shots/sample.png").c_str());
+    SDL_Surface* loaded = IMG_Load((dir.Root() / "shots/sample.png").c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -86,7 +81,7 @@ TEST(HeadlessRunTest, ScreenshotOfTheSampleSceneAtTheScreenSizeAndATapThatCounts
     SDL_FreeSurface(shot);
 
     // The tap reached the button's handler through the pointer, and the dump shows it.
-    auto state = nlohmann::json::parse(ReadWhole(dir.Path() / "state.json"));
+    auto state = nlohmann::json::parse(test::ReadWholeFile(dir.Root() / "state.json"));
     ASSERT_TRUE(state.contains("SampleCounter")) << state.dump(2);
     EXPECT_EQ(state["SampleCounter"]["clicks"], 1);
     EXPECT_EQ(state["SampleCounter"]["label"], "CountLabel");
@@ -102,54 +97,54 @@ TEST(HeadlessRunTest, ScreenshotOfTheSampleSceneAtTheScreenSizeAndATapThatCounts
 }
 
 TEST(HeadlessRunTest, ABrokenSceneExitsThreeNamingTheFileAndTheName) {
-    TempFolder dir;
-    CopySampleAssets(dir.Path() / "assets");
-    WriteFile(dir.Path() / "assets/templates/Broken.json",
+    test::TempFolder dir("app");
+    CopySampleAssets(dir.Root() / "assets");
+    test::WriteWholeFile(dir.Root() / "assets/templates/Broken.json",
               R"({"name": "Broken", "children": [{"name": "Inner", "components": [{"type": "Sprite", "atlas": "ui", "spriteName": "no_such_picture"}]}]})");
-    WriteFile(dir.Path() / "assets/scenes/Boot.json",
+    test::WriteWholeFile(dir.Root() / "assets/scenes/Boot.json",
               R"({"name": "Boot", "objects": [{"name": "Holder", "components": [{"type": "NoSuchComponent"}]}]})");
-    RunResult r = RunBrimvault("--headless --seconds 1 --assets assets --data-dir user", dir.Path());
+    RunResult r = RunBrimvault("--headless --seconds 1 --assets assets --data-dir user", dir.Root());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("brimvault: scenes/Boot.json: Holder: unknown component type 'NoSuchComponent'"),
               std::string::npos)
         << r.err;
 
     // Another run, the same folder: a boot scene that is fine but a sprite that is not.
-    WriteFile(dir.Path() / "assets/scenes/Boot.json",
+    test::WriteWholeFile(dir.Root() / "assets/scenes/Boot.json",
               R"({"name": "Boot", "objects": [{"name": "Holder", "children": [{"name": "Pic",
                   "components": [{"type": "Sprite", "atlas": "ui", "spriteName": "no_such_picture"}]}]}]})");
-    r = RunBrimvault("--headless --seconds 1 --assets assets --data-dir user", dir.Path());
+    r = RunBrimvault("--headless --seconds 1 --assets assets --data-dir user", dir.Root());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("scenes/Boot.json: Holder/Pic: Sprite"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("no_such_picture"), std::string::npos) << r.err;
 
     // No scene to start on at all, and an asset folder that is not there.
-    fs::remove(dir.Path() / "assets/scenes/Boot.json");
-    fs::remove(dir.Path() / "assets/scenes/Sample.json");
-    r = RunBrimvault("--headless --seconds 1 --assets assets --data-dir user", dir.Path());
+    fs::remove(dir.Root() / "assets/scenes/Boot.json");
+    fs::remove(dir.Root() / "assets/scenes/Sample.json");
+    r = RunBrimvault("--headless --seconds 1 --assets assets --data-dir user", dir.Root());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("scenes/Sample.json"), std::string::npos) << r.err;
-    r = RunBrimvault("--headless --seconds 1 --assets nowhere --data-dir user", dir.Path());
+    r = RunBrimvault("--headless --seconds 1 --assets nowhere --data-dir user", dir.Root());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
 }
 
 TEST(HeadlessRunTest, ABadScriptLineExitsTwoNamingTheLine) {
-    TempFolder dir;
-    WriteFile(dir.Path() / "s.txt", "0.5 tap A\n1 jump\n");
-    RunResult r = RunBrimvault("--headless --script s.txt --data-dir user", dir.Path());
+    test::TempFolder dir("app");
+    test::WriteWholeFile(dir.Root() / "s.txt", "0.5 tap A\n1 jump\n");
+    RunResult r = RunBrimvault("--headless --script s.txt --data-dir user", dir.Root());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("s.txt:2: unknown command 'jump'"), std::string::npos) << r.err;
 }
 
 TEST(HeadlessRunTest, ScriptQuitEndsTheRunAndTheDumpIsWritten) {
-    TempFolder dir;
-    CopySampleAssets(dir.Path() / "assets");
-    WriteFile(dir.Path() / "s.txt", "0.2 tap NotThere\n0.25 quit\n");
-    RunResult r = RunBrimvault("--headless --script s.txt --assets assets --data-dir user --dump-state d.json", dir.Path());
+    test::TempFolder dir("app");
+    CopySampleAssets(dir.Root() / "assets");
+    test::WriteWholeFile(dir.Root() / "s.txt", "0.2 tap NotThere\n0.25 quit\n");
+    RunResult r = RunBrimvault("--headless --script s.txt --assets assets --data-dir user --dump-state d.json", dir.Root());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("script: no active object NotThere"), std::string::npos) << r.err;
-    auto state = nlohmann::json::parse(ReadWhole(dir.Path() / "d.json"));
+    auto state = nlohmann::json::parse(test::ReadWholeFile(dir.Root() / "d.json"));
     EXPECT_EQ(state["SampleCounter"]["clicks"], 0);
 }
 

@@ -4,10 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
+
+#include "support/TempFolder.h"
 
 namespace bv {
 
@@ -17,38 +16,10 @@ struct RunResult {
     std::string err;
 };
 
-/// A fresh temporary folder, removed again with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("bv-app-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& rel) const { return (path_ / rel).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 /// `args` is pasted into a shell command line; callers keep it free of shell syntax. Runs in
 /// `workDir` when given.
 inline RunResult RunBrimvault(const std::string& args, const std::filesystem::path& workDir = {}) {
-    TempFolder io;
+    test::TempFolder io("app");
     const std::string binary = std::string(BV_BINARY_DIR) + "/brimvault";
     std::string command;
     if (!workDir.empty()) command += "cd '" + workDir.string() + "' && ";
@@ -56,8 +27,8 @@ inline RunResult RunBrimvault(const std::string& args, const std::filesystem::pa
     const int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadWhole(io / "out");
-    r.err = ReadWhole(io / "err");
+    r.out = test::ReadWholeFile(io / "out");
+    r.err = test::ReadWholeFile(io / "err");
     return r;
 }
 

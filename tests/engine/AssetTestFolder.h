@@ -2,35 +2,15 @@
 // A throwaway asset folder for tests: files are written into a fresh temporary directory
 // that is removed again with the object.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <vector>
+
+#include "support/TempFolder.h"
 
 namespace bv::test {
 
-class AssetTestFolder {
+class AssetTestFolder : public TempFolder {
 public:
-    AssetTestFolder() {
-        std::random_device rd;
-        root_ = std::filesystem::temp_directory_path() / ("bv-assets-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(root_);
-    }
-    ~AssetTestFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    AssetTestFolder(const AssetTestFolder&) = delete;
-    AssetTestFolder& operator=(const AssetTestFolder&) = delete;
-
-    const std::filesystem::path& Root() const { return root_; }
-
-    void Write(const std::string& rel, const std::string& text) const {
-        auto file = root_ / rel;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    AssetTestFolder() : TempFolder("assets") {}
 
     /// A flat rectangle picture of the given raster size.
     void WriteSvg(const std::string& rel, int w, int h, const std::string& fill = "#ff0000") const {
@@ -61,9 +41,6 @@ public:
         data.append(bytes, '\0');
         Write(rel, data);
     }
-
-private:
-    std::filesystem::path root_;
 };
 
 }  // namespace bv::test

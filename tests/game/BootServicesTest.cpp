@@ -65,14 +65,13 @@ TEST(BuildSettingsTest, AWrongValueIsLoggedAsAnErrorAndTheRestStillCounts) {
 
 struct StandInTest : ::testing::Test {
     test::LogCapture log;
-    fs::path dir = test::FreshTempDir("standins");
+    test::TempFolder folder{"standins"};
+    fs::path dir = folder.Root();
     std::unique_ptr<Database> db = std::make_unique<Database>(dir / "brimvault.db");
     EventLog events{*db};
     Engine engine;
     ~StandInTest() override {
-        db.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        db.reset();  // closed before its folder goes
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.StepFixed();

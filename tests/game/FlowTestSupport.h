@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <functional>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +34,7 @@
 #include "platform/Platform.h"
 #include "platform/SocialSdk.h"
 #include "platform/local/HapticsCounter.h"
+#include "support/TempFolder.h"
 
 namespace bv::test {
 
@@ -191,25 +190,6 @@ struct StubShopPopup : Behaviour<StubShopPopup> {
 
 // ---- the asset folder ------------------------------------------------------------------
 
-inline fs::path FreshTempDir(const std::string& tag) {
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("bv-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
-
-inline std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
 /// The real assets (without the screen templates, which are other screens' work) plus the
 /// stand-in templates of tests/game/data.
 inline void CopyGameAssets(const fs::path& to) {
@@ -254,7 +234,8 @@ struct LogCapture {
 struct FlowWorld {
     LogCapture log;
     FakePlatform platform;
-    fs::path root = FreshTempDir("flow");
+    TempFolder folder{"flow"};
+    fs::path root = folder.Root();
     fs::path assetsDir = root / "assets";
     std::unique_ptr<Database> db;
     std::unique_ptr<KeyValueStore> store;
@@ -291,12 +272,10 @@ struct FlowWorld {
         assets.reset();
         store.reset();
         db.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     /// A table of the asset copy replaced before anything reads it.
-    void WriteTable(const std::string& text) const { WriteFile(assetsDir / "Brimvault.json", text); }
+    void WriteTable(const std::string& text) const { WriteWholeFile(assetsDir / "Brimvault.json", text); }
 
     Engine& MakeEngine() {
         engine.reset();  // one engine at a time: the old one must be gone before the next is current

@@ -245,7 +245,7 @@ TEST_F(GameManagerTest, NextFloorBuildsAFreshScreenBehindAFadeInOnly) {
 }
 
 TEST_F(GameManagerTest, MissingMonsterPicturesKeepTheScreensOwnSize) {
-    std::string table = test::ReadFile(world.assetsDir / "Brimvault.json");
+    std::string table = test::ReadWholeFile(world.assetsDir / "Brimvault.json");
     const std::string from = "\"Monster\": \"Monsters/slime\"";
     table.replace(table.find(from), from.size(), "\"Monster\": \"Monsters/nobody\"");
     world.WriteTable(table);

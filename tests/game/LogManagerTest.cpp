@@ -3,36 +3,27 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/scene/Engine.h"
 #include "game/services/LogManager.h"
+#include "support/TempFolder.h"
 
 namespace bv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct LogManagerTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("bv-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TempFolder folder{"log"};
+    fs::path root = folder.Root();
     void SetUp() override {
-        fs::remove_all(root);
         fs::create_directories(root / "data");
         Application::SetDataPath(root / "data");
         Log::SetEchoToStderr(false);
     }
     void TearDown() override {
         Log::SetEchoToStderr(true);
-        fs::remove_all(root);
     }
 };
 
@@ -57,7 +48,7 @@ TEST_F(LogManagerTest, EntriesFollowTheFormatWithAndWithoutStackTraces) {
     Log::Info("Closed rewarded from: house -> Completed True");
     Log::Write(LogKind::Exception, "line one\nline two", "at Monster.Update\nat frame");
     log.LogError("direct");
-    const std::string text = ReadAll(log.LogFilePath);
+    const std::string text = test::ReadWholeFile(log.LogFilePath);
     const std::string time = R"(\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d{2}:\d{2} [AP]M)";
     std::regex expected(time + R"(\t\[Log\] Closed rewarded from: house -> Completed True\n\t\n\n)" +
                         time + R"(\t\[Exception\] line one\nline two\n\tat Monster.Update\nat frame\n\n)" +

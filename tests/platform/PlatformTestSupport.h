@@ -1,39 +1,19 @@
 #pragma once
 // Shared set-up of the stand-in tests: an engine with input, a user database in a fresh
 // temporary folder (removed again) and its events table.
-#include <filesystem>
-#include <memory>
-#include <random>
+#include <cstddef>
 #include <string>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Database.h"
 #include "platform/EventLog.h"
+#include "support/TempFolder.h"
 
 namespace bv::test {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        root_ = std::filesystem::temp_directory_path() / ("bv-platform-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(root_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Root() const { return root_; }
-
-private:
-    std::filesystem::path root_;
-};
-
 struct StandInWorld {
-    TempFolder folder;
+    TempFolder folder{"platform"};
     Engine engine;
     Input input{engine};
     Database db{folder.Root() / "data" / "brimvault.db"};
