@@ -1,22 +1,12 @@
 #include "platform/EventLog.h"
 
-#include <ctime>
-
+#include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "engine/store/Database.h"
 
 namespace bv {
 
 namespace {
-std::string IsoNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    return buf;
-}
-
 std::vector<EventLog::Event> ReadRows(Statement& s) {
     std::vector<EventLog::Event> out;
     while (s.Step()) out.push_back({s.ColumnInt(0), s.ColumnText(1), s.ColumnText(2), s.ColumnText(3), s.ColumnText(4)});
@@ -34,7 +24,7 @@ void EventLog::Record(const std::string& service, const std::string& call, const
     Log::Info("[" + service + "] " + call + (args.empty() ? std::string() : " " + args));
     try {
         auto s = db_.Prepare("INSERT INTO events (time, service, call, args) VALUES (?1, ?2, ?3, ?4)");
-        s.BindText(1, IsoNow()).BindText(2, service).BindText(3, call).BindText(4, args);
+        s.BindText(1, LocalDateTimeText()).BindText(2, service).BindText(3, call).BindText(4, args);
         s.Step();
     } catch (const std::exception& e) {
         Log::Error(std::string("events table: ") + e.what());

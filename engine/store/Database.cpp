@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <ctime>
 #include <system_error>
 
+#include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 
 namespace bv {
@@ -18,14 +18,7 @@ std::string ErrorText(sqlite3* db, int rc) {
 }
 
 // Local time as YYYYMMDD-HHMMSS, so moved-aside files sort by when they broke.
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
+std::string TimeStamp() { return LocalTimeText("%Y%m%d-%H%M%S"); }
 
 // Failures that say nothing about the file itself: another process holds it, or the
 // machine is out of memory or disk. Renaming the file then would throw away good progress.

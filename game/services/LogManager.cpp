@@ -1,11 +1,11 @@
 #include "game/services/LogManager.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Uuid.h"
 #include "engine/scene/Engine.h"
 
@@ -90,9 +90,7 @@ std::string LogManager::FormatEntry(const std::string& time, LogKind kind, const
 }
 
 std::string LogManager::NowText() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = LocalNow();
     int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,

@@ -2,8 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
-
+#include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "engine/store/Database.h"
 
@@ -68,13 +67,6 @@ std::string LeaderboardTable::LastReportedBoard() const {
     return s.Step() ? s.ColumnText(0) : std::string();
 }
 
-std::string LeaderboardTable::Now() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    return buf;
-}
+std::string LeaderboardTable::Now() { return LocalDateTimeText(); }
 
 }  // namespace bv
