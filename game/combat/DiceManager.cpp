@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneInstance.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/BulletDice.h"
@@ -14,11 +15,7 @@ namespace bv {
 
 Ref<DiceManager> DiceManager::_instance;
 
-DiceManager* DiceManager::Instance() {
-    if (!_instance)
-        if (auto* e = Engine::TryCurrent()) _instance = e->FindComponent<DiceManager>();
-    return _instance.Get();
-}
+DiceManager* DiceManager::Instance() { return SceneInstance(_instance); }
 
 void DiceManager::CreateDice(DiceType type, int count) {
     if (count < 1) return;

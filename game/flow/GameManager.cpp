@@ -9,6 +9,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneInstance.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
@@ -24,14 +25,7 @@ namespace bv {
 
 Ref<GameManager> GameManager::_instance;
 
-GameManager* GameManager::Instance() {
-    if (!_instance) {
-        Engine* engine = Engine::TryCurrent();
-        if (!engine) return nullptr;
-        _instance = engine->FindComponent<GameManager>();
-    }
-    return _instance.Get();
-}
+GameManager* GameManager::Instance() { return SceneInstance(_instance); }
 
 namespace {
 

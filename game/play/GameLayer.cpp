@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneInstance.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
@@ -20,14 +21,7 @@ namespace bv {
 
 Ref<GameLayer> GameLayer::_instance;
 
-GameLayer* GameLayer::Instance() {
-    if (!_instance) {
-        Engine* engine = Engine::TryCurrent();
-        if (!engine) return nullptr;
-        _instance = engine->FindComponent<GameLayer>();
-    }
-    return _instance.Get();
-}
+GameLayer* GameLayer::Instance() { return SceneInstance(_instance); }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/core/LocalTime.h"
 #include "engine/core/Uuid.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneInstance.h"
 
 namespace bv {
 
@@ -32,11 +33,7 @@ struct LogManager::Sink {
 
 Ref<LogManager> LogManager::_instance;
 
-LogManager* LogManager::Instance() {
-    if (!_instance)
-        if (auto* e = Engine::TryCurrent()) _instance = e->FindComponent<LogManager>();
-    return _instance.Get();
-}
+LogManager* LogManager::Instance() { return SceneInstance(_instance); }
 
 void LogManager::Init() {
     sink_ = std::make_shared<Sink>();
