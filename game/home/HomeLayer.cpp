@@ -32,8 +32,14 @@ void BindToGameManager(SceneObject* button, GameManager& gm, const char* handler
     if (auto* b = button->GetComponent<Button>()) b->onClick.push_back(EventDelegate{Ref<Component>(&gm), handler});
 }
 
-void StoreSwitch(const char* key, bool on) {
-    if (auto* store = Engine::Current().services.store) store->SetInt(key, on ? 1 : 0);
+// Turns one of the game manager's switches over and saves it under `key`; false without a
+// game manager.
+bool FlipSwitch(bool GameManager::*field, const char* key) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return false;
+    gm->*field = !(gm->*field);
+    if (auto* store = Engine::Current().services.store) store->SetInt(key, gm->*field ? 1 : 0);
+    return true;
 }
 
 void SlideTo(SceneObject* o, Vec3 target) {
@@ -87,19 +93,11 @@ void HomeLayer::SetSpriteSoundVibrationOnOff() {
 
 // The switches are silent on purpose: a click right after turning sound off would be odd.
 void HomeLayer::OnClickSoundOnOff() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    gm->SoundOn = !gm->SoundOn;
-    StoreSwitch("SoundOn", gm->SoundOn);
-    SetSpriteSoundVibrationOnOff();
+    if (FlipSwitch(&GameManager::SoundOn, "SoundOn")) SetSpriteSoundVibrationOnOff();
 }
 
 void HomeLayer::OnClickVibrationOnOff() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    gm->VibrationOn = !gm->VibrationOn;
-    StoreSwitch("VibrationOn", gm->VibrationOn);
-    SetSpriteSoundVibrationOnOff();
+    if (FlipSwitch(&GameManager::VibrationOn, "VibrationOn")) SetSpriteSoundVibrationOnOff();
 }
 
 void HomeLayer::ExitHome() {
