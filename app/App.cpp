@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/LocalPlatform.h"
+#include "platform/local/LocalSocialSdk.h"
 #include "app/SampleCounter.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -159,6 +160,13 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     loader.LoadScene(loader.HasScene("Boot") ? "Boot" : "Sample", engine);
 
     ScriptRunner runner(std::move(script));
+    runner.onSocialVisibility = [&platform](bool shown) {
+        if (shown) {
+            platform.Social().ShowGame();
+        } else {
+            platform.Social().HideGame();
+        }
+    };
     const std::optional<std::int64_t> stopAt =
         options.seconds ? std::optional<std::int64_t>(static_cast<std::int64_t>(*options.seconds * 1e6 + 0.5)) : std::nullopt;
     bool firstFrameLogged = false;

@@ -1,6 +1,6 @@
 #pragma once
 // Timed input for tests and tools (--script FILE): one event a line,
-//     AT tap NAME | AT key back | AT screenshot FILE.png | AT quit
+//     AT tap NAME | AT key back | AT screenshot FILE.png | AT social hide|show | AT quit
 // AT in seconds from the start of the run; '#' starts a comment; blank lines are skipped.
 // Kept in a header so that tests can drive it on a small scene.
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@
 namespace bv {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Back, Screenshot, Quit };
+    enum class Kind { Tap, Back, Screenshot, Social, Quit };
     std::int64_t atMicros = 0;
     Kind kind = Kind::Quit;
     std::string argument;  // the object for tap, the file for screenshot
@@ -102,6 +103,11 @@ inline std::vector<ScriptCommand> ParseScript(std::string_view text, const std::
             if (rest.empty() || !EndsWithPng(rest)) throw fail("screenshot needs a FILE.png");
             c.kind = ScriptCommand::Kind::Screenshot;
             c.argument = std::string(rest);
+        } else if (verb == "social") {
+            // The social SDK's own screens covering the game and going away again.
+            if (rest != "hide" && rest != "show") throw fail("social takes 'hide' or 'show'");
+            c.kind = ScriptCommand::Kind::Social;
+            c.argument = std::string(rest);
         } else if (verb == "quit") {
             if (!rest.empty()) throw fail("quit takes nothing after it");
             c.kind = ScriptCommand::Kind::Quit;
@@ -120,6 +126,9 @@ inline std::vector<ScriptCommand> ParseScript(std::string_view text, const std::
 class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+
+    /// Receives `social hide` (false) and `social show` (true).
+    std::function<void(bool gameShown)> onSocialVisibility;
 
     /// Runs every command due by `nowMicros` (call after each frame with the run's clock).
     void RunDue(Engine& engine, std::int64_t nowMicros) {
@@ -165,6 +174,13 @@ private:
                     if (r->SaveScreenshot(c.argument)) Log::Info("script: screenshot " + c.argument);
                 } else {
                     Log::Error("script: no renderer for screenshot " + c.argument);
+                }
+                break;
+            case ScriptCommand::Kind::Social:
+                if (onSocialVisibility) {
+                    onSocialVisibility(c.argument == "show");
+                } else {
+                    Log::Error("script: no social service for 'social " + c.argument + "'");
                 }
                 break;
             case ScriptCommand::Kind::Quit: engine.Quit(); break;

@@ -54,6 +54,7 @@ TEST(ScriptParseTest, ABadLineIsNamedByFileAndNumber) {
         {"1 screenshot", "screenshot needs a FILE.png"},
         {"1 screenshot shot.jpg", "screenshot needs a FILE.png"},
         {"1 quit now", "quit takes nothing"},
+        {"1 social wave", "social takes 'hide' or 'show'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -130,6 +131,15 @@ TEST_F(ScriptRunTest, BackKeyScreenshotAndQuit) {
     EXPECT_TRUE(engine.QuitRequested());
     EXPECT_EQ(engine.FrameCount(), 60);
     EXPECT_FALSE(runner.Done());
+}
+
+TEST_F(ScriptRunTest, SocialHideAndShowReachTheSocialServiceAtTheirTime) {
+    ScriptRunner runner(ParseScript("0.5 social hide\n1 social show\n", "s"));
+    std::vector<std::pair<std::int64_t, bool>> calls;
+    runner.onSocialVisibility = [&](bool shown) { calls.emplace_back(engine.FrameCount(), shown); };
+    RunFrames(runner, 90);
+    EXPECT_EQ(calls, (std::vector<std::pair<std::int64_t, bool>>{{30, false}, {60, true}}));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ScriptRunTest, AMissingOrInactiveObjectIsLoggedAndTheScriptGoesOn) {
