@@ -61,12 +61,17 @@ void PlayManyTimes(std::vector<AudioSource*>& voices) {
     }
 }
 
-class AudioAllocationTest : public ::testing::TestWithParam<bool> {};
+// The backend to try (an enum rather than bool: gtest keeps bool parameters in a
+// std::vector<bool>, which g++ 12 warns about at -O2).
+enum class Backend { Silent, Mixer };
+
+class AudioAllocationTest : public ::testing::TestWithParam<Backend> {};
 
 TEST_P(AudioAllocationTest, PlayingAnEffectAllocatesNothing) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // never a real device, unless the environment says so
-    AudioSystem audio(GetParam(), 16);
-    if (GetParam() && audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device";
+    const bool useDevice = GetParam() == Backend::Mixer;
+    AudioSystem audio(useDevice, 16);
+    if (useDevice && audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device";
     Engine engine;
     audio.Attach(engine);
     AssetDatabase db(BV_ASSET_DIR);
@@ -90,8 +95,10 @@ TEST_P(AudioAllocationTest, PlayingAnEffectAllocatesNothing) {
     EXPECT_EQ(CountAllocations([&] { PlayManyTimes(voices); }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AudioAllocationTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Mixer" : "Silent"; });
+INSTANTIATE_TEST_SUITE_P(Backends, AudioAllocationTest, ::testing::Values(Backend::Silent, Backend::Mixer),
+                         [](const ::testing::TestParamInfo<Backend>& p) {
+                             return p.param == Backend::Mixer ? "Mixer" : "Silent";
+                         });
 
 }  // namespace
 }  // namespace bv
