@@ -1,23 +1,34 @@
 #include "ClipCatalog.h"
 
 #include "Effects.h"
+#include "HalfRate.h"
 #include "Music.h"
+#include "SampleRate.h"
 
 #include <array>
 
 namespace bv::synth {
+namespace {
+
+// Music is soft and has little above 10 kHz; at half the rate its file is
+// half the size.
+Buffer RenderMusicAtHalfRate() {
+    return HalveRateLooped(RenderMusicLoop());
+}
+
+}  // namespace
 
 std::span<const ClipRecipe> AllClips() {
     static constexpr std::array<ClipRecipe, 9> kClips = {{
-        {"click", &RenderClick},
-        {"dice_roll", &RenderDiceRoll},
-        {"dice_result", &RenderDiceResult},
-        {"dice_fly", &RenderDiceFly},
-        {"bomb", &RenderBomb},
-        {"damage", &RenderDamage},
-        {"gameover", &RenderGameOver},
-        {"nextfloor", &RenderNextFloor},
-        {"bgm", &RenderMusicLoop},
+        {"click", &RenderClick, kSampleRateHz},
+        {"dice_roll", &RenderDiceRoll, kSampleRateHz},
+        {"dice_result", &RenderDiceResult, kSampleRateHz},
+        {"dice_fly", &RenderDiceFly, kSampleRateHz},
+        {"bomb", &RenderBomb, kSampleRateHz},
+        {"damage", &RenderDamage, kSampleRateHz},
+        {"gameover", &RenderGameOver, kSampleRateHz},
+        {"nextfloor", &RenderNextFloor, kSampleRateHz},
+        {"bgm", &RenderMusicAtHalfRate, kSampleRateHz / 2},
     }};
     return kClips;
 }

@@ -81,16 +81,24 @@ Buffer RenderClick() {
 }
 
 Buffer RenderDiceRoll() {
-    constexpr double kLength = 1.2;
+    // A player may let the dice tumble for several seconds before stopping
+    // them; the rattle must last that long (the stop cuts it off anyway).
+    constexpr double kLength = 9.0;
+    constexpr double kThinOut = 7.5;  // from here the hand tires and the rattle thins
     Buffer clip = MakeBuffer(kLength);
     Noise noise(0xD1CE);
 
     // The cup is shaken about six times a second; each shake throws the dice
-    // against the wall in a quick cluster, with stray clicks in between.
-    for (double shake = 0.015; shake < kLength - 0.1; shake += 0.16) {
+    // against the wall in a quick cluster, with stray clicks in between. The
+    // hand's strength swells and eases every second or so, and the gaps drift,
+    // so a long tumble never sounds like a short loop.
+    double shake = 0.015;
+    while (shake < kLength - 0.1) {
+        const double swell = 0.82 + 0.18 * std::sin(2.0 * std::numbers::pi * 0.77 * shake);
+        const double tire = shake < kThinOut ? 1.0 : 1.0 - 0.7 * (shake - kThinOut) / (kLength - kThinOut);
         double t = shake + noise.Range(-0.012, 0.012);
         const int hits = noise.IntRange(3, 6);
-        double loudness = noise.Range(0.8, 1.0);
+        double loudness = noise.Range(0.8, 1.0) * swell * tire;
         for (int h = 0; h < hits && t < kLength - 0.06; ++h) {
             const KnockShape clack = DieClack(noise, h == 0 || noise.Range(0.0, 1.0) < 0.35);
             MixInto(clip, RenderKnock(clack, noise, 0.06), std::max(0.0, t), loudness);
@@ -101,9 +109,10 @@ Buffer RenderDiceRoll() {
         if (stray < kLength - 0.06 && noise.Range(0.0, 1.0) < 0.7) {
             // One draw per statement: argument order is up to the compiler,
             // and the bytes must not be.
-            const double strayLoudness = noise.Range(0.2, 0.4);
+            const double strayLoudness = noise.Range(0.2, 0.4) * tire;
             MixInto(clip, RenderKnock(DieClack(noise, false), noise, 0.05), stray, strayLoudness);
         }
+        shake += noise.Range(0.145, 0.175);
     }
 
     // Soften the top and drop the rumble so it rattles rather than hisses.
@@ -112,7 +121,7 @@ Buffer RenderDiceRoll() {
     for (double& sample : clip) {
         sample = dropRumble.Process(soften.Process(sample));
     }
-    FinishClip(clip, 0.003, 0.03, 1.6);
+    FinishClip(clip, 0.003, 0.3, 1.6);
     return clip;
 }
 

@@ -4,9 +4,11 @@
 
 namespace bv::synth {
 
-// Tempo and length of the background loop: 8 bars of 4/4 at 80 bpm.
+// Tempo and length of the background loop: 32 bars of 4/4 at 80 bpm, in four
+// eight-bar sections (theme, turn, theme again, bridge), 96 seconds.
 inline constexpr double kMusicBpm = 80.0;
-inline constexpr int kMusicBars = 8;
+inline constexpr int kMusicBars = 32;
+inline constexpr int kMusicSectionBars = 8;
 inline constexpr double kMusicBeatSeconds = 60.0 / kMusicBpm;
 inline constexpr double kMusicLoopSeconds = kMusicBars * 4 * kMusicBeatSeconds;
 

@@ -27,12 +27,15 @@ struct ExpectedClip {
     const char* name;
     double minSeconds;
     double maxSeconds;
+    std::uint32_t rateHz;
 };
 
+// The roll sound outlasts a long tumble; the music runs a minute and a half
+// before it repeats, at half rate to keep the file small.
 constexpr ExpectedClip kClips[] = {
-    {"click", 0.04, 0.10},     {"dice_roll", 1.0, 1.4}, {"dice_result", 0.2, 0.4},
-    {"dice_fly", 0.25, 0.45},  {"bomb", 0.45, 0.75},    {"damage", 0.15, 0.3},
-    {"gameover", 1.5, 2.1},    {"nextfloor", 1.2, 1.8}, {"bgm", 20.0, 30.0},
+    {"click", 0.04, 0.10, 44100},    {"dice_roll", 8.0, 10.0, 44100}, {"dice_result", 0.2, 0.4, 44100},
+    {"dice_fly", 0.25, 0.45, 44100}, {"bomb", 0.45, 0.75, 44100},     {"damage", 0.15, 0.3, 44100},
+    {"gameover", 1.5, 2.1, 44100},   {"nextfloor", 1.2, 1.8, 44100},  {"bgm", 90.0, 120.0, 22050},
 };
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
@@ -147,8 +150,8 @@ TEST_F(SynthOutputTest, EveryClipIsPcmMonoWithItsLengthAndLevel) {
         SCOPED_TRACE(clip.name);
         const Wav wav = Committed(clip.name);
         ASSERT_EQ(wav.error, "");
-        EXPECT_EQ(wav.sampleRate, 44100u);
-        const double seconds = static_cast<double>(wav.samples.size()) / 44100.0;
+        EXPECT_EQ(wav.sampleRate, clip.rateHz);
+        const double seconds = static_cast<double>(wav.samples.size()) / clip.rateHz;
         EXPECT_GE(seconds, clip.minSeconds);
         EXPECT_LE(seconds, clip.maxSeconds);
         const int peak = PeakOf(wav.samples);
@@ -177,11 +180,21 @@ TEST_F(SynthOutputTest, EffectsStartAndEndInSilence) {
     }
 }
 
+double RmsOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
+    double energy = 0.0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        energy += static_cast<double>(s[i]) * s[i];
+    }
+    return std::sqrt(energy / static_cast<double>(count));
+}
+
 TEST_F(SynthOutputTest, MusicIsAWholeNumberOfBarsThatLoopsWithoutAJump) {
     const Wav wav = Committed("bgm");
     ASSERT_EQ(wav.error, "");
     const std::vector<std::int16_t>& s = wav.samples;
-    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(bv::synth::kMusicLoopSeconds * 44100.0)));
+    const std::size_t rate = wav.sampleRate;
+    ASSERT_GT(rate, 0u);
+    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(bv::synth::kMusicLoopSeconds * 44100.0)) / 2);
 
     // Across the join the wave must bend no more sharply than it did in the
     // 50 ms leading up to it: a missing tail or a cut note shows up as a kink
@@ -191,19 +204,45 @@ TEST_F(SynthOutputTest, MusicIsAWholeNumberOfBarsThatLoopsWithoutAJump) {
     };
     const std::size_t n = s.size();
     int bendBefore = 0;
-    for (std::size_t i = n - 2205; i + 1 < n; ++i) {
+    for (std::size_t i = n - rate / 20; i + 1 < n; ++i) {
         bendBefore = std::max(bendBefore, bend(i - 1, i, i + 1));
     }
     EXPECT_LE(bend(n - 2, n - 1, 0), 2 * bendBefore);
     EXPECT_LE(bend(n - 1, 0, 1), 2 * bendBefore);
 
+    // The restart keeps its level: the bar before the seam and the bar after
+    // it are within 3 dB of each other.
+    const auto bar = static_cast<std::size_t>(std::lround(4.0 * bv::synth::kMusicBeatSeconds * static_cast<double>(rate)));
+    const double before = RmsOf(s, n - bar, bar);
+    const double after = RmsOf(s, 0, bar);
+    EXPECT_LT(std::abs(20.0 * std::log10(after / before)), 3.0) << "last bar " << before << ", first bar " << after;
+
     // And it plays all the way through: no silent second anywhere.
-    for (std::size_t start = 0; start + 44100 <= s.size(); start += 44100) {
-        double energy = 0.0;
-        for (std::size_t i = start; i < start + 44100; ++i) {
-            energy += static_cast<double>(s[i]) * s[i];
+    for (std::size_t start = 0; start + rate <= s.size(); start += rate) {
+        EXPECT_GT(RmsOf(s, start, rate), 1000.0) << "quiet second at " << start / rate;
+    }
+}
+
+TEST_F(SynthOutputTest, MusicSectionsAreNotOnePhraseRepeated) {
+    // Every section differs from the first one: their normalised correlation
+    // stays well below the ~1 of a repeated phrase. The third section brings
+    // the theme back with a bell over it, so it is the closest.
+    const Wav wav = Committed("bgm");
+    ASSERT_EQ(wav.error, "");
+    const std::vector<std::int16_t>& s = wav.samples;
+    const std::size_t section = s.size() / (bv::synth::kMusicBars / bv::synth::kMusicSectionBars);
+    ASSERT_GE(s.size() / section, 4u);
+    auto correlation = [&](std::size_t a, std::size_t b) {
+        double ab = 0.0, aa = 0.0, bb = 0.0;
+        for (std::size_t i = 0; i < section; ++i) {
+            ab += static_cast<double>(s[a + i]) * s[b + i];
+            aa += static_cast<double>(s[a + i]) * s[a + i];
+            bb += static_cast<double>(s[b + i]) * s[b + i];
         }
-        EXPECT_GT(std::sqrt(energy / 44100.0), 1000.0) << "quiet second at " << start / 44100;
+        return ab / std::sqrt(aa * bb);
+    };
+    for (std::size_t k = 1; k < 4; ++k) {
+        EXPECT_LT(correlation(0, k * section), 0.9) << "section " << k;
     }
 }
 

@@ -3,7 +3,6 @@
 // always be rebuilt byte for byte.
 
 #include "ClipCatalog.h"
-#include "SampleRate.h"
 #include "WavFile.h"
 
 #include <cstdio>
@@ -26,12 +25,12 @@ int main(int argc, char** argv) {
     for (const bv::synth::ClipRecipe& clip : bv::synth::AllClips()) {
         const std::filesystem::path path = outDir / (std::string(clip.name) + ".wav");
         const bv::synth::Buffer samples = clip.render();
-        if (!bv::synth::WriteWav(path.string(), samples, bv::synth::kSampleRateHz)) {
+        if (!bv::synth::WriteWav(path.string(), samples, clip.fileRateHz)) {
             std::fprintf(stderr, "bvsynth: cannot write %s\n", path.c_str());
             return 1;
         }
         std::printf("%-12s %6.3f s\n", std::string(clip.name).c_str(),
-                    static_cast<double>(samples.size()) / bv::synth::kSampleRate);
+                    static_cast<double>(samples.size()) / clip.fileRateHz);
     }
     return 0;
 }
