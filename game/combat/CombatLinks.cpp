@@ -1,5 +1,6 @@
 #include "game/combat/CombatLinks.h"
 
+#include "game/combat/DiceManager.h"
 #include "game/flow/HapticGate.h"
 #include "game/play/GameLayer.h"
 #include "game/services/SoundManager.h"
@@ -26,6 +27,13 @@ SceneObject* CombatLinks::MonsterObject() {
 SceneObject* CombatLinks::DicePanObject() {
     GameLayer* screen = GameLayer::Instance();
     return screen ? screen->DicePan.Get() : nullptr;
+}
+
+bool CombatLinks::VolleyInFlight() {
+    GameLayer* screen = GameLayer::Instance();
+    SceneObject* o = screen ? screen->DiceManager.Get() : nullptr;
+    DiceManager* dice = o ? o->GetComponent<DiceManager>() : nullptr;
+    return dice && dice->VolleyInFlight();
 }
 
 void CombatLinks::ReportRollEnd() {

@@ -28,6 +28,8 @@ public:
     static SceneObject* DicePanObject();
     /// Tells the play screen that the strikes of this roll are over (ROLLEND).
     static void ReportRollEnd();
+    /// Flying dice of the stopped roll are still to come (false without a dice set).
+    static bool VolleyInFlight();
 };
 
 }  // namespace bv

@@ -65,7 +65,18 @@ void DiceManager::OnFinalRoll() {
 }
 
 void DiceManager::AttackBullet(bv::Dice& dice, int diceValue) {
+    if (diceValue > 0) launchesDue_ += diceValue;
     StartRoutine(AttackBulletRoutine(Ref<bv::Dice>(dice), diceValue));
+}
+
+bool DiceManager::VolleyInFlight() const {
+    if (launchesDue_ > 0) return true;
+    SceneObject* pan = DicePan.Get();
+    if (!pan) return false;
+    for (auto& child : pan->Children())
+        if (auto* bullet = child->GetComponent<BulletDice>(); bullet && bullet->isMove && !child->PendingDestroy())
+            return true;
+    return false;
 }
 
 Routine DiceManager::AttackBulletRoutine(Ref<bv::Dice> dice, int diceValue) {
@@ -76,7 +87,11 @@ Routine DiceManager::AttackBulletRoutine(Ref<bv::Dice> dice, int diceValue) {
         // Dice replaced at a roll end take the rest of their volley with them; flying dice
         // already out finish on their own.
         bv::Dice* die = dice.Get();
-        if (!die || die->Object().PendingDestroy() || !DicePan) co_return;
+        if (!die || die->Object().PendingDestroy() || !DicePan) {
+            launchesDue_ -= diceValue - i;
+            co_return;
+        }
+        --launchesDue_;
 
         SceneObject& copy = CopyDie(*die);
         copy.localScale = {BulletScale, BulletScale, BulletScale};

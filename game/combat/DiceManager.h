@@ -54,6 +54,9 @@ public:
 
     /// Starts the volley of one stopped die: `diceValue` flying dice, one every 0.3 s.
     void AttackBullet(bv::Dice& dice, int diceValue);
+    /// Some flying die of the stopped dice is still to leave the pan or still in the air: the
+    /// roll is not over yet, whatever the pauses between hits.
+    bool VolleyInFlight() const;
     /// One flight path from the die at `startPosition`: pathResolution points on a fresh
     /// random curve that dips below the pan and ends on the monster.
     std::vector<Vec3> GetBulletPathPoints(Vec3 startPosition, bool isLeft);
@@ -61,6 +64,9 @@ public:
 
 private:
     static Ref<DiceManager> _instance;
+
+    /// Flying dice that the running launch routines have still to send.
+    int launchesDue_ = 0;
 
     Routine AttackBulletRoutine(Ref<bv::Dice> dice, int diceValue);
     /// A copy of a die as it lies on the pan, under the pan.

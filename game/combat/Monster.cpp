@@ -60,9 +60,13 @@ void Monster::Update(float deltaTime) {
         struckTime -= deltaTime;
         return;
     }
+    // With two or three dice the shared count can complete on a low die while the others'
+    // flying dice are still out, and a pause between their hits must not end the roll: it
+    // ends only once every flying die of it has struck.
+    const bool rollOver = isLastStruck && !CombatLinks::VolleyInFlight();
     if (HP > 0) {
         Idle();
-        if (isLastStruck) {
+        if (rollOver) {
             CombatLinks::ReportRollEnd();
             isLastStruck = false;
         }
@@ -70,7 +74,7 @@ void Monster::Update(float deltaTime) {
     }
     // Beaten: the roll ends when the fade does (DieEnd). While the flag stays set this runs
     // every frame and does nothing more.
-    if (isLastStruck) Die();
+    if (rollOver) Die();
 }
 
 void Monster::Die() {

@@ -13,8 +13,9 @@ namespace bv {
 
 /// The monster of the floor: every flying die that reaches it takes 10 hit points, shows its
 /// struck picture and shakes it. It also decides when a roll is over and tells the play
-/// screen: half a second without a hit after a hit that completed a die's count, or, once
-/// its hit points are gone, when the death fade that starts then has finished.
+/// screen: once every flying die of the roll has struck, half a second without a hit after a
+/// hit that completed a die's count, or, once its hit points are gone, when the death fade
+/// that starts then has finished.
 ///
 /// Its object carries the texture widget and four tweens set up in the scene: rotation (the
 /// idle wobble), position (the struck shake), colour and alpha (the death fade, whose end

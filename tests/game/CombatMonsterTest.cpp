@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,85 @@ TEST_F(MonsterTest, DeadMonsterBlinksStruckFirstEvery300msAndKeepsItsCount) {
     EXPECT_EQ(blink.frame, 4) << "counting on, not from the start";
     EXPECT_EQ(shown.mainTexture, m->IdleTexture);
 }
+
+// A volley of two or three dice whose low die completes the shared count first; the flying
+// dice still out are then held in the air for a second, as a slow flight would, so that the
+// hits pause for longer than half a second before the rest of the volley arrives.
+struct VolleyCase {
+    const char* name;
+    DiceType kind;
+    std::vector<int> faces;  // left to right
+    int hp;
+    PlayStateType after;  // what follows the roll end
+};
+
+void PrintTo(const VolleyCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldVolleyTest : public ::testing::TestWithParam<VolleyCase> {};
+
+TEST_P(HeldVolleyTest, RollEndsOnlyAfterEveryFlyingDieHasStruck) {
+    const VolleyCase& c = GetParam();
+    CombatWorld world;
+    world.Build();
+    Monster& m = *world.monster;
+    m.HpMax = m.HP = c.hp;
+    world.dice->DestroyDiceAll();
+    world.dice->CreateDice(c.kind, static_cast<int>(c.faces.size()));
+    world.Frames(1);
+    world.layer->OnRoll();
+    world.Frames(5);
+    for (size_t i = 0; i < c.faces.size(); ++i) world.dice->DiceList.at(i)->DiceValue = c.faces[i];
+
+    const int low = *std::min_element(c.faces.begin(), c.faces.end());
+    int lowHits = 0;
+    auto& spy = m.Object().AddComponent<StruckSpy>();
+    spy.onStruck = [&](int face) { lowHits += face == low; };
+    int rollStarts = 0;  // every roll end that leaves rolls starts the next roll
+    auto step = [&] {
+        world.Frames(1);
+        for (auto& sfx : world.SoundsStartedNow()) rollStarts += sfx == "dice_roll";
+    };
+    world.layer->OnFinalRoll();
+
+    int holdFrames = -1;
+    for (int f = 0; f < 900 && world.layer->PlayState == PlayStateType::FINALROLL; ++f) {
+        if (holdFrames < 0 && lowHits == low) holdFrames = 60;
+        if (holdFrames > 0) {
+            for (BulletDice* b : world.Flying()) b->speed = 0;
+            if (--holdFrames == 0)
+                for (BulletDice* b : world.Flying()) b->speed = BulletDice::StartSpeed;
+        }
+        step();
+    }
+    ASSERT_EQ(holdFrames, 0) << "the low die's hits came and the others were held";
+
+    int total = 0;
+    for (int face : c.faces) total += face;
+    EXPECT_EQ(static_cast<int>(spy.times.size()), total) << "every flying die struck before the roll ended";
+    EXPECT_TRUE(world.Flying().empty());
+    EXPECT_EQ(m.HP, c.hp - 10 * total);
+    EXPECT_EQ(world.layer->PlayState, c.after);
+    if (c.after == PlayStateType::ROLL) {
+        const double pause = world.engine.GameSeconds() - spy.times.back();
+        EXPECT_GE(pause, 0.5) << "and then by the half second after the last hit";
+        EXPECT_LE(pause, 0.5 + 2.0 / 60.0);
+        EXPECT_EQ(m.MonsterState, MonsterStateType::IDLE);
+    } else {
+        EXPECT_TRUE(m.Died()) << "a beaten monster dies once the volley is in, and the floor is cleared";
+    }
+
+    for (int f = 0; f < 120; ++f) step();
+    EXPECT_EQ(static_cast<int>(spy.times.size()), total) << "nothing strikes after the roll end";
+    EXPECT_EQ(rollStarts, c.after == PlayStateType::ROLL ? 1 : 0) << "one roll end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LowDieFirst, HeldVolleyTest,
+    ::testing::Values(VolleyCase{"SilverOneAndFive", DiceType::SILVER, {1, 5}, 200, PlayStateType::ROLL},
+                      VolleyCase{"SilverSixAndTwo", DiceType::SILVER, {6, 2}, 200, PlayStateType::ROLL},
+                      VolleyCase{"GoldSixOneTwo", DiceType::GOLD, {6, 1, 2}, 200, PlayStateType::ROLL},
+                      VolleyCase{"GoldSixOneTwoBeatsSeventy", DiceType::GOLD, {6, 1, 2}, 70, PlayStateType::END}),
+    [](const ::testing::TestParamInfo<VolleyCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace bv::combattest
