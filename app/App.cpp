@@ -11,23 +11,23 @@
 #include <stdexcept>
 
 #include "app/LocalPlatform.h"
-#include "platform/local/LocalSocialSdk.h"
 #include "app/SampleCounter.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/StateDump.h"
 #include "engine/assets/TemplateLoader.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
+#include "engine/mixer/AudioSystem.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/types/EngineTypes.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UiDrawer.h"
 #include "game/GameTypes.h"
+#include "platform/local/LocalSocialSdk.h"
 
 #ifndef BV_ASSET_DIR
 #define BV_ASSET_DIR "assets"

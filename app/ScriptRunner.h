@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Input.h"
 
 namespace bv {
 

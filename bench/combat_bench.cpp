@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/types/EngineTypes.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UiDrawer.h"

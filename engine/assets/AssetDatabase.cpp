@@ -7,8 +7,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/mixer/AudioClip.h"
+#include "engine/mixer/AudioSystem.h"
 #include "engine/scene/Reflection.h"
 
 namespace bv {

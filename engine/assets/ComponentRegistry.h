@@ -42,9 +42,4 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
 };
 
-/// Tweens, the Bezier spline, audio sources and every UI type.
-void RegisterEngineTypes(ComponentRegistry& registry);
-/// The UI toolkit's widgets and helpers (defined with the toolkit).
-void RegisterUiTypes(ComponentRegistry& registry);
-
 }  // namespace bv

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/mixer/AudioClip.h"
+#include "engine/mixer/AudioSystem.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflection.h"
 

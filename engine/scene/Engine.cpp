@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/tween/Tweener.h"
+#include "engine/scene/RealTimeComponent.h"
 
 namespace bv {
 
@@ -116,6 +116,29 @@ void Engine::RunUpdates(SceneObject& o) {
     for (size_t i = 0; i < o.children_.size(); ++i) RunUpdates(*o.children_[i]);
 }
 
+void Engine::RunRealTimePass() {
+    auto& list = realTimePass_;
+    const std::int64_t delta = static_cast<std::int64_t>(static_cast<double>(realDeltaTime_) * 1e6 + 0.5);
+    // Components that join during the pass (a tween started by a finished callback) run from
+    // the next pass.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        RealTimeComponent* c = list[i].Get();
+        if (!c) continue;
+        if (!c->IsLive() || c->Object().PendingDestroy()) {
+            c->inRealTimePass_ = false;
+            list[i] = nullptr;
+            continue;
+        }
+        Guard(c, "tween", [&] { c->TickRealTime(delta); });
+    }
+    std::erase_if(list, [](const Ref<RealTimeComponent>& r) {
+        RealTimeComponent* c = r.Get();
+        if (c && !c->IsLive()) c->inRealTimePass_ = false;
+        return !c || !c->IsLive();
+    });
+}
+
 void Engine::Step(std::int64_t realDeltaMicros) {
     if (realDeltaMicros < 0) realDeltaMicros = 0;
     ++frame_;
@@ -133,7 +156,7 @@ void Engine::Step(std::int64_t realDeltaMicros) {
     RunUpdates(*persistentRoot_);
     RunHooks(FramePhase::LateUpdate);
     scheduler_.Run(Clocks());
-    Tweener::RunAll(*this);
+    RunRealTimePass();
     RunHooks(FramePhase::Tweens);
     Flush();
     RunHooks(FramePhase::Draw);

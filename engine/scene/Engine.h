@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Scheduler.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scheduler.h"
 
 namespace bv {
 
@@ -15,7 +15,7 @@ enum class FramePhase { Input, LateUpdate, Tweens, Draw };
 
 /// The engine: the scene tree, the two clocks, the frame loop and the destroy queue.
 /// One engine is current at a time (the newest alive); game code reaches it through Current().
-class Tweener;
+class RealTimeComponent;
 class AssetDatabase;
 class Renderer;
 class AudioSystem;
@@ -125,12 +125,13 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    friend class Tweener;
+    friend class RealTimeComponent;
 
     void QueueStart(Component& c);
     void RunStarts();
     void RunUpdates(SceneObject& o);
     void RunHooks(FramePhase phase);
+    void RunRealTimePass();
     void DestroyNow(SceneObject& o);
 
     std::unique_ptr<SceneObject> sceneRoot_;
@@ -141,7 +142,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     Scheduler scheduler_;
-    std::vector<Ref<Tweener>> tweens_;
+    std::vector<Ref<RealTimeComponent>> realTimePass_;
     Engine* previous_ = nullptr;
 
     std::int64_t gameMicros_ = 0;

@@ -12,41 +12,13 @@ void Tweener::PlayFromStart() {
     elapsedMicros_ = 0;
     fresh_ = true;
     if (Enabled()) {
-        OnEnable();  // registers again if the pass dropped it
+        JoinRealTimePass();  // again, if the pass dropped it
     } else {
         SetEnabled(true);
     }
 }
 
-void Tweener::OnEnable() {
-    if (registered_) return;
-    registered_ = true;
-    GetEngine().tweens_.emplace_back(this);
-}
-
-void Tweener::RunAll(Engine& engine) {
-    auto& list = engine.tweens_;
-    const std::int64_t delta = static_cast<std::int64_t>(static_cast<double>(engine.RealDeltaTime()) * 1e6 + 0.5);
-    // Tweens started by a finished callback join the list and run from the next pass.
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Tweener* t = list[i].Get();
-        if (!t) continue;
-        if (!t->IsLive() || t->Object().PendingDestroy()) {
-            t->registered_ = false;
-            list[i] = nullptr;
-            continue;
-        }
-        Engine::Guard(t, "tween", [&] { t->Tick(delta); });
-    }
-    std::erase_if(list, [](const Ref<Tweener>& r) {
-        Tweener* t = r.Get();
-        if (t && !t->IsLive()) t->registered_ = false;
-        return !t || !t->IsLive();
-    });
-}
-
-void Tweener::Tick(std::int64_t realDeltaMicros) {
+void Tweener::TickRealTime(std::int64_t realDeltaMicros) {
     // The frame that starts a tween shows its start value; time counts from there.
     if (fresh_) {
         fresh_ = false;

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/EventDelegate.h"
+#include "engine/scene/RealTimeComponent.h"
 #include "engine/scene/SceneObject.h"
 
 namespace bv {
-
-class Engine;
 
 enum class TweenStyle { Once = 0, Loop = 1, PingPong = 2 };
 
@@ -18,7 +16,7 @@ enum class TweenStyle { Once = 0, Loop = 1, PingPong = 2 };
 /// f = min((elapsed - delay) / duration, 1) (looped or mirrored by its style). Enabling the
 /// component runs it; a once-tween writes its end value exactly, disables itself and then
 /// runs its finished callbacks, once.
-class Tweener : public Component {
+class Tweener : public RealTimeComponent {
 public:
     static constexpr const char* TypeName = "Tweener";
 
@@ -37,9 +35,6 @@ public:
     /// Seconds of real time this tween has run since it was (re)started.
     double ElapsedSeconds() const { return static_cast<double>(elapsedMicros_) / 1e6; }
 
-    /// The engine's tween pass.
-    static void RunAll(Engine& engine);
-
     template <class D>
     static void DescribeTween(TypeBuilder<D>& b) {
         b.Field("duration", &Tweener::duration)
@@ -51,14 +46,12 @@ public:
 protected:
     /// Writes the value at fraction t (0 = from, 1 = to).
     virtual void Apply(float t) = 0;
-    void OnEnable() override;
+    void TickRealTime(std::int64_t realDeltaMicros) override;
 
 private:
-    void Tick(std::int64_t realDeltaMicros);
 
     std::int64_t elapsedMicros_ = 0;
     bool fresh_ = true;
-    bool registered_ = false;
     float factor_ = 0;
 };
 

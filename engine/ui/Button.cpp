@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
 
 namespace bv {

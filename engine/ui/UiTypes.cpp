@@ -1,4 +1,5 @@
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/UiTypes.h"
+
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"

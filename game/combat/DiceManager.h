@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/assets/TemplateLoader.h"
-#include "engine/math/BezierSpline.h"
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/spline/BezierSpline.h"
 #include "game/combat/Dice.h"
 #include "game/combat/DiceType.h"
 

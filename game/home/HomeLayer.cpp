@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/EventDelegate.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ScreenManager.h"

@@ -1,11 +1,11 @@
 #include "game/play/GameLayer.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/DiceManager.h"
 #include "game/combat/Monster.h"

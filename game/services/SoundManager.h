@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/mixer/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Input.h"
 #include "platform/local/FullScreenOverlay.h"
 
 namespace bv {

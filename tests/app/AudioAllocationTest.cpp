@@ -8,7 +8,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/mixer/AudioSystem.h"
 #include "engine/scene/Engine.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiDrawer.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioClip.h"
+#include "engine/mixer/AudioClip.h"
 #include "engine/scene/Reflection.h"
 #include "tests/engine/AssetTestFolder.h"
 

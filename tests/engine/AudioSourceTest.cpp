@@ -5,8 +5,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/mixer/AudioSystem.h"
 #include "engine/scene/Engine.h"
 
 namespace bv {

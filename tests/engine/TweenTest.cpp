@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/math/BezierSpline.h"
 #include "engine/scene/Engine.h"
+#include "engine/spline/BezierSpline.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Sprite.h"
 

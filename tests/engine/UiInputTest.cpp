@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiTree.h"

@@ -53,6 +53,7 @@ TEST_F(AceSpriteChangerTest, NoNameHidesTheObjectAndANameShowsItAgain) {
 }
 
 struct NameCase {
+    const char* label;
     std::string prefix, name, full;
 };
 
@@ -67,8 +68,10 @@ TEST_P(AceSpriteChangerNameTest, FullNameIsPrefixThenName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AceSpriteChangerNameTest,
-                         ::testing::Values(NameCase{"", "dice3", "dice3"}, NameCase{"s_", "", "s_"},
-                                           NameCase{"n_", "frontdice6", "n_frontdice6"}));
+                         ::testing::Values(NameCase{"NoPrefix", "", "dice3", "dice3"},
+                                           NameCase{"NoName", "s_", "", "s_"},
+                                           NameCase{"Both", "n_", "frontdice6", "n_frontdice6"}),
+                         [](const ::testing::TestParamInfo<NameCase>& p) { return std::string(p.param.label); });
 
 TEST(AceSpriteChangerLookupTest, SpriteAddedLaterIsFoundOnTheNextChange) {
     Engine engine;

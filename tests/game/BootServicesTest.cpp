@@ -85,7 +85,7 @@ struct StandInTest : ::testing::Test {
     }
 };
 
-TEST_F(StandInTest, SocialSdkAnswersALittleLaterOnTheRealClockInitialisedWhenItsCallbackRuns) {
+TEST_F(StandInTest, SocialSdkInitialisesWhenItAnswersALittleLaterInRealTime) {
     LocalSocialSdk social(&events);
     bool initialisedInCallback = false;
     int callbacks = 0;

@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(Widths, DiceLayoutTest,
                                            LayoutCase{DiceType::NORMAL, 3, {-250, 0, 250}},
                                            LayoutCase{DiceType::SILVER, 1, {0}},
                                            LayoutCase{DiceType::SILVER, 2, {-176, 175}},
-                                           LayoutCase{DiceType::SILVER, 3, {-251, 0, 251}}));
+                                           LayoutCase{DiceType::SILVER, 3, {-251, 0, 251}}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& p) {
+                             const int n = p.param.count;
+                             return std::string(p.param.type == DiceType::NORMAL ? "Normal" : "Silver") +
+                                    (n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n));
+                         });
 
 TEST(DiceSetTest, CreateAddsToTheRowAndDestroyAllClearsIt) {
     CombatWorld world(DataDir());
@@ -168,7 +173,10 @@ TEST_P(DiceHapticTest, SwitchGatesTheHapticsButNotTheStopVibration) {
 
 INSTANTIATE_TEST_SUITE_P(Switch, DiceHapticTest,
                          ::testing::Values(HapticCase{true, {"selection", "vibrate", "heavy"}},
-                                           HapticCase{false, {"vibrate"}}));
+                                           HapticCase{false, {"vibrate"}}),
+                         [](const ::testing::TestParamInfo<HapticCase>& p) {
+                             return p.param.vibrationOn ? "On" : "Off";
+                         });
 
 TEST(DiceSetTest, EmptyRowStillSoundsAndVibratesButLaunchesNothing) {
     CombatWorld world;

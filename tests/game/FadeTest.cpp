@@ -30,7 +30,7 @@ struct FadeTest : ::testing::Test {
     };
 };
 
-TEST_F(FadeTest, FadeInSnapsOpaqueThenRevealsOverTheWholeDurationAndRunsItsEventAfterOneSecond) {
+TEST_F(FadeTest, FadeInSnapsOpaqueRevealsOverOneSecondThenRunsItsEvent) {
     widget.SetAlpha(0);
     std::int64_t ranAt = -1, startedAt = -1;
     InFrame([&] {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -20,6 +19,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/store/Database.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/types/EngineTypes.h"
 #include "engine/ui/TextureField.h"
 #include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"

@@ -276,7 +276,7 @@ TEST_F(GameManagerTest, ShopPopupOpensBesideTheCurrentScreen) {
     EXPECT_TRUE(sfx[0]->IsPlaying());
 }
 
-TEST_F(GameManagerTest, RankWithSignInFailingHidesTheIndicatorASecondLaterAndReportsNothing) {
+TEST_F(GameManagerTest, RankWithFailingSignInHidesTheIndicatorLaterAndReportsNothing) {
     GameManager& gm = world.StartMain();
     world.Frames(60);
     gm.OnClickRank();

@@ -104,7 +104,10 @@ TEST_P(HomeLayerNotchTest, OnlyTheFourBottomButtonsMoveUp) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HomeLayerNotchTest,
                          ::testing::Values(NotchCase{{1080, 1920}, false}, NotchCase{{1125, 2436}, true},
-                                           NotchCase{{1080, 2280}, false}));
+                                           NotchCase{{1080, 2280}, false}),
+                         [](const ::testing::TestParamInfo<NotchCase>& p) {
+                             return std::to_string(p.param.screen.w) + "x" + std::to_string(p.param.screen.h);
+                         });
 
 struct SwitchCase {
     const char* button;
@@ -118,7 +121,7 @@ void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.key; }
 
 class HomeLayerSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 
-TEST_P(HomeLayerSwitchTest, EachPressFlipsStoresAndShowsTheStateWithoutASound) {
+TEST_P(HomeLayerSwitchTest, EachPressFlipsStoresAndShowsItSilently) {
     const SwitchCase& c = GetParam();
     HomeTestScene s;
     SceneObject& sw = *s.HomeRoot()->FindChild(c.button);

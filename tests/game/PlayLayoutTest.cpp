@@ -21,7 +21,7 @@ struct LayoutCase {
 
 class PlayLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(PlayLayoutTest, ShiftsForAdsAndNotchFromTheTemplatePositions) {
+TEST_P(PlayLayoutTest, ShiftsTemplatePositionsForAdsAndNotch) {
     const LayoutCase& c = GetParam();
     PlayTestScene scene({.screen = c.screen, .canShowAds = c.canShowAds});
     GameLayer& layer = scene.StartPlay();

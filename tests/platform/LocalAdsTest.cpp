@@ -141,7 +141,7 @@ TEST_F(LocalAdsTest, BackKeyUnderAnAdDoesNotReachTheGame) {
     EXPECT_EQ(game.backSeen, 1);
 }
 
-TEST_F(LocalAdsTest, InterstitialCloseButtonAppearsAfterThreeSecondsAndTheCallbackFollowsTheClose) {
+TEST_F(LocalAdsTest, InterstitialOffersCloseAfterThreeSecondsAndCallsBackOnIt) {
     ASSERT_TRUE(ads.IsInterstitialAvailable());
     int closed = 0;
     float scaleSeenByCallback = -1;

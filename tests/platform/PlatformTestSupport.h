@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Database.h"
+#include "engine/ui/Input.h"
 #include "platform/EventLog.h"
 #include "support/TempFolder.h"
 

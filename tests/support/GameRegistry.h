@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/types/EngineTypes.h"
 #include "game/GameTypes.h"
 
 namespace bv::test {

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSystem.h"
+#include "engine/mixer/AudioSystem.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioClip.h"
+#include "engine/mixer/AudioClip.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,7 +1,9 @@
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/types/EngineTypes.h"
+
 #include "engine/audio/AudioSource.h"
-#include "engine/math/BezierSpline.h"
+#include "engine/spline/BezierSpline.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/UiTypes.h"
 
 namespace bv {
 

@@ -1,4 +1,4 @@
-#include "engine/math/BezierSpline.h"
+#include "engine/spline/BezierSpline.h"
 
 #include <algorithm>
 

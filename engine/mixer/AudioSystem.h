@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/mixer/AudioClip.h"
 
 namespace bv {
 
