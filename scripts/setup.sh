@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  sqlite3  # tools/gallery writes the saved progress of its later floors
 )
 
 missing=()

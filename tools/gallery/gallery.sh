@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Takes headless screenshots of every screen and state of the game at four
+# screen sizes, and lays each size out on a contact sheet, plus one sheet of
+# everything:
+#
+#     tools/gallery/gallery.sh [OUTDIR [WxH...]]
+#
+# OUTDIR defaults to build/gallery; the sizes to 1080x1920, 1125x2436 (a tall
+# notch screen), 1440x1920 (a wide one) and 480x800 (a small one).
+#
+# OUTDIR/<W>x<H>/NN-state.png    one picture per state and size
+# OUTDIR/contact-<W>x<H>.png     every state of one size
+# OUTDIR/contact-all.png         every state at every size
+#
+# Builds the release preset first. Every run plays the real game from a fresh
+# user folder with a fixed seed; later floors start from saved progress
+# written into that folder, as a player who got that far would have it.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+out=${1:-build/gallery}
+sizes=(1080x1920 1125x2436 1440x1920 480x800)
+[ $# -gt 1 ] && sizes=("${@:2}")
+
+scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target brimvault bvcontactsheet >/dev/null
+game=$root/build/release/brimvault
+sheet=$root/build/release/tools/gallery/bvcontactsheet
+font=$root/assets/fonts/DejaVuSans-Bold.ttf
+
+mkdir -p "$out"
+work=$out/runs  # scripts, logs and user folders, kept for a look afterwards
+rm -rf "$work"
+mkdir -p "$work"
+out=$(cd "$out" && pwd)
+
+# Taps on the dice pan that stop $1 rolls, from $2 seconds on, one every 4
+# seconds: a roll of three sixes is over in less, so every tap finds the dice
+# tumbling, and none is left over to land on a popup's buttons (the home
+# button lies over the pan).
+stop_rolls() {
+    local k
+    for k in $(seq 0 $(($1 - 1))); do echo "$(($2 + 4 * k)).5 tap DicePan"; done
+}
+
+# run NAME SIZE SEED [KEY=VALUE...]: plays $work/NAME.script at SIZE; the
+# saved keys, if any, are written before the run.
+run() {
+    local name=$1 size=$2 seed=$3
+    shift 3
+    local user=$work/user-$name-$size
+    rm -rf "$user"
+    if [ $# -gt 0 ]; then
+        # A first short run makes the user folder and its store the game's way.
+        "$game" --headless --screen "$size" --seconds 0.1 --data-dir "$user" >/dev/null 2>&1
+        local kv sql=""
+        for kv in "$@"; do sql+="INSERT OR REPLACE INTO prefs(key, value) VALUES ('${kv%%=*}', ${kv#*=});"; done
+        sqlite3 "$user/data/brimvault.db" "$sql"
+    fi
+    (cd "$out/$size" && "$game" --headless --screen "$size" --seed "$seed" --data-dir "$user" \
+        --script "$work/$name.script" >"$work/$name-$size.log" 2>&1) ||
+        { echo "gallery: the $name run at $size failed; its log:" >&2; tail -20 "$work/$name-$size.log" >&2; exit 1; }
+}
+
+# The boot scene, home, the shop and its rewarded video, the leaderboard. The
+# busy indicator keeps its second after the ad closes, so the shop closes later.
+cat >"$work/menus.script" <<'SCRIPT'
+0.5 screenshot 01-boot.png
+2.5 screenshot 02-home.png
+2.6 tap ShopBtn
+3.6 screenshot 03-shop.png
+3.7 tap DoubleDiceX3Btn
+5.0 screenshot 05-ad-rewarded.png
+9.0 screenshot 06-ad-rewarded-earned.png
+9.5 tap AdClose
+11.0 tap ShopCloseBtn
+12.0 tap RankBtn
+13.0 screenshot 04-leaderboard.png
+13.5 quit
+SCRIPT
+
+# Floor 1 cleared in two rolls (faces 5 and 4), the interstitial after the
+# next-floor button, and floor 2.
+{
+    echo "3 tap PlayBtn"
+    echo "4.6 screenshot 07-play-idle.png"
+    echo "5.3 screenshot 08-play-tumbling.png"
+    stop_rolls 2 5
+    echo "6.4 screenshot 09-play-in-flight.png"
+    echo "7.45 screenshot 10-play-hit.png"
+    echo "13.0 screenshot 11-play-death.png"
+    echo "15.0 screenshot 12-floor-cleared.png"
+    echo "16 tap NextFloorBtn"
+    echo "17 screenshot 13-ad-interstitial.png"
+    echo "20 screenshot 14-ad-interstitial-close.png"
+    echo "20.5 tap AdClose"
+    echo "22.5 screenshot 15-floor-2.png"
+    echo "23 quit"
+} >"$work/floor1.script"
+
+# Floor 58 with the plain die: its ten rolls fall short, the interstitial of
+# the run's first chance covers the game-over popup, the continue is paid by a
+# rewarded video, and its three rolls end in the second game over, with the
+# continue gone. The busy indicator holds taps for a second after each ad.
+{
+    echo "3 tap PlayBtn"
+    stop_rolls 10 5
+    echo "49 tap AdClose"
+    echo "50 screenshot 16-game-over.png"
+    echo "50.5 tap ContinueAD"
+    echo "56.5 tap AdClose"
+    stop_rolls 3 58
+    echo "73 screenshot 17-game-over-no-continue.png"
+    echo "73.5 quit"
+} >"$work/gameover.script"
+
+# Floor 70 with gold dice: with this seed the tenth roll fells the dragon.
+{
+    echo "3 tap PlayBtn"
+    echo "5.3 screenshot 18-floor-70.png"
+    stop_rolls 10 5
+    echo "50 screenshot 19-floor-70-conquered.png"
+    echo "50.5 quit"
+} >"$work/floor70.script"
+
+# A few later floors, rolling.
+{
+    echo "3 tap PlayBtn"
+    echo "5.3 screenshot later.png"
+    echo "6 quit"
+} >"$work/later.script"
+
+for size in "${sizes[@]}"; do
+    echo "gallery: $size" >&2
+    mkdir -p "$out/$size"
+    rm -f "$out/$size"/*.png
+    run menus "$size" 3
+    run floor1 "$size" 3
+    run gameover "$size" 5 Floor=58
+    run floor70 "$size" 5 Floor=70 TripleDice=60 CurDiceType=2
+    n=20
+    for floor in 12 27 45 58; do
+        run later "$size" 11 Floor=$floor DoubleDice=5 CurDiceType=1
+        mv "$out/$size/later.png" "$out/$size/$n-floor-$floor.png"
+        n=$((n + 1))
+    done
+    "$sheet" --out "$out/contact-$size.png" --font "$font" --columns 8 --height 360 \
+        --title "Brimvault at $size" "$out/$size"/*.png
+done
+
+# Everything on one sheet: a row per size.
+all=()
+for size in "${sizes[@]}"; do all+=("$out/$size"/*.png); done
+count=$(ls "$out/${sizes[0]}"/*.png | wc -l)
+"$sheet" --out "$out/contact-all.png" --font "$font" --columns "$count" --height 240 --folder-labels \
+    --title "Brimvault: every screen at ${sizes[*]}" "${all[@]}"
+echo "gallery: $(ls "$out"/*/*.png | wc -l) screenshots and $(ls "$out"/contact-*.png | wc -l) contact sheets in $out" >&2
