@@ -31,21 +31,13 @@ std::string FaultOf(const std::string& text) {
     return "no error";
 }
 
-TEST(LevelTableTest, ShippedTableHasSeventyPlayableRowsThatGetHarder) {
+TEST(LevelTableTest, ShippedTableHasSeventyPlayableRowsWithHitPointsThatNeverFall) {
     AssetDatabase assets(BV_ASSET_DIR);
     const GameDataInfo data = GameDataInfo::Parse(assets.ReadText("Brimvault.json"), "Brimvault.json");
     ASSERT_EQ(data.LevelInfos.size(), 70u);
     EXPECT_TRUE(data.Warnings(assets, "Brimvault.json").empty()) << data.Warnings(assets, "Brimvault.json")[0];
 
-    // A normal roll deals 35 on average, a silver 70 and a gold 105.
-    auto perRollNeeded = [&](int floor) {
-        const LevelInfo& r = data.LevelInfos[static_cast<size_t>(floor - 1)];
-        return static_cast<double>(r.HP) / r.RollCount;
-    };
-    EXPECT_LT(perRollNeeded(1), 35 * 0.5) << "the first floor falls with half-average normal rolls";
-    EXPECT_LT(perRollNeeded(20), 35.0) << "floors up to 20 fall to normal dice on average";
-    EXPECT_GT(perRollNeeded(70), 70.0) << "the top floor needs more than silver dice";
-    EXPECT_LT(perRollNeeded(70), 105.0) << "and stays within reach of gold dice";
+    // How hard the floors are is the curve test's business; here only the table's shape.
     for (size_t i = 0; i < data.LevelInfos.size(); ++i) {
         const LevelInfo& r = data.LevelInfos[i];
         EXPECT_EQ(r.Floor, static_cast<int>(i + 1));
