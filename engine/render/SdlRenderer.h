@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,7 +117,10 @@ private:
         std::weak_ptr<const Texture> source;
         std::int64_t lastSeen = -2;
     };
-    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    // A copy tweened in scale is a new key every frame and goes two seconds later: its map
+    // nodes come from a pool that keeps what is given back, so a steady frame allocates nothing.
+    std::pmr::unsynchronized_pool_resource scaledPool_;
+    std::pmr::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_{&scaledPool_};
     std::int64_t presented_ = 0;
 };
 

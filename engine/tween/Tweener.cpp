@@ -70,19 +70,27 @@ void TweenScale::Write(SceneObject& o, Vec3 v) { o.localScale = v; }
 Vec3 TweenRotation::Read(const SceneObject& o) { return o.localRotation; }
 void TweenRotation::Write(SceneObject& o, Vec3 v) { o.localRotation = v; }
 
+Widget* WidgetTarget::Get(SceneObject& o) {
+    if (!found_) {
+        found_ = true;
+        widget_ = o.GetComponent<Widget>();
+    }
+    return widget_.Get();
+}
+
 Color TweenColor::Read(const SceneObject& o) {
     auto* w = o.GetComponent<Widget>();
     return w ? w->color : Color{};
 }
-void TweenColor::Write(SceneObject& o, Color v) {
-    if (auto* w = o.GetComponent<Widget>()) w->color = {v.r, v.g, v.b, w->color.a};
+void TweenColor::Set(Color v) {
+    if (Widget* w = target_.Get(Object())) w->color = {v.r, v.g, v.b, w->color.a};
 }
 float TweenAlpha::Read(const SceneObject& o) {
     auto* w = o.GetComponent<Widget>();
     return w ? w->Alpha() : 1.0f;
 }
-void TweenAlpha::Write(SceneObject& o, float v) {
-    if (auto* w = o.GetComponent<Widget>()) w->SetAlpha(v);
+void TweenAlpha::Set(float v) {
+    if (Widget* w = target_.Get(Object())) w->SetAlpha(v);
 }
 
 }  // namespace bv

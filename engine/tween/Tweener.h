@@ -60,7 +60,7 @@ Tweener& PrepareTween(SceneObject& o, float duration, Tweener* existing, std::un
 }
 
 /// A tween of one value of type T; D supplies how the value is read from and written to
-/// its object (static Read and Write).
+/// its object (static Read, and static Write or a member Set).
 template <class D, class T>
 class ValueTween : public Behaviour<D, Tweener> {
 public:
@@ -80,7 +80,22 @@ public:
     }
 
 protected:
-    void Apply(float f) override { D::Write(this->Object(), Lerp(from, to, f)); }
+    void Apply(float f) override { static_cast<D&>(*this).Set(Lerp(from, to, f)); }
+    /// Writes a value each tween pass; a type that reaches a component overrides it with one
+    /// that keeps the component, so that a running tween looks nothing up.
+    void Set(T v) { D::Write(this->Object(), v); }
+};
+
+class Widget;
+
+/// What colour and alpha tweens write to: the object's widget, found on the first write.
+class WidgetTarget {
+public:
+    Widget* Get(SceneObject& o);
+
+private:
+    Ref<Widget> widget_;
+    bool found_ = false;
 };
 
 /// Position, scale and rotation (degrees) tweens of the object's local values.
@@ -111,7 +126,10 @@ class TweenColor : public ValueTween<TweenColor, Color> {
 public:
     static constexpr const char* TypeName = "TweenColor";
     static Color Read(const SceneObject& o);
-    static void Write(SceneObject& o, Color v);
+    void Set(Color v);
+
+private:
+    WidgetTarget target_;
 };
 
 class TweenAlpha : public ValueTween<TweenAlpha, float> {
@@ -119,7 +137,10 @@ public:
     static constexpr const char* TypeName = "TweenAlpha";
     TweenAlpha() { from = to = 1.0f; }
     static float Read(const SceneObject& o);
-    static void Write(SceneObject& o, float v);
+    void Set(float v);
+
+private:
+    WidgetTarget target_;
 };
 
 }  // namespace bv

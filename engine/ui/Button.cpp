@@ -40,7 +40,7 @@ const std::string& Button::SpriteFor(State s) const {
 }
 
 void Button::ApplySprite() {
-    Sprite* sprite = Object().GetComponent<Sprite>();
+    Sprite* sprite = sprite_.Get();
     if (!sprite) return;
     const std::string& name = SpriteFor(CurrentState());
     // Only on a change, so that code may set the sprite's name directly between state changes.
@@ -50,8 +50,9 @@ void Button::ApplySprite() {
 }
 
 void Button::Start() {
+    sprite_ = Object().GetComponent<Sprite>();
     if (normalSprite.empty())
-        if (Sprite* sprite = Object().GetComponent<Sprite>()) normalSprite = sprite->spriteName;
+        if (Sprite* sprite = sprite_.Get()) normalSprite = sprite->spriteName;
     ApplySprite();
 }
 

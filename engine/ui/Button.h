@@ -5,11 +5,11 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/EventDelegate.h"
+#include "engine/ui/Sprite.h"
 
 namespace bv {
 
 class AssetDatabase;
-class Sprite;
 
 /// Makes its object pressable. The hit area is the rectangle of the object's widget; the
 /// topmost live button under the pointer takes a press, and the click handlers run when the
@@ -65,6 +65,8 @@ private:
     void ApplySprite();
 
     std::string applied_;
+    // Found when the button starts: the state is applied every frame.
+    Ref<Sprite> sprite_;
 };
 
 }  // namespace bv

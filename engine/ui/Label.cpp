@@ -51,29 +51,31 @@ TexturePtr RenderText(TTF_Font* font, const std::string& text, TextAlignment ali
 
 }  // namespace
 
-void Label::Render(const Key& key) {
+void Label::Render(const Key& key, AssetDatabase* assets) {
     key_ = key;
+    renderedText_ = text;
+    // The font file only changes with the asset folder.
+    if (font_.empty()) font_ = FontFor(assets);
     rendered_ = true;
     fill_ = nullptr;
     outline_ = nullptr;
     ++renders_;
-    if (key.text.empty()) return;
-    TTF_Font* font = FontCache::Get(key.font, key.pixelSize);
+    if (text.empty()) return;
+    TTF_Font* font = FontCache::Get(font_, key.pixelSize);
     if (!font) return;
-    fill_ = RenderText(font, key.text, key.alignment, key.rgb);
+    fill_ = RenderText(font, text, key.alignment, key.rgb);
     if (key.outlinePixels > 0) {
         TTF_SetFontOutline(font, key.outlinePixels);
-        outline_ = RenderText(font, key.text, key.alignment, key.effectRgb);
+        outline_ = RenderText(font, text, key.alignment, key.effectRgb);
         TTF_SetFontOutline(font, 0);
     } else if (effect == TextEffect::Shadow) {
-        outline_ = RenderText(font, key.text, key.alignment, key.effectRgb);
+        outline_ = RenderText(font, text, key.alignment, key.effectRgb);
     }
 }
 
 void Label::Collect(DrawContext& ctx, const Transform2D& world) {
     const float ppu = ctx.layout.pixelsPerUnit;
     Key key;
-    key.text = text;
     key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ppu)));
     key.alignment = alignment;
     key.effect = effect;
@@ -87,12 +89,7 @@ void Label::Collect(DrawContext& ctx, const Transform2D& world) {
     }
     if (effect == TextEffect::Outline)
         key.outlinePixels = std::max(1, static_cast<int>(std::lround(effectDistance * ppu)));
-    // The font file only changes with the asset folder; look it up when the rest changed.
-    key.font = rendered_ ? key_.font : FontFor(ctx.assets);
-    if (!rendered_ || !(key == key_)) {
-        key.font = FontFor(ctx.assets);
-        Render(key);
-    }
+    if (!rendered_ || !(key == key_) || text != renderedText_) Render(key, ctx.assets);
     if (!fill_) {
         printed_ = {};
         return;

@@ -61,9 +61,9 @@ public:
     }
 
 private:
+    // What the rasterised text depends on besides the text and the font file, which are kept
+    // apart so that checking them each frame copies no string.
     struct Key {
-        std::string text;
-        std::string font;
         int pixelSize = 0;
         int outlinePixels = 0;
         TextAlignment alignment = TextAlignment::Center;
@@ -72,9 +72,11 @@ private:
         std::uint8_t effectRgb[3] = {0, 0, 0};
         friend bool operator==(const Key&, const Key&) = default;
     };
-    void Render(const Key& key);
+    void Render(const Key& key, AssetDatabase* assets);
 
     Key key_;
+    std::string renderedText_;
+    std::string font_;
     bool rendered_ = false;
     TexturePtr fill_;
     TexturePtr outline_;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiTree.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -15,22 +16,27 @@ void Walk(SceneObject& o, const Transform2D& parent, F& fn);
 
 template <class F>
 void WalkChildren(SceneObject& o, const Transform2D& world, F& fn) {
+    // Depth by depth, lowest first, tree order within one depth. Siblings use a depth or two,
+    // so a few passes over them cost less than sorting a copy of the list every frame.
     const auto& children = o.Children();
-    bool anyDepth = false;
-    for (auto& c : children)
-        if (DrawDepth(*c) != 0) {
-            anyDepth = true;
-            break;
+    const std::size_t count = children.size();  // children added by a visit join next frame
+    int depth = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < count; ++i) depth = std::min(depth, DrawDepth(*children[i]));
+    bool more = count > 0;
+    while (more) {
+        more = false;
+        int next = std::numeric_limits<int>::max();
+        for (std::size_t i = 0; i < count; ++i) {
+            const int d = DrawDepth(*children[i]);
+            if (d == depth) {
+                Walk(*children[i], world, fn);
+            } else if (d > depth && d <= next) {
+                next = d;
+                more = true;
+            }
         }
-    if (!anyDepth) {
-        for (std::size_t i = 0; i < children.size(); ++i) Walk(*children[i], world, fn);
-        return;
+        depth = next;
     }
-    std::vector<std::pair<int, SceneObject*>> order;
-    order.reserve(children.size());
-    for (auto& c : children) order.emplace_back(DrawDepth(*c), c.get());
-    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [d, c] : order) Walk(*c, world, fn);
 }
 
 template <class F>

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/scene/Engine.h"
-#include "engine/ui/Widget.h"
 
 namespace bv {
 
 void ExplosionEffect::Start() {
     // Whoever placed the burst set its size after creating it; the swell is relative to that.
     baseScale_ = Object().localScale;
+    widget_ = Object().GetComponent<Widget>();
     Show(0);
 }
 
@@ -24,7 +24,7 @@ void ExplosionEffect::Show(float t) {
     // Fast swell that eases out, and a fade that holds for a moment before it goes.
     const float swell = 1.0f + growth * (1.0f - (1.0f - t) * (1.0f - t));
     Object().localScale = baseScale_ * swell;
-    if (auto* w = Object().GetComponent<Widget>()) w->SetAlpha(1.0f - t * t);
+    if (Widget* w = widget_.Get()) w->SetAlpha(1.0f - t * t);
 }
 
 }  // namespace bv

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Widget.h"
 
 namespace bv {
 
@@ -28,6 +29,7 @@ private:
     void Show(float t);
 
     Vec3 baseScale_;
+    Ref<Widget> widget_;  // what fades, found at the start
     float elapsed_ = 0;
 };
 
