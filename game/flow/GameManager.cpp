@@ -13,7 +13,10 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
+#include "game/combat/Monster.h"
 #include "game/flow/FadeController.h"
+#include "game/home/HomeLayer.h"
+#include "game/play/GameLayer.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
 #include "platform/GamesService.h"
@@ -30,52 +33,6 @@ GameManager* GameManager::Instance() { return SceneInstance(_instance); }
 namespace {
 
 constexpr float kSwitchSeconds = 1.0f;
-
-/// A component of a given declared type name on `o` or below it, inactive objects included
-/// (a screen is configured before it is activated).
-Component* FindByTypeName(SceneObject& o, std::string_view typeName) {
-    for (auto& c : o.Components())
-        if (c->Type().name == typeName) return c.get();
-    for (auto& child : o.Children())
-        if (Component* c = FindByTypeName(*child, typeName)) return c;
-    return nullptr;
-}
-
-/// Sets a declared field from a JSON value, as a data file would.
-class AssetsOnly : public LoadContext {
-public:
-    explicit AssetsOnly(AssetDatabase& assets) : assets_(assets) {}
-    SceneObject& ResolveObject(const std::string& path) override {
-        throw LoadError("no object references here ('" + path + "')");
-    }
-    AssetDatabase& Assets() override { return assets_; }
-
-private:
-    AssetDatabase& assets_;
-};
-
-bool SetDeclaredField(Component& c, const std::string& field, const Json& value, AssetDatabase* assets) {
-    const FieldInfo* f = c.Type().FindField(field);
-    if (!f || !f->load) {
-        Log::Error(c.Type().name + " declares no field " + field + "; the play screen misses that value");
-        return false;
-    }
-    struct NoAssets : LoadContext {
-        SceneObject& ResolveObject(const std::string& path) override { throw LoadError("no object '" + path + "'"); }
-        AssetDatabase& Assets() override { throw LoadError("no asset folder"); }
-    } none;
-    try {
-        if (assets) {
-            AssetsOnly ctx(*assets);
-            f->load(c, value, ctx);
-        } else {
-            f->load(c, value, none);
-        }
-        return true;
-    } catch (const LoadError&) {
-        return false;
-    }
-}
 
 TexturePtr LoadTexture(const std::string& path) {
     AssetDatabase* assets = Engine::Current().services.assets;
@@ -208,21 +165,22 @@ void GameManager::SetGameState(GameStateType state) {
 
     if (state == GameStateType::GAMEPLAY) {
         ShowMap();
-        SceneObject& screen = GameLayer.Instantiate(*LayerPanel);
+        SceneObject& screen = GameLayerTemplate.Instantiate(*LayerPanel);
         CurLayer = screen;
-        Component* layer = FindByTypeName(screen, "GameLayer");
+        // Configured before it is activated, so the search takes inactive objects too.
+        auto* layer = screen.GetComponentInChildren<GameLayer>(true);
         ConfigurePlayScreen(screen, layer);
         screen.SetActive(true);
         if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3::One());
         if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr) {
-            Ref<Component> next = layer;
+            Ref<GameLayer> next = layer;
             fader->StartRoutine(fader->CoFadeIn(kSwitchSeconds, [next] {
-                if (Component* l = next.Get()) l->CallHandler("OnRoll");
+                if (GameLayer* l = next.Get()) l->OnRoll();
             }));
         }
     } else if (state == GameStateType::HOME) {
         ShowMap();
-        SceneObject& screen = HomeLayer.Instantiate(*LayerPanel);
+        SceneObject& screen = HomeLayerTemplate.Instantiate(*LayerPanel);
         CurLayer = screen;
         screen.SetActive(true);
         if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr)
@@ -230,29 +188,28 @@ void GameManager::SetGameState(GameStateType state) {
     }
 }
 
-void GameManager::ConfigurePlayScreen(SceneObject& screen, Component* layer) {
-    AssetDatabase* assets = GetEngine().services.assets;
+void GameManager::ConfigurePlayScreen(SceneObject& screen, GameLayer* layer) {
     if (layer) {
-        SetDeclaredField(*layer, "RollCountMax", CurLevelInfo.RollCount, assets);
-        SetDeclaredField(*layer, "RemainRollCount", CurLevelInfo.RollCount, assets);
+        layer->RollCountMax = CurLevelInfo.RollCount;
+        layer->RemainRollCount = CurLevelInfo.RollCount;
     } else {
         Log::Error("The play screen has no GameLayer component");
     }
 
-    Component* monster = FindByTypeName(screen, "Monster");
+    auto* monster = screen.GetComponentInChildren<Monster>(true);
     if (!monster) {
         Log::Error("The play screen has no Monster component");
         return;
     }
-    SetDeclaredField(*monster, "HpMax", CurLevelInfo.HP, assets);
-    SetDeclaredField(*monster, "HP", CurLevelInfo.HP, assets);
+    monster->HpMax = CurLevelInfo.HP;
+    monster->HP = CurLevelInfo.HP;
     // A picture that is not there leaves its field empty; play goes on without it.
     const bool named = !CurLevelInfo.Monster.empty();
     const std::string idlePath = named ? CurLevelInfo.Monster + "/idle" : std::string();
     const std::string struckPath = named ? CurLevelInfo.Monster + "/struck" : std::string();
     TexturePtr idle = LoadTexture(idlePath);
-    if (idle) SetDeclaredField(*monster, "IdleTexture", idlePath, assets);
-    if (LoadTexture(struckPath)) SetDeclaredField(*monster, "StruckTexture", struckPath, assets);
+    if (idle) monster->IdleTexture = idle;
+    if (TexturePtr struck = LoadTexture(struckPath)) monster->StruckTexture = std::move(struck);
 
     if (auto* widget = monster->Object().GetComponent<UITexture>()) {
         if (idle) {
@@ -273,7 +230,7 @@ void GameManager::NextFloor() {
 
 void GameManager::OnClickGameplay() {
     if (SceneObject* screen = CurLayer.Get())
-        if (Component* home = FindByTypeName(*screen, "HomeLayer")) home->CallHandler("ExitHome");
+        if (auto* home = screen->GetComponentInChildren<HomeLayer>(true)) home->ExitHome();
     if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3{3, 3, 3});
     if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr) {
         Ref<GameManager> self = *this;
@@ -291,7 +248,7 @@ void GameManager::FadeInGameLayer() {
 
 void GameManager::OnClickShop() {
     PlayClick();
-    SceneObject& popup = ShopPopupLayer.Instantiate(*LayerPanel);
+    SceneObject& popup = ShopPopupLayerTemplate.Instantiate(*LayerPanel);
     popup.SetActive(true);
 }
 

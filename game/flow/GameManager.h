@@ -15,6 +15,8 @@
 
 namespace bv {
 
+class GameLayer;
+
 // For the state dump only: the table and its rows are never set from a data file.
 template <>
 struct FieldTraits<LevelInfo> {
@@ -33,19 +35,18 @@ struct FieldTraits<GameDataInfo> {
 /// of the floor about to be played, and the switches between the home and play screens
 /// behind the fader. It also opens the shop, runs the busy indicator and the leaderboard.
 ///
-/// The screens are reached by their declared names only (the "GameLayer" component's
-/// RollCountMax, RemainRollCount and OnRoll; the "Monster" component's HpMax, HP,
-/// IdleTexture and StruckTexture; the "HomeLayer" component's ExitHome), so the flow does
-/// not depend on how each screen is built.
+/// The screens are built from templates and reached through their own classes: the play
+/// screen's GameLayer and Monster get the floor's rolls, hit points and pictures before it is
+/// shown; the home screen's HomeLayer is told when the player leaves it.
 class GameManager : public Behaviour<GameManager> {
 public:
     static constexpr const char* TypeName = "GameManager";
     static void Describe(TypeBuilder<GameManager>& b) {
         b.SingleInstance()
             .Field("BG", &GameManager::BG)
-            .Field("HomeLayer", &GameManager::HomeLayer)
-            .Field("GameLayer", &GameManager::GameLayer)
-            .Field("ShopPopupLayer", &GameManager::ShopPopupLayer)
+            .Field("HomeLayer", &GameManager::HomeLayerTemplate)
+            .Field("GameLayer", &GameManager::GameLayerTemplate)
+            .Field("ShopPopupLayer", &GameManager::ShopPopupLayerTemplate)
             .Field("Fader", &GameManager::Fader)
             .Field("Indicator", &GameManager::Indicator)
             .Field("uiRoot", &GameManager::uiRoot)
@@ -80,9 +81,10 @@ public:
     static constexpr float IndicatorHoldSeconds = 1.0f;
 
     Ref<SceneObject> BG;
-    TemplateRef HomeLayer;
-    TemplateRef GameLayer;
-    TemplateRef ShopPopupLayer;
+    // The templates of the screens; in data files they go by the screens' names ("HomeLayer").
+    TemplateRef HomeLayerTemplate;
+    TemplateRef GameLayerTemplate;
+    TemplateRef ShopPopupLayerTemplate;
     Ref<SceneObject> Fader;
     Ref<SceneObject> Indicator;
     Ref<UIRoot> uiRoot;
@@ -144,7 +146,7 @@ private:
     void LoadLevelTable();
     void ReadSavedProgress();
     void ShowMap();
-    void ConfigurePlayScreen(SceneObject& screen, Component* gameLayer);
+    void ConfigurePlayScreen(SceneObject& screen, GameLayer* layer);
     void HideIndicatorIfDue();
     void PlayClick();
 

@@ -21,6 +21,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/types/EngineTypes.h"
 #include "engine/ui/TextureField.h"
+#include "game/GameTypes.h"
 #include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"
 #include "game/services/InitManager.h"
@@ -144,54 +145,10 @@ struct FakePlatform {
     ~FakePlatform() { Platform::Install({}); }
 };
 
-// ---- stand-in screens: the names the flow reaches, nothing more --------------------------
-
-struct StubHomeLayer : Behaviour<StubHomeLayer> {
-    static constexpr const char* TypeName = "HomeLayer";
-    int exits = 0;
-    void ExitHome() { ++exits; }
-    static void Describe(TypeBuilder<StubHomeLayer>& b) { b.Handler("ExitHome", &StubHomeLayer::ExitHome); }
-};
-
-struct StubGameLayer : Behaviour<StubGameLayer> {
-    static constexpr const char* TypeName = "GameLayer";
-    int RollCountMax = 0;
-    int RemainRollCount = 0;
-    int rolls = 0;
-    std::int64_t rolledAtFrame = -1;
-    void OnRoll() {
-        ++rolls;
-        rolledAtFrame = GetEngine().FrameCount();
-    }
-    static void Describe(TypeBuilder<StubGameLayer>& b) {
-        b.Field("RollCountMax", &StubGameLayer::RollCountMax)
-            .Field("RemainRollCount", &StubGameLayer::RemainRollCount)
-            .Handler("OnRoll", &StubGameLayer::OnRoll);
-    }
-};
-
-struct StubMonster : Behaviour<StubMonster> {
-    static constexpr const char* TypeName = "Monster";
-    int HpMax = 0;
-    int HP = 0;
-    TexturePtr IdleTexture;
-    TexturePtr StruckTexture;
-    static void Describe(TypeBuilder<StubMonster>& b) {
-        b.Field("HpMax", &StubMonster::HpMax)
-            .Field("HP", &StubMonster::HP)
-            .Field("IdleTexture", &StubMonster::IdleTexture)
-            .Field("StruckTexture", &StubMonster::StruckTexture);
-    }
-};
-
-struct StubShopPopup : Behaviour<StubShopPopup> {
-    static constexpr const char* TypeName = "ShopPopupLayer";
-};
-
 // ---- the asset folder ------------------------------------------------------------------
 
-/// The real assets (without the screen templates, which are other screens' work) plus the
-/// stand-in templates of tests/game/data.
+/// The real assets plus the small screen templates of tests/game/data: the real screens'
+/// components on trees that hold only what the flow reaches.
 inline void CopyGameAssets(const fs::path& to) {
     const fs::path real = BV_ASSET_DIR;
     fs::create_directories(to);
@@ -253,17 +210,7 @@ struct FlowWorld {
         store = std::make_unique<KeyValueStore>(*db);
         assets = std::make_unique<AssetDatabase>(assetsDir);
         RegisterEngineTypes(registry);
-        registry.Register<FadeController>();
-        registry.Register<GameManager>();
-        registry.Register<InitManager>();
-        registry.Register<LogManager>();
-        registry.Register<ScreenManager>();
-        registry.Register<SoundManager>();
-        registry.Register<HapticsCounter>();
-        registry.Register<StubHomeLayer>();
-        registry.Register<StubGameLayer>();
-        registry.Register<StubMonster>();
-        registry.Register<StubShopPopup>();
+        RegisterGameTypes(registry);
         loader = std::make_unique<TemplateLoader>(*assets, registry);
     }
     ~FlowWorld() {

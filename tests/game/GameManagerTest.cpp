@@ -2,7 +2,10 @@
 
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
+#include "game/combat/Monster.h"
 #include "game/flow/HapticGate.h"
+#include "game/home/HomeLayer.h"
+#include "game/play/GameLayer.h"
 #include "platform/local/BuildSettings.h"
 #include "tests/game/FlowTestSupport.h"
 
@@ -20,11 +23,9 @@ struct GameManagerTest : ::testing::Test {
         auto* gm = GameManager::Instance();
         return gm ? gm->Indicator.Get() : nullptr;
     }
-    test::StubGameLayer* PlayScreen(GameManager& gm) {
-        return gm.CurLayer ? gm.CurLayer->GetComponent<test::StubGameLayer>() : nullptr;
-    }
-    test::StubMonster* Monster(GameManager& gm) {
-        return gm.CurLayer ? gm.CurLayer->GetComponentInChildren<test::StubMonster>() : nullptr;
+    GameLayer* PlayScreen(GameManager& gm) { return gm.CurLayer ? gm.CurLayer->GetComponent<GameLayer>() : nullptr; }
+    bv::Monster* Monster(GameManager& gm) {
+        return gm.CurLayer ? gm.CurLayer->GetComponentInChildren<bv::Monster>() : nullptr;
     }
 };
 
@@ -169,10 +170,10 @@ TEST_F(GameManagerTest, EnteringPlayBuildsAConfiguredScreenAndRollsWhenTheFadeEn
     world.Frames(1);
     EXPECT_EQ(world.PanelChildren(), std::vector<std::string>{"GameLayer(Clone)"});
     world.Frames(58);
-    EXPECT_EQ(layer->rolls, 0) << "59 frames are under a second";
+    EXPECT_EQ(layer->PlayState, PlayStateType::IDLE) << "59 frames are under a second";
     world.Frames(1);
-    EXPECT_EQ(layer->rolls, 1);
-    EXPECT_EQ(layer->rolledAtFrame, started + 60);
+    EXPECT_EQ(world.engine->FrameCount(), started + 60);
+    EXPECT_EQ(layer->PlayState, PlayStateType::ROLL);
     EXPECT_EQ(gm.BG->GetComponent<TweenScale>()->to, Vec3::One());
     world.Frames(1);
     EXPECT_EQ(FaderAlpha(), 0.0f);
@@ -202,12 +203,12 @@ TEST_F(GameManagerTest, PlayAfterAClearedFloorUsesTheNextRow) {
     gm.CurFloor = 2;
     gm.SetGameState(GameStateType::HOME);
     world.Frames(60);
-    auto* home = gm.CurLayer->GetComponent<test::StubHomeLayer>();
-    ASSERT_TRUE(home);
+    auto* home = gm.CurLayer->GetComponent<HomeLayer>();
+    ASSERT_TRUE(home && home->PlayBtn && home->PlayBtn->ActiveSelf());
     world.platform.calls.list.clear();
 
     gm.OnClickGameplay();
-    EXPECT_EQ(home->exits, 1);
+    EXPECT_FALSE(home->PlayBtn->ActiveSelf()) << "the home screen was told that the player leaves";
     EXPECT_EQ(FaderAlpha(), 0.0f) << "the fade-out starts from transparent";
     EXPECT_EQ(gm.GameState, GameStateType::HOME);
     auto* zoom = gm.BG->GetComponent<TweenScale>();
@@ -237,7 +238,7 @@ TEST_F(GameManagerTest, NextFloorBuildsAFreshScreenBehindAFadeInOnly) {
     EXPECT_NE(gm.CurLayer.Get(), first.Get());
     EXPECT_EQ(Monster(gm)->HP, gm.GameData.LevelInfos[69].HP);
     world.Frames(60);
-    EXPECT_EQ(PlayScreen(gm)->rolls, 1);
+    EXPECT_EQ(PlayScreen(gm)->PlayState, PlayStateType::ROLL);
 
     // The floor counter stops at 70, so the next play takes the 70th row again.
     gm.NextFloor();
@@ -263,7 +264,7 @@ TEST_F(GameManagerTest, MissingMonsterPicturesKeepTheScreensOwnSize) {
     EXPECT_EQ(widget->height, 234);
     EXPECT_TRUE(world.log.Has(LogKind::Warning, "keeps its size of 321 x 234"));
     world.Frames(60);
-    EXPECT_EQ(PlayScreen(gm)->rolls, 1) << "play goes on";
+    EXPECT_EQ(PlayScreen(gm)->PlayState, PlayStateType::ROLL) << "play goes on";
 }
 
 TEST_F(GameManagerTest, ShopPopupOpensBesideTheCurrentScreen) {

@@ -53,8 +53,8 @@ public:
         indicator.SetActive(false);
         gm = &engine.CreateObject("GameManager", &ui).AddComponent<GameManager>();
         gm->BG = bg;
-        gm->HomeLayer = TemplateRef{"HomeLayer"};
-        gm->ShopPopupLayer = TemplateRef{"ShopPopupLayer"};
+        gm->HomeLayerTemplate = TemplateRef{"HomeLayer"};
+        gm->ShopPopupLayerTemplate = TemplateRef{"ShopPopupLayer"};
         gm->LayerPanel = panel;
         gm->Indicator = indicator;
         gm->uiRoot = uiRoot;
