@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/AssetFolder.h"
 #include "app/LocalPlatform.h"
 #include "app/SampleCounter.h"
 #include "engine/assets/AssetDatabase.h"
@@ -29,8 +30,8 @@
 #include "game/GameTypes.h"
 #include "platform/local/LocalSocialSdk.h"
 
-#ifndef BV_ASSET_DIR
-#define BV_ASSET_DIR "assets"
+#ifndef BV_INSTALLED_ASSETS
+#define BV_INSTALLED_ASSETS "../share/brimvault/assets"
 #endif
 
 namespace bv {
@@ -120,8 +121,7 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     if (ec) throw std::runtime_error("cannot create the user folder " + data.string() + ": " + ec.message());
     Application::SetDataPath(data);
 
-    const fs::path assetDir = options.assetsDir ? *options.assetsDir : fs::path(BV_ASSET_DIR);
-    if (!fs::is_directory(assetDir)) throw LoadError(assetDir.string() + ": there is no asset folder there");
+    const fs::path assetDir = FindAssetFolder(options.assetsDir, ExecutableFolder(), BV_INSTALLED_ASSETS);
 
     AudioSystem audio(!options.headless);
     AssetDatabase assets(assetDir);

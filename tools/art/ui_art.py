@@ -19,6 +19,7 @@ from palette import (CREAM, GOLD, GOLD_D, GRASS, NIGHT, OUT, PURPLE, RED, ROOT, 
                      WHITE, darker, hex2rgb, lighter, mix, rgb2hex)
 
 UI_DIR = os.path.join(ROOT, "assets", "atlases", "ui")
+ICON_DIR = os.path.join(ROOT, "assets", "icons")
 DICE_DIR = os.path.join(ROOT, "assets", "atlases", "dice")
 
 
@@ -1369,6 +1370,18 @@ def make_ui():
 
 
 
+def make_icon():
+    """The application icon: a gold die tumbling out of a night-purple tile.
+    The desktop shows it from 16 pixels up, so it is one bold shape with a
+    thick outline and no fine detail; the build rasterises it to PNGs."""
+    svg = new_svg(256, 256)
+    tile = svg.linear([(0, "#7a4fd6"), (0.6, "#4b2f8f"), (1, NIGHT)], 0, 0, 40, 100)
+    svg.add(rect(8, 8, 240, 240, 52, fill=tile, stroke=OUT, stroke_width="8"))
+    svg.add(rect(30, 22, 150, 18, 9, fill="#a486f0", opacity="0.5"))
+    svg.add(group(die_face("g", 5, 56, 50, 144, sw=10, lip=14), transform="rotate(-12 128 130)"))
+    svg.add(sparkle(206, 58, 22, sw=5), sparkle(54, 206, 14, col="#fff0a0", sw=4))
+    save(ICON_DIR, "brimvault", svg)
+
 
 # ---------------------------------------------------------------- main
 
@@ -1378,6 +1391,8 @@ def main(argv):
         make_dice()
     if not which or "ui" in which:
         make_ui()
+    if not which or "icon" in which:
+        make_icon()
     for atlas, name, w, h in WRITTEN:
         print("%s/%s %dx%d" % (atlas, name, w, h))
 
