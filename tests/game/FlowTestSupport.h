@@ -154,7 +154,7 @@ inline void CopyGameAssets(const fs::path& to) {
     fs::create_directories(to);
     for (const char* item : {"Brimvault.json", "scenes", "Resources", "atlases", "sounds", "fonts"})
         fs::copy(real / item, to / item, fs::copy_options::recursive);
-    fs::copy(fs::path(__FILE__).parent_path() / "data" / "templates", to / "templates", fs::copy_options::recursive);
+    fs::copy(real.parent_path() / "tests" / "game" / "data" / "templates", to / "templates", fs::copy_options::recursive);
 }
 
 /// Collects log lines of every kind while it lives.
