@@ -33,13 +33,15 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
 
     SpriteChild(content, "LeaderboardPanel", "lb_panel", {0, 0}, 900, 1300);
     LabelChild(content, "LeaderboardTitle", "LEADERBOARD", {0, 372}, 56, 600, kGold);
-    // The panel's body is light: its text is in dark ink, the scores in outlined gold.
-    InkLabelChild(content, "LeaderboardLocal", "Local board - kept on this device", {0, 262}, 30, 800, kPurple);
-    InkLabelChild(content, "BestTitle", "BEST FLOOR", {0, 190}, 40, 600);
-    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : "none", {0, 100}, 96, 600, kGold);
-    InkLabelChild(content, "BestDate", board.best ? "reached " + board.best->time : "no floor reported yet", {0, 20},
+    // The panel's body is light: its text is in dark ink, the scores in outlined gold. The
+    // subtitle keeps well below the ribbon's tails: on small screens text renders a little
+    // wider than its nominal size.
+    InkLabelChild(content, "LeaderboardLocal", "Local board - kept on this device", {0, 232}, 30, 800, kPurple);
+    InkLabelChild(content, "BestTitle", "BEST FLOOR", {0, 170}, 40, 600);
+    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : "none", {0, 85}, 96, 600, kGold);
+    InkLabelChild(content, "BestDate", board.best ? "reached " + board.best->time : "no floor reported yet", {0, 8},
                   30, 800);
-    InkLabelChild(content, "RecentTitle", "RECENT REPORTS", {0, -60}, 36, 600);
+    InkLabelChild(content, "RecentTitle", "RECENT REPORTS", {0, -62}, 36, 600);
     if (board.recent.empty()) InkLabelChild(content, "RecentNone", "nothing reported yet", {0, -140}, 32, 700);
     for (std::size_t i = 0; i < board.recent.size(); ++i) {
         const auto& e = board.recent[i];
