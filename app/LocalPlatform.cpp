@@ -17,7 +17,7 @@ namespace bv {
 LocalPlatform::LocalPlatform(const std::filesystem::path& dataFolder, const Options& options)
     : db_(std::make_unique<Database>(dataFolder / "brimvault.db")),
       store_(std::make_unique<KeyValueStore>(*db_)),
-      events_(std::make_unique<EventLog>(*db_)) {
+      events_(std::make_unique<EventLog>(dataFolder / "events.db")) {
     LocalAdsSettings ads;
     ads.mode = options.ads == AdsMode::None ? LocalAdsMode::None
              : options.ads == AdsMode::Off  ? LocalAdsMode::Off
@@ -37,7 +37,11 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataFolder, const Opti
     Platform::Install({ads_.get(), games_.get(), social_.get(), attribution_.get(), adNetwork_.get(), haptics_.get()});
 }
 
-LocalPlatform::~LocalPlatform() { Platform::Install({}); }
+LocalPlatform::~LocalPlatform() {
+    Platform::Install({});
+    // A last try for changes a full disk or a read-only folder held back.
+    store_->Flush();
+}
 
 void LocalPlatform::Attach(Engine& engine) { engine.services.store = store_.get(); }
 

@@ -17,7 +17,7 @@ class LocalGames;
 class LocalHaptics;
 class LocalSocialSdk;
 
-/// The user database with the saved keys and the events table, and the local stand-ins of
+/// The user database with the saved keys, the event log, and the local stand-ins of
 /// every outside service, installed for the run. Made before the engine and gone after it,
 /// so that components letting go of a service at teardown still find it.
 class LocalPlatform {

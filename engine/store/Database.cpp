@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <chrono>
 #include <climits>
+#include <thread>
 #include <system_error>
 
 #include "engine/core/LocalTime.h"
@@ -20,11 +23,20 @@ std::string ErrorText(sqlite3* db, int rc) {
 // Local time as YYYYMMDD-HHMMSS, so moved-aside files sort by when they broke.
 std::string TimeStamp() { return LocalTimeText("%Y%m%d-%H%M%S"); }
 
-// Failures that say nothing about the file itself: another process holds it, or the
-// machine is out of memory or disk. Renaming the file then would throw away good progress.
-bool IsTransient(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_FULL;
+// A file name as an SQLite URI path: everything but the unreserved characters escaped.
+std::string UriPath(const std::filesystem::path& file) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }
 
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
@@ -132,25 +144,55 @@ void Transaction::Commit() {
 
 // ---- Database ----
 
-Database::Database(std::filesystem::path file) : path_(std::move(file)) {
+bool IsCorruption(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+Database::Database(std::filesystem::path file, Durability durability) : path_(std::move(file)), durability_(durability) {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    const auto status = std::filesystem::status(path_, ec);
+    // When even asking fails (no permission on the folder), assume there is something to keep.
+    const bool existed = std::filesystem::exists(status) ||
+                         (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory);
 
-    int code = SQLITE_OK;
-    std::optional<std::string> failure = TryOpen(code);
-    if (failure && !IsTransient(code)) {
-        MoveAside(*failure);
-        if (movedAsideTo_) failure = TryOpen(code);
+    std::string reason;
+    Outcome outcome = OpenWritable(reason);
+    if (outcome == Outcome::Open) {
+        state_ = DatabaseState::Writable;
+        return;
     }
-    if (failure) {
-        // Better a run whose progress is not kept than no run at all.
-        Log::Error("Database " + path_.string() + " unusable (" + *failure + "); progress will not be saved this run");
-        persistent_ = false;
-        if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            Close();
-            throw DatabaseError("cannot open even an in-memory database", SQLITE_NOMEM);
+    if (outcome == Outcome::Passing && !existed) {
+        OpenMemory();
+        state_ = DatabaseState::Memory;
+        problem_ = reason;
+        Log::Warning("Database " + path_.string() + " cannot be created (" + reason +
+                     "); playing on, keeping changes in memory and saving them once it can");
+        return;
+    }
+    if (outcome == Outcome::Passing) {
+        std::string readReason;
+        outcome = OpenReadOnly(readReason, true);
+        if (outcome == Outcome::Open) {
+            state_ = DatabaseState::ReadOnly;
+            problem_ = reason;
+            Log::Warning("Database " + path_.string() + " cannot be written (" + reason +
+                         "); playing on from what it holds, read-only, and saving again once it can");
+            return;
         }
+        if (outcome == Outcome::Passing) {
+            OpenMemory();
+            state_ = DatabaseState::Memory;
+            mayWrite_ = false;
+            problem_ = reason + "; reading it: " + readReason;
+            Log::Error("Database " + path_.string() + " cannot be read (" + problem_ +
+                       "); playing on from defaults and leaving the file as it is");
+            return;
+        }
+        reason = readReason;
     }
+    MarkDamaged(reason);
 }
 
 Database::~Database() { Close(); }
@@ -161,25 +203,22 @@ void Database::Close() {
 }
 
 void Database::CloseUntouched() {
-    // Closing normally folds the WAL into the main file and deletes it: on a file we are
-    // about to move aside that would rewrite the evidence.
+    // Closing normally folds the WAL into the main file and deletes it: on a file that is
+    // broken or cannot be written that would rewrite the evidence or fail half-way.
     if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Close();
 }
 
-std::optional<std::string> Database::TryOpen(int& code) {
-    auto fail = [&](int rc, const std::string& what) -> std::optional<std::string> {
-        code = rc;
-        std::string reason = what + ": " + ErrorText(db_, rc);
-        CloseUntouched();
-        return reason;
-    };
-
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "open");
+void Database::OpenMemory() {
+    CloseUntouched();
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        Close();
+        throw DatabaseError("cannot open even an in-memory database", SQLITE_NOMEM);
+    }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+}
 
+Database::Outcome Database::Check(std::string& reason) {
     try {
         // A garbage file only shows itself on the first read, so this also catches "not a database".
         Statement check(*this, "PRAGMA quick_check");
@@ -189,31 +228,180 @@ std::optional<std::string> Database::TryOpen(int& code) {
             if (rows++ == 0) verdict = check.ColumnText(0);
         }
         if (rows != 1 || verdict != "ok") {
-            code = SQLITE_CORRUPT;
-            CloseUntouched();
-            return "integrity check failed: " + verdict;
+            reason = "integrity check failed: " + verdict;
+            return Outcome::Corrupt;
         }
-
-        Statement journal(*this, "PRAGMA journal_mode=WAL");
-        const std::string mode = journal.Step() ? journal.ColumnText(0) : std::string();
-        if (mode != "wal") {
-            code = SQLITE_CANTOPEN;
-            CloseUntouched();
-            return "cannot switch to WAL journal (got \"" + mode + "\")";
-        }
-        Exec("PRAGMA synchronous=FULL");
     } catch (const DatabaseError& e) {
-        code = e.Code();
-        CloseUntouched();
-        return std::string(e.what());
+        reason = e.what();
+        return IsCorruption(e.Code()) ? Outcome::Corrupt : Outcome::Passing;
     }
-    return std::nullopt;
+    return Outcome::Open;
 }
 
-void Database::MoveAside(const std::string& reason) {
+Database::Outcome Database::OpenWritable(std::string& reason) {
+    CloseUntouched();
+    auto fail = [&](Outcome outcome, const std::string& what) {
+        reason = what;
+        CloseUntouched();
+        return outcome;
+    };
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail(IsCorruption(rc) ? Outcome::Corrupt : Outcome::Passing, "open: " + ErrorText(db_, rc));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // SQLite quietly opens a file it may not write read-only.
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(Outcome::Passing, "the file or its folder is read-only");
+
+    const Outcome checked = Check(reason);
+    if (checked != Outcome::Open) return fail(checked, reason);
+
+    try {
+        // Only switched when not yet WAL: the switch needs the file to itself, and a second
+        // connection opening at the same moment would otherwise see "database is locked".
+        std::string mode;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            {
+                Statement query(*this, "PRAGMA journal_mode");
+                mode = query.Step() ? query.ColumnText(0) : std::string();
+            }
+            if (mode == "wal") break;
+            try {
+                Statement change(*this, "PRAGMA journal_mode=WAL");
+                mode = change.Step() ? change.ColumnText(0) : std::string();
+                if (mode == "wal") break;
+            } catch (const DatabaseError& e) {
+                const int primary = e.Code() & 0xFF;
+                if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (mode != "wal") return fail(Outcome::Passing, "cannot switch to WAL journal (got \"" + mode + "\")");
+        Exec(durability_ == Durability::EveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
+        for (const auto& sql : schema_) Exec(sql);
+    } catch (const DatabaseError& e) {
+        return fail(IsCorruption(e.Code()) ? Outcome::Corrupt : Outcome::Passing, e.what());
+    }
+    return Outcome::Open;
+}
+
+Database::Outcome Database::OpenReadOnly(std::string& reason, bool check) {
+    // Read-only WAL files need a shared-memory file beside them; where none can be made
+    // (a read-only folder) the file is read as it stands, without the WAL.
+    for (const bool immutable : {false, true}) {
+        CloseUntouched();
+        const std::string name = immutable ? "file:" + UriPath(path_) + "?immutable=1" : path_.string();
+        const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = "open read-only: " + ErrorText(db_, rc);
+            if (IsCorruption(rc)) {
+                CloseUntouched();
+                return Outcome::Corrupt;
+            }
+            continue;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+        std::string why;
+        Outcome outcome = Outcome::Open;
+        if (check) {
+            outcome = Check(why);
+        } else {
+            // Enough to learn whether the file can be read at all; damage is expected.
+            try {
+                Statement(*this, "PRAGMA schema_version").Step();
+            } catch (const DatabaseError& e) {
+                if (!IsCorruption(e.Code())) {
+                    why = e.what();
+                    outcome = Outcome::Passing;
+                }
+            }
+        }
+        if (outcome == Outcome::Open) return outcome;
+        reason = why;
+        if (outcome == Outcome::Corrupt) {
+            CloseUntouched();
+            return outcome;
+        }
+    }
+    CloseUntouched();
+    return Outcome::Passing;
+}
+
+void Database::MarkDamaged(const std::string& reason) {
+    state_ = DatabaseState::Damaged;
+    problem_ = reason;
+    std::string ignored;
+    if (OpenReadOnly(ignored, false) != Outcome::Open) OpenMemory();
+}
+
+void Database::ReplaceDamaged() {
+    if (state_ != DatabaseState::Damaged) return;
+    CloseUntouched();
+    if (!MoveAside()) {
+        OpenMemory();
+        state_ = DatabaseState::Memory;
+        mayWrite_ = false;
+        return;
+    }
+    std::string reason;
+    if (OpenWritable(reason) == Outcome::Open) {
+        state_ = DatabaseState::Writable;
+        problem_.clear();
+        return;
+    }
+    OpenMemory();
+    state_ = DatabaseState::Memory;
+    problem_ = reason;
+    Log::Warning("Database " + path_.string() + " cannot be created afresh (" + reason +
+                 "); keeping changes in memory and saving them once it can");
+}
+
+void Database::Abandon(const std::string& reason) {
+    OpenMemory();
+    state_ = DatabaseState::Memory;
+    mayWrite_ = false;
+    problem_ = reason;
+    Log::Error("Database " + path_.string() + " failed while being read (" + reason +
+               "); playing on from defaults and leaving the file as it is");
+}
+
+bool Database::TryWritable() {
+    if (state_ == DatabaseState::Writable) return true;
+    if (state_ == DatabaseState::Damaged || !mayWrite_) return false;
+    std::string reason;
+    if (OpenWritable(reason) == Outcome::Open) {
+        state_ = DatabaseState::Writable;
+        problem_.clear();
+        Log::Info("Database " + path_.string() + " can be written again");
+        return true;
+    }
+    // Back to what served before, so that reads go on working.
+    if (state_ == DatabaseState::ReadOnly) {
+        std::string ignored;
+        if (OpenReadOnly(ignored, false) != Outcome::Open) OpenMemory();
+    } else {
+        OpenMemory();
+    }
+    return false;
+}
+
+void Database::Define(std::string_view createSql) {
+    schema_.emplace_back(createSql);
+    if (state_ != DatabaseState::Writable && state_ != DatabaseState::Memory) return;
+    try {
+        Exec(createSql);
+    } catch (const DatabaseError& e) {
+        Log::Error("Database " + path_.string() + ": " + e.what());
+    }
+}
+
+bool Database::MoveAside() {
     std::error_code ec;
-    // Nothing there to keep: the failure was creating it, and a retry would fail the same way.
-    if (!std::filesystem::exists(path_, ec)) return;
+    // Nothing there to keep.
+    if (!std::filesystem::exists(path_, ec)) return false;
 
     const std::string base = path_.string() + ".corrupt-" + TimeStamp();
     std::filesystem::path target = base;
@@ -221,8 +409,9 @@ void Database::MoveAside(const std::string& reason) {
 
     std::filesystem::rename(path_, target, ec);
     if (ec) {
-        Log::Error("Database " + path_.string() + " is broken (" + reason + ") and cannot be moved aside: " + ec.message());
-        return;
+        Log::Error("Database " + path_.string() + " is broken (" + problem_ + ") and cannot be moved aside: " +
+                   ec.message() + "; playing on from what could be read");
+        return false;
     }
     // A stale WAL beside a fresh file would be replayed into it, so the side files follow.
     for (const char* suffix : kSideFiles) {
@@ -233,8 +422,9 @@ void Database::MoveAside(const std::string& reason) {
         }
     }
     movedAsideTo_ = target;
-    Log::Warning("Database " + path_.string() + " was unusable (" + reason + "); moved aside to " + target.string() +
-                 ", starting from defaults");
+    Log::Warning("Database " + path_.string() + " was damaged (" + problem_ + "); moved aside to " + target.string() +
+                 ", starting a fresh one");
+    return true;
 }
 
 void Database::Exec(std::string_view sql) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -73,15 +74,37 @@ private:
     bool open_ = true;
 };
 
-/// One SQLite connection to the user's database file, in WAL mode with synchronous=FULL
-/// so that a committed write survives a kill. A file that cannot be opened or fails its
-/// integrity check is renamed aside (never deleted) and a fresh one is started, so the game
-/// always gets a working store. Main thread only.
+/// How a file's commits reach the disk.
+enum class Durability {
+    /// Every commit is on the disk before it returns: a kill or power cut keeps it.
+    EveryCommit,
+    /// Commits are never synced: a power cut may lose the last ones (diagnostics only).
+    Unsynced,
+};
+
+/// What a Database could make of its file.
+enum class DatabaseState {
+    /// The file, read and written.
+    Writable,
+    /// The file was read but cannot be written for now (full disk, read-only folder, I/O
+    /// error, another writer): reads work, writes fail until TryWritable succeeds.
+    ReadOnly,
+    /// The file is corrupt. It is open read-only so that what is left can still be read;
+    /// ReplaceDamaged moves it aside.
+    Damaged,
+    /// Nothing of the file is in use: an empty in-memory database serves the run.
+    Memory,
+};
+
+/// One SQLite connection to a file, in WAL mode. Only real corruption (SQLite says so, or
+/// the quick check fails) ever moves a file aside, and only when its owner asks, after
+/// reading what is left; a passing fault (full disk, read-only folder, locks, I/O errors)
+/// never does: the file is then read as it is, read-only, and written again once it can be.
+/// Main thread only.
 class Database {
 public:
-    /// Opens or creates the file (and its folder). Does not throw: when even a fresh file
-    /// cannot be created, it logs an error and runs on an in-memory database.
-    explicit Database(std::filesystem::path file);
+    /// Opens or creates the file (and its folder). Does not throw.
+    explicit Database(std::filesystem::path file, Durability durability = Durability::EveryCommit);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -91,24 +114,53 @@ public:
     Statement Prepare(std::string_view sql) { return Statement(*this, sql); }
 
     const std::filesystem::path& Path() const { return path_; }
-    /// False when it fell back to memory: nothing written will outlive the run.
-    bool IsPersistent() const { return persistent_; }
-    /// Where the broken file went, when one was moved aside at open.
+    DatabaseState State() const { return state_; }
+    /// Why the state is not Writable (empty when it is).
+    const std::string& Problem() const { return problem_; }
+    /// True when what is written now reaches the file.
+    bool IsPersistent() const { return state_ == DatabaseState::Writable; }
+    /// Where the damaged file went, once ReplaceDamaged moved it.
     const std::optional<std::filesystem::path>& MovedAsideTo() const { return movedAsideTo_; }
+
+    /// Writable again if it can be: a ReadOnly file, or a file that was missing and could
+    /// not be created, is opened afresh. A file that was never read stays alone, so that
+    /// nothing played from defaults overwrites it. Returns whether it is writable now.
+    bool TryWritable();
+    /// Found broken by its owner (a table of the wrong shape): as if SQLite had said so.
+    void MarkDamaged(const std::string& reason);
+    /// Moves a Damaged file (and its side files) aside and starts a fresh, empty one.
+    void ReplaceDamaged();
+    /// Gives the file up for this run (read failing part-way): memory from here on.
+    void Abandon(const std::string& reason);
+    /// A CREATE ... IF NOT EXISTS of the owner's: run now when the database can take it, and
+    /// again whenever a file becomes writable later. Failures are logged.
+    void Define(std::string_view createSql);
 
     sqlite3* Handle() { return db_; }
 
 private:
-    /// Opens and checks path_; on failure closes again and returns the reason.
-    std::optional<std::string> TryOpen(int& code);
+    enum class Outcome { Open, Passing, Corrupt };
+    Outcome OpenWritable(std::string& reason);
+    /// check: the full quick check; otherwise only whether the file can be read at all.
+    Outcome OpenReadOnly(std::string& reason, bool check);
+    Outcome Check(std::string& reason);
+    void OpenMemory();
     void Close();
     void CloseUntouched();
-    void MoveAside(const std::string& reason);
+    bool MoveAside();
 
     std::filesystem::path path_;
+    Durability durability_;
     sqlite3* db_ = nullptr;
-    bool persistent_ = true;
+    DatabaseState state_ = DatabaseState::Memory;
+    std::string problem_;
+    std::vector<std::string> schema_;
+    /// The file was read (or was not there to read), so writing over it loses nothing.
+    bool mayWrite_ = true;
     std::optional<std::filesystem::path> movedAsideTo_;
 };
+
+/// Primary result codes that are the file's own fault; everything else is passing.
+bool IsCorruption(int code);
 
 }  // namespace bv

@@ -17,17 +17,13 @@ std::vector<LeaderboardTable::Entry> ReadRows(Statement& s) {
 }  // namespace
 
 LeaderboardTable::LeaderboardTable(Database& db) : db_(db) {
-    try {
-        db_.Exec(
-            "CREATE TABLE IF NOT EXISTS leaderboard_reports (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-            "leaderboard TEXT NOT NULL, score INTEGER NOT NULL, time TEXT NOT NULL)");
-        db_.Exec(
-            "CREATE TABLE IF NOT EXISTS leaderboard_best (leaderboard TEXT PRIMARY KEY, score INTEGER NOT NULL, "
-            "time TEXT NOT NULL)");
-    } catch (const DatabaseError& e) {
-        // Reports will fail and say so; the game goes on.
-        Log::Error(std::string("leaderboard table: ") + e.what());
-    }
+    // Where they cannot be made, reports fail and say so; the game goes on.
+    db_.Define(
+        "CREATE TABLE IF NOT EXISTS leaderboard_reports (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "leaderboard TEXT NOT NULL, score INTEGER NOT NULL, time TEXT NOT NULL)");
+    db_.Define(
+        "CREATE TABLE IF NOT EXISTS leaderboard_best (leaderboard TEXT PRIMARY KEY, score INTEGER NOT NULL, "
+        "time TEXT NOT NULL)");
 }
 
 bool LeaderboardTable::Record(const std::string& leaderboard, std::int64_t score, const std::string& time) {

@@ -174,27 +174,47 @@ TEST_F(StoreTest, KeysThatLookLikeSqlRoundTrip) {
 
 // A value written by some other tool must not crash the game or be misread.
 TEST_F(StoreTest, NonIntegerValueReadsAsDefault) {
+    {
+        Database db(path_);
+        KeyValueStore store(db);
+        db.Prepare("INSERT INTO prefs(key, value) VALUES('Floor', 'ten')").Step();
+        db.Prepare("INSERT INTO prefs(key, value) VALUES('Big', 1099511627776)").Step();
+    }
     Database db(path_);
     KeyValueStore store(db);
-    db.Prepare("INSERT INTO prefs(key, value) VALUES('Floor', 'ten')").Step();
-    db.Prepare("INSERT INTO prefs(key, value) VALUES('Big', 1099511627776)").Step();
     EXPECT_EQ(store.GetInt("Floor", 1), 1);
     EXPECT_EQ(store.GetInt("Big", 2), 2);
     EXPECT_EQ(Count(LogKind::Warning), 2);
+    EXPECT_FALSE(db.MovedAsideTo().has_value());
 }
 
-TEST_F(StoreTest, WriteFailureIsLoggedNotThrown) {
+// A write the file refuses is said once, kept, and saved with the next write that goes through.
+TEST_F(StoreTest, RefusedWritesAreLoggedOnceAndSavedOnceTheFileTakesThem) {
+    {
+        Database db(path_);
+        KeyValueStore store(db);
+        store.SetInt("Floor", 4);
+        store.SetInt("TripleDice", 2);
+        db.Exec("PRAGMA query_only = 1");
+        EXPECT_NO_THROW(store.SetInt("Floor", 5));
+        EXPECT_NO_THROW(store.DeleteKey("TripleDice"));
+        EXPECT_EQ(Count(LogKind::Error), 1);
+        ASSERT_FALSE(logged_.empty());
+        EXPECT_NE(logged_.back().message.find("Floor"), std::string::npos) << logged_.back().message;
+        // The game plays on from what it changed.
+        EXPECT_EQ(store.GetInt("Floor"), 5);
+        EXPECT_FALSE(store.HasKey("TripleDice"));
+        EXPECT_EQ(store.UnsavedCount(), 2u);
+        db.Exec("PRAGMA query_only = 0");
+        store.SetInt("SoundOn", 0);
+        EXPECT_EQ(store.UnsavedCount(), 0u);
+    }
     Database db(path_);
     KeyValueStore store(db);
-    store.SetInt("Floor", 4);
-    db.Exec("PRAGMA query_only = 1");
-    EXPECT_NO_THROW(store.SetInt("Floor", 5));
-    EXPECT_NO_THROW(store.DeleteKey("Floor"));
-    EXPECT_EQ(Count(LogKind::Error), 2);
-    ASSERT_FALSE(logged_.empty());
-    EXPECT_NE(logged_.back().message.find("Floor"), std::string::npos) << logged_.back().message;
-    db.Exec("PRAGMA query_only = 0");
-    EXPECT_EQ(store.GetInt("Floor"), 4);
+    EXPECT_EQ(store.GetInt("Floor"), 5);
+    EXPECT_FALSE(store.HasKey("TripleDice"));
+    EXPECT_EQ(store.GetInt("SoundOn", 1), 0);
+    EXPECT_EQ(Count(LogKind::Error), 1);
 }
 
 TEST_F(StoreTest, StatementHelperForOtherTables) {
@@ -238,6 +258,8 @@ struct Breakage {
     const char* name;
     // Turns the bytes of a real database into the broken file.
     std::string (*Break)(const std::string& real);
+    // Enough of the file is left for some keys to be read.
+    bool keepsSome;
 };
 
 const Breakage kBreakages[] = {
@@ -246,19 +268,19 @@ const Breakage kBreakages[] = {
          std::string out(8192, '\0');
          for (auto& c : out) c = static_cast<char>(bytes());
          return out;
-     }},
-    {"text", [](const std::string&) { return std::string("Floor=12\nSoundOn=1\n"); }},
-    {"truncated_half", [](const std::string& real) { return real.substr(0, real.size() / 2); }},
-    {"truncated_odd", [](const std::string& real) { return real.substr(0, real.size() * 2 / 3 + 123); }},
-    {"header_only", [](const std::string& real) { return real.substr(0, 100); }},
+     }, false},
+    {"text", [](const std::string&) { return std::string("Floor=12\nSoundOn=1\n"); }, false},
+    {"truncated_half", [](const std::string& real) { return real.substr(0, real.size() / 2); }, true},
+    {"truncated_odd", [](const std::string& real) { return real.substr(0, real.size() * 2 / 3 + 123); }, true},
+    {"header_only", [](const std::string& real) { return real.substr(0, 100); }, false},
     {"damaged_page", [](const std::string& real) {
          std::string out = real;
          for (size_t i = out.size() / 2; i < out.size() / 2 + 2000; ++i) out[i] = static_cast<char>(i * 37);
          return out;
-     }},
+     }, true},
 };
 
-TEST_F(StoreTest, BrokenFileIsMovedAsideAndAFreshStoreWorks) {
+TEST_F(StoreTest, BrokenFileIsMovedAsideAfterItsReadableKeysAreCarriedOver) {
     const std::regex asideName(R"(brimvault\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
     const std::string real = MakeRealDatabaseBytes();
     ASSERT_GT(real.size(), 40000u);
@@ -272,8 +294,10 @@ TEST_F(StoreTest, BrokenFileIsMovedAsideAndAFreshStoreWorks) {
         WriteFile(path_, broken);
         const std::string staleWal = "stale wal bytes";
         WriteFile(path_.string() + "-wal", staleWal);
+        size_t carried = 0;
         {
             Database db(path_);
+            KeyValueStore store(db);
             ASSERT_TRUE(db.MovedAsideTo().has_value());
             const fs::path aside = *db.MovedAsideTo();
             EXPECT_TRUE(std::regex_match(aside.filename().string(), asideName)) << aside;
@@ -284,18 +308,69 @@ TEST_F(StoreTest, BrokenFileIsMovedAsideAndAFreshStoreWorks) {
             EXPECT_NE(logged_[0].message.find(path_.string()), std::string::npos) << logged_[0].message;
             EXPECT_NE(logged_[0].message.find(aside.string()), std::string::npos) << logged_[0].message;
             EXPECT_TRUE(db.IsPersistent());
-            KeyValueStore store(db);
-            EXPECT_FALSE(store.HasKey("padding-key-1" + std::string(150, 'x')));
+            // What was carried over is exactly what the file held, never garbage.
+            for (const auto& [key, value] : store.All()) {
+                ASSERT_EQ(key, "padding-key-" + std::to_string(value) + std::string(150, 'x'));
+            }
+            carried = store.All().size();
+            if (breakage.keepsSome) EXPECT_GT(carried, 0u);
             store.SetInt("Floor", 12);
         }
         Database db(path_);
+        KeyValueStore store(db);
         EXPECT_FALSE(db.MovedAsideTo().has_value());
-        EXPECT_EQ(KeyValueStore(db).GetInt("Floor"), 12);
+        EXPECT_EQ(store.GetInt("Floor"), 12);
+        EXPECT_EQ(store.All().size(), carried + 1);
         EXPECT_EQ(MovedAsideFiles().size(), 1u);
         EXPECT_EQ(Count(LogKind::Error), 0);
+        std::printf("%s: %zu of 600 keys carried over\n", breakage.name, carried);
         ++runs;
     }
     EXPECT_EQ(runs, static_cast<int>(std::size(kBreakages)));
+}
+
+// A prefs table that every save would fail on is corruption too: its readable keys go
+// into a fresh file and saving works again.
+TEST_F(StoreTest, PrefsTableOfTheWrongShapeIsRebuiltKeepingItsKeys) {
+    struct Shape {
+        const char* name;
+        const char* sql;
+        std::vector<std::pair<std::string, int>> kept;
+    };
+    const Shape shapes[] = {
+        {"value_loosely_typed", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value NUMERIC); INSERT INTO prefs VALUES('Floor', 9), ('Odd', 'x')",
+         {{"Floor", 9}}},
+        {"no_primary_key", "CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Floor', 8)",
+         {{"Floor", 8}}},
+        {"extra_column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT NOT NULL); "
+                         "INSERT INTO prefs VALUES('Floor', 7, 'n')",
+         {{"Floor", 7}}},
+        {"no_value_column", "CREATE TABLE prefs(key TEXT PRIMARY KEY); INSERT INTO prefs VALUES('Floor')", {}},
+        {"a_view", "CREATE VIEW prefs AS SELECT 'Floor' AS key, 6 AS value", {{"Floor", 6}}},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        fs::remove_all(path_.parent_path());
+        logged_.clear();
+        {
+            Database db(path_);
+            db.Exec(shape.sql);
+        }
+        {
+            Database db(path_);
+            KeyValueStore store(db);
+            EXPECT_TRUE(db.MovedAsideTo().has_value());
+            ASSERT_EQ(Count(LogKind::Warning), 1);
+            EXPECT_NE(logged_[0].message.find("prefs"), std::string::npos) << logged_[0].message;
+            EXPECT_EQ(store.All(), (KeyValueStore::Keys(shape.kept.begin(), shape.kept.end())));
+            store.SetInt("DoubleDice", 3);
+            EXPECT_EQ(store.UnsavedCount(), 0u);
+        }
+        const KeyValueStore::Keys reread = LoadSavedKeys(path_);
+        EXPECT_EQ(reread.at("DoubleDice"), 3);
+        EXPECT_EQ(reread.size(), shape.kept.size() + 1);
+        EXPECT_EQ(Count(LogKind::Error), 0);
+    }
 }
 
 // Two breakages within the same second must not overwrite the first moved-aside file.
@@ -304,6 +379,7 @@ TEST_F(StoreTest, EveryBrokenFileIsKept) {
     for (int i = 0; i < 3; ++i) {
         WriteFile(path_, "broken #" + std::to_string(i) + std::string(600, '!'));
         Database db(path_);
+        KeyValueStore store(db);
         EXPECT_TRUE(db.MovedAsideTo().has_value());
     }
     auto files = MovedAsideFiles();
@@ -314,17 +390,44 @@ TEST_F(StoreTest, EveryBrokenFileIsKept) {
     EXPECT_EQ(contents, (std::vector<std::string>{"broken #0", "broken #1", "broken #2"}));
 }
 
-// A folder that cannot hold the file at all: the game still gets a store, for this run only.
-TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
+// A folder that cannot hold the file: the game plays on from memory and saves its
+// changes once the folder can be made.
+TEST_F(StoreTest, UnusableFolderKeepsChangesUntilTheFileCanBeMade) {
     fs::create_directories(dir_);
     WriteFile(dir_ / "data", "a file where the folder should be");
+    {
+        Database db(path_);
+        EXPECT_EQ(db.State(), DatabaseState::Memory);
+        EXPECT_EQ(Count(LogKind::Warning), 1);
+        KeyValueStore store(db);
+        store.SetInt("Floor", 2);
+        store.SetInt("DoubleDice", 1);
+        EXPECT_EQ(store.GetInt("Floor"), 2);
+        EXPECT_EQ(store.UnsavedCount(), 2u);
+        EXPECT_EQ(Count(LogKind::Error), 1);
+        EXPECT_EQ(ReadFile(dir_ / "data"), "a file where the folder should be");
+
+        fs::remove(dir_ / "data");
+        fs::create_directories(path_.parent_path());
+        store.SetInt("Floor", 3);
+        EXPECT_EQ(store.UnsavedCount(), 0u);
+        EXPECT_TRUE(db.IsPersistent());
+    }
+    const KeyValueStore::Keys saved = LoadSavedKeys(path_);
+    EXPECT_EQ(saved, (KeyValueStore::Keys{{"DoubleDice", 1}, {"Floor", 3}}));
+}
+
+// Something that is not a file where the database should be is never moved or written.
+TEST_F(StoreTest, ADirectoryInThePlaceOfTheFileIsLeftAlone) {
+    fs::create_directories(path_ / "inside");
     Database db(path_);
-    EXPECT_FALSE(db.IsPersistent());
-    EXPECT_EQ(Count(LogKind::Error), 1);
     KeyValueStore store(db);
+    EXPECT_EQ(db.State(), DatabaseState::Memory);
     store.SetInt("Floor", 2);
     EXPECT_EQ(store.GetInt("Floor"), 2);
-    EXPECT_EQ(ReadFile(dir_ / "data"), "a file where the folder should be");
+    EXPECT_FALSE(db.MovedAsideTo().has_value());
+    EXPECT_TRUE(fs::is_directory(path_ / "inside"));
+    EXPECT_TRUE(MovedAsideFiles().empty());
 }
 
 // ---- Kill test ----

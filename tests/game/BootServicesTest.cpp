@@ -68,7 +68,7 @@ struct StandInTest : ::testing::Test {
     test::TempFolder folder{"standins"};
     fs::path dir = folder.Root();
     std::unique_ptr<Database> db = std::make_unique<Database>(dir / "brimvault.db");
-    EventLog events{*db};
+    EventLog events{dir / "events.db"};
     Engine engine;
     ~StandInTest() override {
         db.reset();  // closed before its folder goes

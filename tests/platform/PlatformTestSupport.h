@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the stand-in tests: an engine with input, a user database in a fresh
-// temporary folder (removed again) and its events table.
+// temporary folder (removed again) and the event log beside it.
 #include <cstddef>
 #include <string>
 
@@ -17,7 +17,7 @@ struct StandInWorld {
     Engine engine;
     Input input{engine};
     Database db{folder.Root() / "data" / "brimvault.db"};
-    EventLog events{db};
+    EventLog events{folder.Root() / "data" / "events.db"};
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.StepFixed();
@@ -30,7 +30,7 @@ struct StandInWorld {
         Frames(2);
         return true;
     }
-    std::size_t Count(const std::string& service, const std::string& call) const {
+    std::size_t Count(const std::string& service, const std::string& call) {
         return events.Find(service, call).size();
     }
 };
