@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -313,7 +314,9 @@ TEST_F(StoreTest, BrokenFileIsMovedAsideAfterItsReadableKeysAreCarriedOver) {
                 ASSERT_EQ(key, "padding-key-" + std::to_string(value) + std::string(150, 'x'));
             }
             carried = store.All().size();
-            if (breakage.keepsSome) EXPECT_GT(carried, 0u);
+            if (breakage.keepsSome) {
+                EXPECT_GT(carried, 0u);
+            }
             store.SetInt("Floor", 12);
         }
         Database db(path_);
@@ -466,14 +469,18 @@ std::string CrashKey(int i) { return "crash-key-" + std::to_string(i) + "'\""; }
     }
     const char ready = 'r';
     if (write(readyFd, &ready, 1) != 1) _exit(5);
-    // After each committed write, a byte tells the parent that writes are flowing; the pipe
-    // is non-blocking so a full pipe never holds the writer up.
+    // After each committed write, the total of all values tells the parent what is now on
+    // the disk for sure. The pipe is non-blocking so a full pipe never holds the writer up; a
+    // report is a few bytes, so it goes whole or not at all.
     fcntl(readyFd, F_SETFL, O_NONBLOCK);
-    const char wrote = 'w';
+    int32_t total = 0;
+    for (int v : values) total += v;
     for (;;) {
         store.SetInt(CrashKey(next), ++values[next]);
         next = (next + 1) % kKeys;
-        [[maybe_unused]] auto n = write(readyFd, &wrote, 1);
+        ++total;
+        if (store.UnsavedCount() != 0) _exit(6);
+        [[maybe_unused]] auto n = write(readyFd, &total, sizeof total);
     }
 }
 
@@ -486,7 +493,7 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
 
     fs::create_directories(path_.parent_path());
     std::vector<int> last(kKeys, 0);
-    int kills = 0, killsWhileWriting = 0, killsBeforeReady = 0;
+    int kills = 0, killsWhileWriting = 0, killsBeforeReady = 0, commitsChecked = 0;
     const auto start = std::chrono::steady_clock::now();
 
     while (kills < kTargetKills && std::chrono::steady_clock::now() - start < budget) {
@@ -502,13 +509,14 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
         close(pipeFds[1]);
 
         // One kill in five lands anywhere, opening included; the rest amid the writes.
+        std::string reports;
         bool sawReady = false;
         if (timing() % 5 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(timing() % 3000));
         } else {
             // Wait for the ready byte and a few committed writes, so that the kill lands amid
             // writes even on a loaded machine, then a random moment more.
-            const unsigned bytesWanted = 1 + timing() % 4;
+            const unsigned bytesWanted = 1 + sizeof(int32_t) * (timing() % 4);
             for (unsigned got = 0; got < bytesWanted;) {
                 pollfd ready{pipeFds[0], POLLIN, 0};
                 ASSERT_EQ(poll(&ready, 1, 10000), 1) << "writer never got ready";
@@ -516,6 +524,7 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
                 const auto n = read(pipeFds[0], buf, std::min<size_t>(sizeof buf, bytesWanted - got));
                 ASSERT_GT(n, 0);
                 sawReady = true;
+                reports.append(buf, static_cast<size_t>(n));
                 got += static_cast<unsigned>(n);
             }
             std::this_thread::sleep_for(std::chrono::microseconds(timing() % 4000));
@@ -523,11 +532,18 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        // The writer is gone, so this read cannot block: its byte, or end of file if it was
-        // killed while still opening.
-        char byte = 0;
-        const bool wasReady = sawReady || read(pipeFds[0], &byte, 1) == 1;
+        // The writer is gone, so these reads cannot block: the rest of its reports, or end of
+        // file if it was killed while still opening.
+        char buf[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) reports.append(buf, static_cast<size_t>(n));
         close(pipeFds[0]);
+        const bool wasReady = sawReady || !reports.empty();
+        // The newest total the writer saw committed before it died.
+        int32_t committed = 0;
+        if (reports.size() >= 1 + sizeof committed) {
+            const size_t whole = (reports.size() - 1) / sizeof committed * sizeof committed;
+            std::memcpy(&committed, reports.data() + 1 + whole - sizeof committed, sizeof committed);
+        }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "writer stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         ++kills;
@@ -549,19 +565,25 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
                 ASSERT_LE(now[0] - now[i], 1) << "key " << i << " after kill " << kills;
             }
         }
+        int64_t total = 0;
+        for (int v : now) total += v;
+        ASSERT_GE(total, committed) << "a write reported committed is missing after kill " << kills;
+        commitsChecked += committed > 0;
         killsWhileWriting += now != last;
         last = now;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     int64_t writes = 0;
     for (int v : last) writes += v;
-    std::printf("kill test: %d kills (%d after progress, %d before the writer was ready), %lld writes, %.1f s\n",
-                kills, killsWhileWriting, killsBeforeReady, static_cast<long long>(writes), seconds);
+    std::printf("kill test: %d kills (%d after progress, %d before the writer was ready, %d checked against a "
+                "reported commit), %lld writes, %.1f s\n",
+                kills, killsWhileWriting, killsBeforeReady, commitsChecked, static_cast<long long>(writes), seconds);
     RecordProperty("kills", kills);
     RecordProperty("writes", static_cast<int>(writes));
     EXPECT_GE(kills, 150) << "too slow a machine to kill often enough in " << budget.count() << " s";
     // Most kills wait for committed writes first, so this holds on a loaded machine too.
     EXPECT_GE(killsWhileWriting, kills / 2);
+    EXPECT_GE(commitsChecked, kills / 2);
     EXPECT_EQ(Count(LogKind::Warning) + Count(LogKind::Error), 0);
 }
 
