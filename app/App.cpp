@@ -1,10 +1,13 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -24,6 +27,7 @@
 #include "engine/render/FramePacer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/store/FolderLock.h"
 #include "engine/types/EngineTypes.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiDrawer.h"
@@ -118,7 +122,14 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     const fs::path data = user / "data";
     std::error_code ec;
     fs::create_directories(data, ec);
-    if (ec) throw std::runtime_error("cannot create the user folder " + data.string() + ": " + ec.message());
+    if (ec) throw UserFolderError("cannot use " + user.string() + " as the user folder: " + ec.message());
+    if (access(data.c_str(), R_OK | X_OK) != 0) {
+        throw UserFolderError("cannot use " + user.string() + " as the user folder: " + std::strerror(errno));
+    }
+    // Two copies on one folder would each play from their own idea of the progress and
+    // save over each other's; the second one is turned away instead.
+    const FolderLock inUse(data);
+    if (!inUse.Held()) throw UserFolderError("another copy of brimvault is already using the user folder " + user.string());
     Application::SetDataPath(data);
 
     const fs::path assetDir = FindAssetFolder(options.assetsDir, ExecutableFolder(), BV_INSTALLED_ASSETS);

@@ -1,4 +1,5 @@
 #pragma once
+#include <stdexcept>
 #include <vector>
 
 #include "app/Options.h"
@@ -10,5 +11,13 @@ namespace bv {
 /// fixed steps. Returns the exit status (0 after a normal quit, 3 when the game's data cannot
 /// be used; a LoadError from start-up also escapes as such for main to report).
 int RunGame(const Options& options, std::vector<ScriptCommand> script);
+
+/// The user folder cannot be used at all (not a folder, not readable, or another running
+/// copy holds it); main reports it in one line and exits 4. A folder that can be read but
+/// not written is no such case: the game plays on from it read-only.
+class UserFolderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 }  // namespace bv

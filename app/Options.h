@@ -67,7 +67,8 @@ inline const char* UsageText() {
            "  --version           show the version and exit\n"
            "\n"
            "exit status: 0 after a normal quit, 2 for a bad command line, 3 when the game's data\n"
-           "cannot be used\n";
+           "cannot be used, 4 when the user folder cannot be used (not a folder, not readable, or\n"
+           "in use by another running copy; a read-only one is played from without saving)\n";
 }
 
 namespace options_detail {

@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
 
     try {
         return bv::RunGame(options, std::move(script));
+    } catch (const bv::UserFolderError& e) {
+        std::fprintf(stderr, "brimvault: %s\n", e.what());
+        return 4;
     } catch (const bv::LoadError& e) {
         std::fprintf(stderr, "brimvault: %s\n", e.what());
         return 3;

@@ -16,7 +16,6 @@ std::vector<EventLog::Event> ReadRows(Statement& s) {
 EventLog::EventLog(const std::filesystem::path& file) : db_(file, Durability::Unsynced) {
     // Nothing here is worth reading around damage: a fresh file at once.
     db_.ReplaceDamaged();
-    if (db_.State() == DatabaseState::ReadOnly) db_.Abandon("the event file cannot be written");
     db_.Define(
         "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, "
         "service TEXT NOT NULL, call TEXT NOT NULL, args TEXT NOT NULL)");
@@ -41,6 +40,8 @@ void EventLog::Record(const std::string& service, const std::string& call, const
 
 void EventLog::Flush() {
     if (waiting_.empty()) return;
+    // Back to the file once it takes writes again (room on the disk, a writable folder).
+    db_.TryWritable();
     try {
         Transaction transaction(db_);
         auto insert = db_.Prepare("INSERT INTO events (time, service, call, args) VALUES (?1, ?2, ?3, ?4)");

@@ -216,6 +216,7 @@ void Database::OpenMemory() {
         throw DatabaseError("cannot open even an in-memory database", SQLITE_NOMEM);
     }
     sqlite3_extended_result_codes(db_, 1);
+    for (const auto& sql : schema_) Exec(sql);
 }
 
 Database::Outcome Database::Check(std::string& reason) {
@@ -371,21 +372,21 @@ void Database::Abandon(const std::string& reason) {
 bool Database::TryWritable() {
     if (state_ == DatabaseState::Writable) return true;
     if (state_ == DatabaseState::Damaged || !mayWrite_) return false;
+    // What serves now stays open until the file is back, so that reads (and whatever the
+    // in-memory stand-in holds) go on working when it is not.
+    sqlite3* serving = db_;
+    db_ = nullptr;
     std::string reason;
-    if (OpenWritable(reason) == Outcome::Open) {
-        state_ = DatabaseState::Writable;
-        problem_.clear();
-        Log::Info("Database " + path_.string() + " can be written again");
-        return true;
+    if (OpenWritable(reason) != Outcome::Open) {
+        db_ = serving;
+        return false;
     }
-    // Back to what served before, so that reads go on working.
-    if (state_ == DatabaseState::ReadOnly) {
-        std::string ignored;
-        if (OpenReadOnly(ignored, false) != Outcome::Open) OpenMemory();
-    } else {
-        OpenMemory();
-    }
-    return false;
+    sqlite3_db_config(serving, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(serving);
+    state_ = DatabaseState::Writable;
+    problem_.clear();
+    Log::Info("Database " + path_.string() + " can be written again");
+    return true;
 }
 
 void Database::Define(std::string_view createSql) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,6 +97,35 @@ TEST(CommandLineTest, TheBinaryPrintsHelpAndVersion) {
     RunResult version = RunBrimvault("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brimvault ", 0), 0u) << version.out;
+}
+
+// A user folder the game cannot use at all ends the run at once, in one line, with its own code.
+TEST(CommandLineTest, AnUnusableDataDirExitsFourInOneLine) {
+    test::TempFolder folder("datadir");
+    test::WriteWholeFile(folder / "a-file", "not a folder");
+    struct Case {
+        const char* name;
+        std::string dataDir;
+    };
+    std::vector<Case> cases = {
+        {"a file", folder / "a-file"},
+        {"below a file", folder / "a-file/user"},
+    };
+    // Permissions bind everyone but root.
+    if (geteuid() != 0) {
+        std::filesystem::create_directories(folder / "locked/data");
+        std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
+        cases.push_back({"without permission", folder / "locked"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = RunBrimvault("--headless --seconds 1 --data-dir '" + c.dataDir + "'");
+        EXPECT_EQ(r.status, 4);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.dataDir), std::string::npos) << r.err;
+    }
+    if (geteuid() != 0) std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+    EXPECT_NE(RunBrimvault("--help").out.find("4 when the user folder cannot be used"), std::string::npos);
 }
 
 }  // namespace

@@ -195,5 +195,22 @@ TEST_F(StoreFaultTest, ADamagedEventFileIsReplacedAndTheKeysAreUntouched) {
     EXPECT_EQ(test::ReadWholeFile(data / "brimvault.db"), keysBefore);
 }
 
+// Where the event file cannot be made, the run's events are kept in memory, and go to the
+// file once it can be made.
+TEST_F(StoreFaultTest, AnEventLogWithoutAFileKeepsTheRunsEvents) {
+    test::WriteWholeFile(folder / "blocked", "a file where the folder should be");
+    const fs::path file = folder.Root() / "blocked" / "events.db";
+    EventLog events(file);
+    for (int i = 0; i < 150; ++i) events.Record("haptics", "Haptic", std::to_string(i));
+    EXPECT_EQ(events.Recent(1000).size(), 150u);
+    fs::remove(folder / "blocked");
+    fs::create_directories(folder / "blocked");
+    events.Record("ads", "Show");
+    events.Flush();
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(events.Find("ads", "Show").size(), 1u);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace bv
