@@ -259,6 +259,8 @@ Database::Outcome Database::OpenWritable(std::string& reason) {
     if (checked != Outcome::Open) return fail(checked, reason);
 
     try {
+        // Before the journal switch, which writes the first pages of a new file.
+        Exec(durability_ == Durability::EveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
         // Only switched when not yet WAL: the switch needs the file to itself, and a second
         // connection opening at the same moment would otherwise see "database is locked".
         std::string mode;
@@ -279,7 +281,6 @@ Database::Outcome Database::OpenWritable(std::string& reason) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (mode != "wal") return fail(Outcome::Passing, "cannot switch to WAL journal (got \"" + mode + "\")");
-        Exec(durability_ == Durability::EveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
         for (const auto& sql : schema_) Exec(sql);
     } catch (const DatabaseError& e) {
         return fail(IsCorruption(e.Code()) ? Outcome::Corrupt : Outcome::Passing, e.what());

@@ -136,6 +136,8 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
+    // The same value again is no change: it costs the disk nothing.
+    if (const auto it = values_.find(key); it != values_.end() && it->second == value && !unsaved_.contains(key)) return;
     values_.insert_or_assign(std::string(key), value);
     unsaved_.insert_or_assign(std::string(key), value);
     lastChange_ = "key " + Quoted(key) + " = " + std::to_string(value);

@@ -10,7 +10,7 @@
 namespace bv {
 
 /// The saved integer keys, in table prefs of the user's database, all read once when made.
-/// Every change is written at once in its own transaction, so a kill at any moment leaves
+/// Every change (a value that differs) is written at once in its own transaction, so a kill at any moment leaves
 /// every key with its old or its new value. A change the file cannot take (full disk,
 /// read-only folder) is kept and written with the next one that goes through; failures are
 /// logged once, never thrown, and the game plays on from the values in memory.

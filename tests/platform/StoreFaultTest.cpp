@@ -165,6 +165,7 @@ TEST_F(StoreFaultTest, SyncsFollowSavedKeyChangesNotEvents) {
             ++changes;
         }
     }
+    store.SetInt("Floor", 510);  // no change
     events.Flush();
     // The first commit into a fresh WAL also syncs its header.
     EXPECT_GE(vfs.Syncs("brimvault.db"), changes);
