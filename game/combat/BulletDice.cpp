@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "game/combat/CombatLinks.h"
 #include "game/combat/Dice.h"
+#include "game/services/SoundManager.h"
 
 namespace bv {
 
@@ -62,7 +63,7 @@ void BulletDice::Arrive() {
     if (SceneObject* monster = CombatLinks::MonsterObject()) monster->SendMessage("Struck", DiceValue);
     isMove = false;
     GetEngine().Destroy(self);
-    CombatLinks::PlaySfx("bomb");
+    SoundManager::PlayEffect("bomb");
 }
 
 }  // namespace bv

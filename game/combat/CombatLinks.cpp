@@ -3,17 +3,8 @@
 #include "game/combat/DiceManager.h"
 #include "game/flow/HapticGate.h"
 #include "game/play/GameLayer.h"
-#include "game/services/SoundManager.h"
 
 namespace bv {
-
-void CombatLinks::PlaySfx(const std::string& name) {
-    if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(name);
-}
-
-void CombatLinks::StopSfx(const std::string& name) {
-    if (SoundManager* s = SoundManager::Instance()) s->StopSFX(name);
-}
 
 void CombatLinks::GatedHaptic(HapticKind kind) { HapticGate::Haptic(kind); }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 #include "platform/Haptics.h"
 
@@ -8,15 +7,13 @@ namespace bv {
 class SceneObject;
 
 /// The few things the dice and the monster ask of the rest of the game, in one place: the
-/// sound effects, the haptics (through the vibration switch's gate) and the play screen that
+/// haptics (through the vibration switch's gate) and the play screen that
 /// hosts them. Every call is quiet when what it needs is missing, so the combat pieces also
 /// run in a bare scene.
 class CombatLinks {
 public:
     CombatLinks() = delete;
 
-    static void PlaySfx(const std::string& name);
-    static void StopSfx(const std::string& name);
     /// A haptic of a gated kind: dropped while the vibration switch is off.
     static void GatedHaptic(HapticKind kind);
     /// The plain vibration, which the switch does not gate.

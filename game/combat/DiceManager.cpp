@@ -9,6 +9,7 @@
 #include "engine/ui/UITexture.h"
 #include "game/combat/BulletDice.h"
 #include "game/combat/CombatLinks.h"
+#include "game/services/SoundManager.h"
 #include "game/services/Util.h"
 
 namespace bv {
@@ -47,8 +48,8 @@ void DiceManager::DestroyDiceAll() {
 void DiceManager::OnRoll() {
     for (size_t i = 0; i < DiceList.size(); ++i)
         if (bv::Dice* die = DiceList[i].Get()) die->OnRoll();
-    CombatLinks::StopSfx("dice_roll");
-    CombatLinks::PlaySfx("dice_roll");
+    SoundManager::StopEffect("dice_roll");
+    SoundManager::PlayEffect("dice_roll");
     CombatLinks::GatedHaptic(HapticKind::Selection);
 }
 
@@ -59,8 +60,8 @@ void DiceManager::OnFinalRoll() {
         const int value = die->OnFinalRoll();
         AttackBullet(*die, value);
     }
-    CombatLinks::StopSfx("dice_roll");
-    CombatLinks::PlaySfx("dice_result");
+    SoundManager::StopEffect("dice_roll");
+    SoundManager::PlayEffect("dice_result");
     CombatLinks::Vibrate();
 }
 
@@ -100,7 +101,7 @@ Routine DiceManager::AttackBulletRoutine(Ref<bv::Dice> dice, int diceValue) {
         std::vector<Vec3> path;
         GetBulletPathPoints(die->Object().localPosition, side, path);
         if (auto* bullet = copy.GetComponent<BulletDice>()) bullet->Attack(std::move(path), diceValue);
-        CombatLinks::PlaySfx("dice_fly");
+        SoundManager::PlayEffect("dice_fly");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/combat/Monster.h"
 
 #include "game/combat/CombatLinks.h"
+#include "game/services/SoundManager.h"
 
 namespace bv {
 
@@ -45,7 +46,7 @@ void Monster::Struck(int diceValue) {
         struckCount = 0;
     }
     Damage();
-    CombatLinks::PlaySfx("damage");
+    SoundManager::PlayEffect("damage");
     CombatLinks::GatedHaptic(HapticKind::HeavyImpact);
 }
 

@@ -10,11 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/Monster.h"
 #include "game/flow/FadeController.h"
+#include "game/flow/SavedProgress.h"
 #include "game/home/HomeLayer.h"
 #include "game/play/GameLayer.h"
 #include "game/services/SoundManager.h"
@@ -77,7 +77,7 @@ void GameManager::Start() {
     CanvasWidth = CanvasHeight / static_cast<float>(UIRoot::ScreenHeight()) * static_cast<float>(UIRoot::ScreenWidth());
 
     LoadLevelTable();
-    ReadSavedProgress();
+    SavedProgress::Load(*this);
     CurLevelInfo = RowOfFloor(CurFloor);
     SetGameState(GameStateType::HOME);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM();
@@ -101,38 +101,6 @@ void GameManager::LoadLevelTable() {
     }
     if (assets)
         for (const std::string& w : GameData.Warnings(*assets, LevelTableFile)) Log::Warning(w);
-}
-
-void GameManager::ReadSavedProgress() {
-    KeyValueStore* store = GetEngine().services.store;
-    auto get = [store](const char* key, int fallback) { return store ? store->GetInt(key, fallback) : fallback; };
-    auto set = [store](const char* key, int value) {
-        if (store) store->SetInt(key, value);
-    };
-
-    SoundOn = get("SoundOn", 1) == 1;
-    VibrationOn = get("VibrationOn", 1) == 1;
-    CurFloor = get("Floor", 1);
-    DoubleDice = get("DoubleDice", 0);
-    TripleDice = get("TripleDice", 0);
-    RemainDoubleDiceAdWatch = get("RemainDoubleDiceAdWatch", 2);
-    RemainTripleDiceAdWatch = get("RemainTripleDiceAdWatch", 4);
-    CurDiceType = get("CurDiceType", 0);
-
-    if ((CurDiceType == 2 && TripleDice <= 0) || (CurDiceType == 1 && DoubleDice <= 0)) {
-        CurDiceType = 0;
-        set("CurDiceType", 0);
-    }
-
-    // A floor outside the table (an old or edited save) would leave no row to play.
-    const std::int32_t last = GameDataInfo::FloorCount;
-    if (CurFloor < 1 || CurFloor > last) {
-        const std::int32_t fixed = std::clamp(CurFloor, 1, last);
-        Log::Warning("Saved floor " + std::to_string(CurFloor) + " is outside floors 1 to " + std::to_string(last) +
-                     "; continuing on floor " + std::to_string(fixed));
-        CurFloor = fixed;
-        set("Floor", CurFloor);
-    }
 }
 
 std::string GameManager::ReadAssetText(const std::string& filePath) const {
@@ -238,7 +206,7 @@ void GameManager::OnClickGameplay() {
             if (GameManager* gm = self.Get()) gm->FadeInGameLayer();
         });
     }
-    PlayClick();
+    SoundManager::PlayEffect("click");
 }
 
 void GameManager::FadeInGameLayer() {
@@ -247,19 +215,15 @@ void GameManager::FadeInGameLayer() {
 }
 
 void GameManager::OnClickShop() {
-    PlayClick();
+    SoundManager::PlayEffect("click");
     SceneObject& popup = ShopPopupLayerTemplate.Instantiate(*LayerPanel);
     popup.SetActive(true);
-}
-
-void GameManager::PlayClick() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("click");
 }
 
 // ---- leaderboard -------------------------------------------------------------------------
 
 void GameManager::OnClickRank() {
-    PlayClick();
+    SoundManager::PlayEffect("click");
     StartRoutine(StartIndicator());
     GamesService& games = Platform::Games();
     games.Activate();

@@ -144,11 +144,9 @@ private:
     static Ref<GameManager> _instance;
 
     void LoadLevelTable();
-    void ReadSavedProgress();
     void ShowMap();
     void ConfigurePlayScreen(SceneObject& screen, GameLayer* layer);
     void HideIndicatorIfDue();
-    void PlayClick();
 
     mutable std::optional<GameDataInfo> checkedTable_;
     /// Game-clock times at which the running StopIndicator routines hide the indicator.

@@ -4,12 +4,12 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/EventDelegate.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SavedProgress.h"
 #include "game/services/ScreenManager.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
@@ -32,13 +32,12 @@ void BindToGameManager(SceneObject* button, GameManager& gm, const char* handler
     if (auto* b = button->GetComponent<Button>()) b->onClick.push_back(EventDelegate{Ref<Component>(&gm), handler});
 }
 
-// Turns one of the game manager's switches over and saves it under `key`; false without a
-// game manager.
-bool FlipSwitch(bool GameManager::*field, const char* key) {
+// Turns one of the game manager's switches over and saves it; false without a game manager.
+bool FlipSwitch(bool GameManager::*field, SavedKey key) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return false;
     gm->*field = !(gm->*field);
-    if (auto* store = Engine::Current().services.store) store->SetInt(key, gm->*field ? 1 : 0);
+    SavedProgress::Save(*gm, key);
     return true;
 }
 
@@ -70,13 +69,13 @@ void HomeLayer::Start() {
     }
 
     // A roll may still be sounding from the play screen we came from.
-    if (auto* sound = SoundManager::Instance()) sound->StopSFX("dice_roll");
+    SoundManager::StopEffect("dice_roll");
 }
 
 void HomeLayer::Update(float /*deltaTime*/) {
     if (!Input::BackKeyDown()) return;
 
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX("click");
+    SoundManager::PlayEffect("click");
     if (SceneObject* shop = GetEngine().Find("ShopPopupLayer(Clone)")) {
         GetEngine().Destroy(*shop);
         return;
@@ -93,11 +92,11 @@ void HomeLayer::SetSpriteSoundVibrationOnOff() {
 
 // The switches are silent on purpose: a click right after turning sound off would be odd.
 void HomeLayer::OnClickSoundOnOff() {
-    if (FlipSwitch(&GameManager::SoundOn, "SoundOn")) SetSpriteSoundVibrationOnOff();
+    if (FlipSwitch(&GameManager::SoundOn, SavedKey::SoundOn)) SetSpriteSoundVibrationOnOff();
 }
 
 void HomeLayer::OnClickVibrationOnOff() {
-    if (FlipSwitch(&GameManager::VibrationOn, "VibrationOn")) SetSpriteSoundVibrationOnOff();
+    if (FlipSwitch(&GameManager::VibrationOn, SavedKey::VibrationOn)) SetSpriteSoundVibrationOnOff();
 }
 
 void HomeLayer::ExitHome() {

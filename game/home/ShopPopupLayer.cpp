@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SavedProgress.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
 #include "platform/Platform.h"
@@ -16,11 +16,11 @@ void LogRewardedClosed(bool completed, const std::string& advertiser) {
     Log::Info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
 }
 
-void Grant(int GameManager::*stock, int amount, const char* key) {
+void Grant(int GameManager::*stock, int amount, SavedKey key) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     gm->*stock += amount;
-    if (auto* store = Engine::Current().services.store) store->SetInt(key, gm->*stock);
+    SavedProgress::Save(*gm, key);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void ShopPopupLayer::OnClickBuyDoubleDiceX3() { RequestRewarded(&ShopPopupLayer:
 void ShopPopupLayer::OnClickBuyTripleDiceX3() { RequestRewarded(&ShopPopupLayer::TripleDiceX3CompleteMethod); }
 
 void ShopPopupLayer::RequestRewarded(void (*onComplete)(bool, const std::string&)) {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX("click");
+    SoundManager::PlayEffect("click");
     GameManager* gm = GameManager::Instance();
     // The indicator routines belong to this popup; the game manager hides the indicator
     // even when the popup goes before the hide step runs.
@@ -50,18 +50,18 @@ void ShopPopupLayer::RequestRewarded(void (*onComplete)(bool, const std::string&
 }
 
 void ShopPopupLayer::OnClickClose() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX("click");
+    SoundManager::PlayEffect("click");
     GetEngine().Destroy(Object());
 }
 
 void ShopPopupLayer::DoubleDiceX3CompleteMethod(bool completed, const std::string& advertiser) {
     LogRewardedClosed(completed, advertiser);
-    if (completed) Grant(&GameManager::DoubleDice, DoubleDicePerAd, "DoubleDice");
+    if (completed) Grant(&GameManager::DoubleDice, DoubleDicePerAd, SavedKey::DoubleDice);
 }
 
 void ShopPopupLayer::TripleDiceX3CompleteMethod(bool completed, const std::string& advertiser) {
     LogRewardedClosed(completed, advertiser);
-    if (completed) Grant(&GameManager::TripleDice, TripleDicePerAd, "TripleDice");
+    if (completed) Grant(&GameManager::TripleDice, TripleDicePerAd, SavedKey::TripleDice);
 }
 
 }  // namespace bv

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UITexture.h"
@@ -11,6 +10,7 @@
 #include "game/combat/Monster.h"
 #include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SavedProgress.h"
 #include "game/services/ScreenManager.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
@@ -26,18 +26,6 @@ GameLayer* GameLayer::Instance() { return SceneInstance(_instance); }
 namespace {
 
 constexpr float kFadeSeconds = 1.0f;
-
-void PlaySfx(const std::string& name) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(name);
-}
-
-void StopSfx(const std::string& name) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->StopSFX(name);
-}
-
-void Store(const char* key, int value) {
-    if (KeyValueStore* store = Engine::Current().services.store) store->SetInt(key, value);
-}
 
 AdsService* Ads() { return Platform::Get().ads; }
 
@@ -112,7 +100,7 @@ void GameLayer::Start() {
     // drive the stock below zero.
     if (StockRunOut() && gm) {
         gm->CurDiceType = static_cast<std::int32_t>(DiceType::NORMAL);
-        Store("CurDiceType", gm->CurDiceType);
+        SavedProgress::Save(*gm, SavedKey::CurDiceType);
     }
     PutDice(gm ? gm->CurDiceType : 0);
 
@@ -238,7 +226,7 @@ void GameLayer::FallBackToNormal() {
     }
     if (GameManager* gm = GameManager::Instance()) {
         gm->CurDiceType = static_cast<std::int32_t>(DiceType::NORMAL);
-        Store("CurDiceType", gm->CurDiceType);
+        SavedProgress::Save(*gm, SavedKey::CurDiceType);
     }
 }
 
@@ -263,11 +251,11 @@ void GameLayer::OnFinalRoll() {
     if (GameManager* gm = GameManager::Instance()) {
         if (gm->CurDiceType == 2) {
             gm->TripleDice -= 1;
-            Store("TripleDice", gm->TripleDice);
+            SavedProgress::Save(*gm, SavedKey::TripleDice);
             SetRemainGoldDiceNumber();
         } else if (gm->CurDiceType == 1) {
             gm->DoubleDice -= 1;
-            Store("DoubleDice", gm->DoubleDice);
+            SavedProgress::Save(*gm, SavedKey::DoubleDice);
             SetRemainSilverDiceNumber();
         }
     }
@@ -283,9 +271,9 @@ void GameLayer::ChooseDiceKind(DiceType type) {
     if (bv::DiceManager* dice = Dice()) dice->OnRoll();
     if (GameManager* gm = GameManager::Instance()) {
         gm->CurDiceType = kind;
-        Store("CurDiceType", kind);
+        SavedProgress::Save(*gm, SavedKey::CurDiceType);
     }
-    PlaySfx("click");
+    SoundManager::PlayEffect("click");
 }
 
 void GameLayer::OnClickDefaultDice() {
@@ -308,8 +296,8 @@ void GameLayer::OnClickGoldDice() {
 // ---- ways off the screen -------------------------------------------------------------------
 
 void GameLayer::OnClickHome() {
-    StopSfx("dice_roll");
-    PlaySfx("click");
+    SoundManager::StopEffect("dice_roll");
+    SoundManager::PlayEffect("click");
     GameManager* gm = GameManager::Instance();
     SceneObject* fader = gm ? gm->Fader.Get() : nullptr;
     auto* fade = fader ? fader->GetComponent<FadeController>() : nullptr;
@@ -326,7 +314,7 @@ void GameLayer::FadeInHomeLayer() {
 }
 
 void GameLayer::OnClickShop() {
-    PlaySfx("click");
+    SoundManager::PlayEffect("click");
     if (GameManager* gm = GameManager::Instance()) gm->OnClickShop();
 }
 
@@ -336,7 +324,7 @@ void GameLayer::OnClickRank() {
 
 void GameLayer::Update(float) {
     if (!Input::BackKeyDown()) return;
-    PlaySfx("click");
+    SoundManager::PlayEffect("click");
     if (SceneObject* shop = GetEngine().Find("ShopPopupLayer(Clone)"))
         GetEngine().Destroy(*shop);
     else
@@ -348,7 +336,7 @@ void GameLayer::Update(float) {
 void GameLayer::ShowPopupNextFloor() {
     if (GameManager* gm = GameManager::Instance(); gm && gm->CurFloor < TopFloor) {
         gm->CurFloor += 1;
-        Store("Floor", gm->CurFloor);
+        SavedProgress::Save(*gm, SavedKey::Floor);
         if (SocialSdk* social = Platform::Get().social) social->LogLevelAchieved(static_cast<float>(gm->CurFloor));
     }
 
@@ -361,11 +349,11 @@ void GameLayer::ShowPopupNextFloor() {
             }
     }
     ScalePopup(PopupNextFloor, 1.0f);
-    PlaySfx("nextfloor");
+    SoundManager::PlayEffect("nextfloor");
 }
 
 void GameLayer::ShowPopupGameOver() {
-    PlaySfx("gameover");
+    SoundManager::PlayEffect("gameover");
     if (TweenScale* tween = ScalePopup(PopupGameOver, 1.0f)) {
         Ref<GameLayer> self = *this;
         tween->finishedCallbacks.push_back([self] {
@@ -393,7 +381,7 @@ void GameLayer::ShowInterstitialChance() {
 }
 
 void GameLayer::OnClickNextFloor() {
-    PlaySfx("click");
+    SoundManager::PlayEffect("click");
     ShowInterstitialChance();
     if (GameManager* gm = GameManager::Instance()) gm->NextFloor();
 }
@@ -401,7 +389,7 @@ void GameLayer::OnClickNextFloor() {
 // ---- rewarded extras -----------------------------------------------------------------------
 
 void GameLayer::RequestRewarded(void (GameLayer::*complete)(bool, const std::string&)) {
-    PlaySfx("click");
+    SoundManager::PlayEffect("click");
     GameManager* gm = GameManager::Instance();
     if (gm) StartRoutine(gm->StartIndicator());
     if (AdsService* ads = Ads(); ads && ads->IsRewardedVideoAvailable()) {

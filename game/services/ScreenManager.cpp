@@ -1,12 +1,15 @@
 #include "game/services/ScreenManager.h"
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneInstance.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/UIRoot.h"
 
 namespace bv {
 
 Ref<ScreenManager> ScreenManager::_instance;
+
+ScreenManager* ScreenManager::Instance() { return SceneInstance(_instance); }
 
 void ScreenManager::Awake() {
     ScreenManager* registered = _instance.Get();

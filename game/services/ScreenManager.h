@@ -23,8 +23,8 @@ public:
     /// Height over width above which a screen counts as a notch screen.
     static constexpr float NotchAspect = 2.16f;
 
-    /// The registered screen manager, or null; it never searches.
-    static ScreenManager* Instance() { return _instance.Get(); }
+    /// The registered screen manager, or null.
+    static ScreenManager* Instance();
 
     bool IsNotchScreen() const { return _isNotchScreen; }
     /// Decides from the current screen size (only ever to true), then ResetAnchor.

@@ -1,6 +1,7 @@
 #include "game/services/SoundManager.h"
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneInstance.h"
 #include "engine/scene/SceneObject.h"
 #include "game/flow/GameManager.h"
 
@@ -8,9 +9,14 @@ namespace bv {
 
 Ref<SoundManager> SoundManager::_instance;
 
-SoundManager* SoundManager::Instance() {
-    if (!_instance) _instance = Engine::Current().FindComponent<SoundManager>();
-    return _instance.Get();
+SoundManager* SoundManager::Instance() { return SceneInstance(_instance); }
+
+void SoundManager::PlayEffect(const std::string& name) {
+    if (SoundManager* sound = Instance()) sound->PlaySFX(name);
+}
+
+void SoundManager::StopEffect(const std::string& name) {
+    if (SoundManager* sound = Instance()) sound->StopSFX(name);
 }
 
 namespace {

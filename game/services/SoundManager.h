@@ -26,6 +26,10 @@ public:
     }
 
     static SoundManager* Instance();
+    /// The one way the game plays and stops effects: through the scene's sound manager, and
+    /// quietly nothing without one (a bare test scene, no engine).
+    static void PlayEffect(const std::string& name);
+    static void StopEffect(const std::string& name);
 
     /// Music volume while sound is on.
     static constexpr float MusicVolume = 0.3f;

@@ -90,7 +90,37 @@ TEST_F(GameManagerTest, SwitchesAreOnOnlyForAStoredOne) {
         GameManager& gm = world.StartMain();
         EXPECT_EQ(gm.SoundOn, c.on) << "stored " << c.stored;
         EXPECT_EQ(gm.VibrationOn, c.on) << "stored " << c.stored;
-        EXPECT_EQ(world.store->GetInt("SoundOn", 99), c.stored) << "reading leaves the value alone";
+        EXPECT_EQ(world.store->GetInt("SoundOn", 99), c.on ? 1 : 0) << "a value out of range is stored as off";
+    }
+}
+
+TEST_F(GameManagerTest, SavedValuesOutOfRangeAreMendedStoredAndReported) {
+    struct Case {
+        const char* key;
+        int stored;
+        std::int32_t GameManager::*field;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"DoubleDice", -5, &GameManager::DoubleDice, 0},
+        {"TripleDice", -1, &GameManager::TripleDice, 0},
+        {"RemainDoubleDiceAdWatch", -2, &GameManager::RemainDoubleDiceAdWatch, 0},
+        {"RemainTripleDiceAdWatch", -9, &GameManager::RemainTripleDiceAdWatch, 0},
+        {"CurDiceType", 3, &GameManager::CurDiceType, 0},  // NORMAL, not the nearest kind
+        {"CurDiceType", -1, &GameManager::CurDiceType, 0},
+        {"DoubleDice", 1000000, &GameManager::DoubleDice, 1000000},  // a large stock is fine
+        {"TripleDice", 0, &GameManager::TripleDice, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        world.log.lines.clear();
+        world.store->SetInt(c.key, c.stored);
+        GameManager& gm = world.StartMain();
+        EXPECT_EQ(gm.*c.field, c.loaded);
+        EXPECT_EQ(world.store->GetInt(c.key, 99), c.loaded);
+        const std::string warning = "Saved " + std::string(c.key) + " " + std::to_string(c.stored);
+        EXPECT_EQ(world.log.Has(LogKind::Warning, warning), c.stored != c.loaded);
+        world.store->SetInt(c.key, 0);
     }
 }
 
@@ -102,10 +132,10 @@ TEST_F(GameManagerTest, DiceKindWithoutStockFallsBackToNormalAndIsStored) {
     const Case cases[] = {
         {1, 0, 5, 0},   // silver with no silver rolls
         {2, 4, 0, 0},   // gold with no gold rolls
-        {2, 0, -3, 0},  // a negative stock is none
+        {2, 0, -3, 0},  // a negative stock is none (and is read as 0)
         {2, 0, 3, 2},   // gold with gold rolls stays
         {1, 1, 0, 1},
-        {3, 0, 0, 3},   // a kind outside 0..2 is left as read
+        {3, 0, 0, 0},   // a kind outside 0..2 is read as NORMAL
         {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -116,7 +146,7 @@ TEST_F(GameManagerTest, DiceKindWithoutStockFallsBackToNormalAndIsStored) {
         EXPECT_EQ(gm.CurDiceType, c.expected) << c.kind << "/" << c.doubleDice << "/" << c.tripleDice;
         EXPECT_EQ(world.store->GetInt("CurDiceType", -1), c.expected);
         EXPECT_EQ(gm.DoubleDice, c.doubleDice);
-        EXPECT_EQ(gm.TripleDice, c.tripleDice);
+        EXPECT_EQ(gm.TripleDice, std::max(c.tripleDice, 0));
     }
 }
 
@@ -131,7 +161,7 @@ TEST_F(GameManagerTest, SavedFloorOutsideTheTableComesBackWithAWarning) {
         EXPECT_EQ(gm.CurFloor, c.floor) << c.stored;
         EXPECT_EQ(gm.CurLevelInfo.HP, gm.GameData.LevelInfos[static_cast<size_t>(c.floor - 1)].HP);
         EXPECT_EQ(world.store->GetInt("Floor", -1), c.stored == c.floor ? c.stored : c.floor);
-        EXPECT_EQ(world.log.Has(LogKind::Warning, "Saved floor " + std::to_string(c.stored)), c.stored != c.floor);
+        EXPECT_EQ(world.log.Has(LogKind::Warning, "Saved Floor " + std::to_string(c.stored)), c.stored != c.floor);
     }
 }
 

@@ -143,7 +143,8 @@ TEST(PlayStartTest, FirstDiceFollowTheSavedKind) {
     for (const DiceStartCase& c : {DiceStartCase{0, 0, 0, 1, "Dice0(Clone)", 0},
                                    DiceStartCase{1, 4, 0, 2, "Dice1(Clone)", 1},
                                    DiceStartCase{2, 0, 3, 3, "Dice2(Clone)", 2},
-                                   DiceStartCase{7, 0, 0, 0, "", 7}}) {
+                                   // A saved kind outside 0..2 is read as NORMAL (and stored so).
+                                   DiceStartCase{7, 0, 0, 1, "Dice0(Clone)", 0}}) {
         SCOPED_TRACE("kind " + std::to_string(c.savedKind));
         PlayTestScene scene({.saved = {{"CurDiceType", c.savedKind}, {"DoubleDice", c.doubleDice}, {"TripleDice", c.tripleDice}}});
         GameLayer& layer = scene.StartPlay();
@@ -152,10 +153,18 @@ TEST(PlayStartTest, FirstDiceFollowTheSavedKind) {
         if (c.dice > 0) {
             EXPECT_EQ(dice.DiceList[0]->Object().name, c.dieName);
         }
-        // An unknown kind throws nothing, but the screen still waits for its first roll.
         EXPECT_EQ(layer.PlayState, PlayStateType::IDLE);
         EXPECT_EQ(scene.gm->CurDiceType, c.kindAfter);
     }
+}
+
+TEST(PlayStartTest, AnUnknownKindSetWhileRunningMakesNoDiceButStillWaitsForARoll) {
+    PlayTestScene scene;
+    scene.gm->CurDiceType = 7;
+    GameLayer& layer = scene.StartPlay();
+    EXPECT_TRUE(scene.DiceOf(layer).DiceList.empty());
+    EXPECT_EQ(layer.PlayState, PlayStateType::IDLE);
+    EXPECT_EQ(scene.gm->CurDiceType, 7);
 }
 
 }  // namespace

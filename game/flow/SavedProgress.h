@@ -1,0 +1,34 @@
+#pragma once
+
+namespace bv {
+
+class GameManager;
+
+/// Every key of the saved progress. Their values live in the game manager's fields of the
+/// same meaning; this is the one place that knows their stored names.
+enum class SavedKey {
+    SoundOn,
+    VibrationOn,
+    Floor,
+    DoubleDice,
+    TripleDice,
+    RemainDoubleDiceAdWatch,
+    RemainTripleDiceAdWatch,
+    CurDiceType,
+};
+
+/// The one reader and writer of saved progress. Loading reads every key into the game
+/// manager, in the order above; a value that an old or edited save holds out of range is
+/// mended, logged as a warning and stored mended, so that the next start reads it clean.
+class SavedProgress {
+public:
+    /// Reads every key into `gm` (defaults without a store), then gives up a chosen dice kind
+    /// whose stock is spent.
+    static void Load(GameManager& gm);
+    /// Stores the game manager's current value of `key`; nothing without a store.
+    static void Save(const GameManager& gm, SavedKey key);
+    /// The key's name in the store.
+    static const char* Name(SavedKey key);
+};
+
+}  // namespace bv
