@@ -35,7 +35,9 @@ public:
     void Invoke(std::function<void()> fn, float delay, std::string name = {});
     /// Calls this component's declared handler `handler` once after `delay` game seconds.
     void Invoke(const std::string& handler, float delay);
-    /// Calls fn after `delay`, then every `period` game seconds (the overshoot carries over).
+    /// Calls fn after `delay`, then every `period` game seconds, on a fixed phase. A frame
+    /// longer than a period makes one call, not one per missed period: the tumbling and
+    /// blinking that repeat want the latest frame, not a burst of stale ones.
     void InvokeRepeating(std::function<void()> fn, float delay, float period, std::string name = {});
     void InvokeRepeating(const std::string& handler, float delay, float period);
     void CancelInvoke();

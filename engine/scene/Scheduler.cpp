@@ -88,7 +88,8 @@ void Scheduler::Run(const Clocks& now) {
         }
         if (timers_[i].due > now.gameMicros) continue;
         if (timers_[i].period > 0) {
-            // Keep the phase: the next call is one period after the one due, not after now.
+            // Keep the phase: the next call is one period after the one due, not after now;
+            // periods that a long frame missed are dropped, not made up.
             std::int64_t& due = timers_[i].due;
             due += timers_[i].period;
             if (due <= now.gameMicros)

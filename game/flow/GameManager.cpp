@@ -265,26 +265,13 @@ Routine GameManager::StartIndicator() {
 
 Routine GameManager::StopIndicator() {
     // The routine runs on its caller's object, which may go before the second is up (a popup
-    // closed at once). Its due time stays with the game manager, which hides the indicator
-    // then in any case.
-    Ref<GameManager> self = *this;
+    // closed at once). So the hide is a call of the game manager's own, made when the caller
+    // starts the routine.
     Ref<SceneObject> indicator = Indicator;
-    const std::int64_t due = GetEngine().GameMicros() + ToMicros(IndicatorHoldSeconds);
-    indicatorDue_.push_back(due);
-    auto wait = WaitSeconds(IndicatorHoldSeconds);
-    co_await wait;
-    if (GameManager* gm = self.Get())
-        if (auto it = std::find(gm->indicatorDue_.begin(), gm->indicatorDue_.end(), due); it != gm->indicatorDue_.end())
-            gm->indicatorDue_.erase(it);
-    if (SceneObject* o = indicator.Get()) o->SetActive(false);
-}
-
-void GameManager::Update(float) { HideIndicatorIfDue(); }
-
-void GameManager::HideIndicatorIfDue() {
-    const std::int64_t now = GetEngine().GameMicros();
-    if (std::erase_if(indicatorDue_, [now](std::int64_t due) { return due <= now; }) == 0) return;
-    if (SceneObject* o = Indicator.Get()) o->SetActive(false);
+    Invoke([indicator] {
+        if (SceneObject* o = indicator.Get()) o->SetActive(false);
+    }, IndicatorHoldSeconds);
+    co_return;
 }
 
 }  // namespace bv

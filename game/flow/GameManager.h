@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/assets/TemplateLoader.h"
 #include "engine/scene/Component.h"
@@ -121,8 +120,8 @@ public:
 
     /// Shows the indicator one frame after it is started. The caller starts it on its own component.
     Routine StartIndicator();
-    /// Hides the indicator IndicatorHoldSeconds after it is started. Should its owner go first,
-    /// the game manager still hides the indicator when that time comes.
+    /// Hides the indicator IndicatorHoldSeconds after it is started, through a call owned by
+    /// the game manager: should the caller's object go first, the indicator is hidden still.
     Routine StopIndicator();
 
     /// The whole text of a file (a path in the asset folder); throws LevelTableError.
@@ -137,7 +136,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update(float deltaTime) override;
     void OnDisable() override;
 
 private:
@@ -146,11 +144,8 @@ private:
     void LoadLevelTable();
     void ShowMap();
     void ConfigurePlayScreen(SceneObject& screen, GameLayer* layer);
-    void HideIndicatorIfDue();
 
     mutable std::optional<GameDataInfo> checkedTable_;
-    /// Game-clock times at which the running StopIndicator routines hide the indicator.
-    std::vector<std::int64_t> indicatorDue_;
 };
 
 }  // namespace bv

@@ -1,37 +1,31 @@
 #include "platform/local/DeferredCalls.h"
 
-#include <vector>
-
 #include "engine/scene/Engine.h"
 
 namespace bv {
 
-struct DeferredCalls::State {
-    struct Call {
-        std::int64_t due;
-        std::function<void()> fn;
-    };
-    std::vector<Call> calls;
-    Engine* hooked = nullptr;
+/// Owns one DeferredCalls' routines on one engine; it lives on the persistent root, which no
+/// scene load replaces.
+class DeferredCallHost : public Behaviour<DeferredCallHost> {
+public:
+    static constexpr const char* TypeName = "DeferredCalls";
+    static void Describe(TypeBuilder<DeferredCallHost>&) {}
 
-    void Run(Engine& engine) {
-        // Calls may post more; those wait for a later frame.
-        std::vector<Call> due;
-        for (auto it = calls.begin(); it != calls.end();) {
-            if (it->due <= engine.RealMicros()) {
-                due.push_back(std::move(*it));
-                it = calls.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto& c : due) Engine::Guard(nullptr, "platform callback", c.fn);
+    std::size_t pending = 0;
+
+    static Routine Later(Ref<DeferredCallHost> host, float realSeconds, std::function<void()> fn) {
+        co_await WaitRealSeconds(realSeconds);
+        if (DeferredCallHost* h = host.Get()) --h->pending;
+        fn();
     }
 };
 
-DeferredCalls::DeferredCalls() : state_(std::make_shared<State>()) {}
-
-DeferredCalls::~DeferredCalls() { state_->calls.clear(); }
+DeferredCalls::~DeferredCalls() {
+    if (DeferredCallHost* host = host_.Get()) {
+        host->StopAllRoutines();
+        host->GetEngine().Destroy(*host);
+    }
+}
 
 void DeferredCalls::Post(float realSeconds, std::function<void()> fn) {
     Engine* engine = Engine::TryCurrent();
@@ -39,17 +33,18 @@ void DeferredCalls::Post(float realSeconds, std::function<void()> fn) {
         fn();
         return;
     }
-    if (state_->hooked != engine) {
-        state_->hooked = engine;
-        // The hook outlives this object when the engine does; it then finds no state.
-        std::weak_ptr<State> weak = state_;
-        engine->AddHook(FramePhase::LateUpdate, [weak, engine] {
-            if (auto s = weak.lock(); s && s->hooked == engine) s->Run(*engine);
-        });
+    DeferredCallHost* host = host_.Get();
+    if (!host || &host->GetEngine() != engine) {
+        host = &engine->PersistentRoot().AddComponent<DeferredCallHost>();
+        host_ = *host;
     }
-    state_->calls.push_back({engine->RealMicros() + ToMicros(realSeconds), std::move(fn)});
+    ++host->pending;
+    host->StartRoutine(DeferredCallHost::Later(*host, realSeconds, std::move(fn)));
 }
 
-std::size_t DeferredCalls::Pending() const { return state_->calls.size(); }
+std::size_t DeferredCalls::Pending() const {
+    const DeferredCallHost* host = host_.Get();
+    return host ? host->pending : 0;
+}
 
 }  // namespace bv

@@ -1,15 +1,20 @@
 #pragma once
+#include <cstddef>
 #include <functional>
-#include <memory>
+
+#include "engine/scene/Handle.h"
 
 namespace bv {
 
+class DeferredCallHost;
+
 /// Answers of the local stand-ins arrive a little later on the main thread, as the real SDKs'
-/// do. Calls are run from a frame hook of the current engine on its real-time clock, so a
-/// paused game (time scale 0) still gets them. Calls still queued when this goes are dropped.
+/// do. Each call is a routine of the engine's scheduler on its real-time clock (a paused game,
+/// time scale 0, still gets them), owned by a small component on the engine's persistent root,
+/// so it outlives every scene. Calls still queued when this goes are dropped.
 class DeferredCalls {
 public:
-    DeferredCalls();
+    DeferredCalls() = default;
     ~DeferredCalls();
     DeferredCalls(const DeferredCalls&) = delete;
     DeferredCalls& operator=(const DeferredCalls&) = delete;
@@ -20,8 +25,7 @@ public:
     std::size_t Pending() const;
 
 private:
-    struct State;
-    std::shared_ptr<State> state_;
+    Ref<DeferredCallHost> host_;
 };
 
 }  // namespace bv

@@ -71,6 +71,17 @@ TEST_F(SchedulerTest, RepeatingCallKeepsItsPeriodWithoutDrift) {
     EXPECT_EQ(at.size(), 334u);
 }
 
+TEST_F(SchedulerTest, RepeatingCallDropsPeriodsALongFrameMissedAndKeepsItsPhase) {
+    std::vector<std::int64_t> at;
+    host.InvokeRepeating([&] { at.push_back(engine.GameMicros()); }, 0.1f, 0.1f);
+    engine.Step(350000);  // one frame over three and a half periods
+    EXPECT_EQ(at, (std::vector<std::int64_t>{350000})) << "one call for the missed ones";
+    engine.Step(40000);  // 0.39: the next is due at 0.4, on the old phase
+    EXPECT_EQ(at.size(), 1u);
+    engine.Step(10000);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{350000, 400000}));
+}
+
 Routine CountFrames(int& steps) {
     for (;;) {
         ++steps;
