@@ -1,6 +1,7 @@
 #pragma once
 // Timed input for tests and tools (--script FILE): one event a line,
-//     AT tap NAME | AT key back | AT screenshot FILE.png | AT social hide|show | AT quit
+//     AT tap NAME | AT key KEY | AT screenshot FILE.png | AT social hide|show | AT quit
+// KEY is back, space, enter, 1, 2, 3 or f11, each doing what that key does for a player.
 // AT in seconds from the start of the run; '#' starts a comment; blank lines are skipped.
 // Kept in a header so that tests can drive it on a small scene.
 #include <algorithm>
@@ -18,15 +19,17 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 
 namespace bv {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Back, Screenshot, Social, Quit };
+    enum class Kind { Tap, Back, Key, Fullscreen, Screenshot, Social, Quit };
     std::int64_t atMicros = 0;
     Kind kind = Kind::Quit;
     std::string argument;  // the object for tap, the file for screenshot
+    ButtonKey key{};       // for Key
     int line = 0;
 };
 
@@ -53,6 +56,13 @@ inline std::string_view NextWord(std::string_view& s) {
     s = Trim(s.substr(end));
     return word;
 }
+
+/// The keys a script can press that stand for a button.
+inline constexpr std::pair<const char*, ButtonKey> kButtonKeys[] = {{"space", ButtonKey::Confirm},
+                                                                   {"enter", ButtonKey::Confirm},
+                                                                   {"1", ButtonKey::Choice1},
+                                                                   {"2", ButtonKey::Choice2},
+                                                                   {"3", ButtonKey::Choice3}};
 
 inline bool EndsWithPng(std::string_view s) {
     if (s.size() < 5) return false;
@@ -97,8 +107,17 @@ inline std::vector<ScriptCommand> ParseScript(std::string_view text, const std::
             c.kind = ScriptCommand::Kind::Tap;
             c.argument = std::string(rest);
         } else if (verb == "key") {
-            if (rest != "back") throw fail("the only key is 'back'");
-            c.kind = ScriptCommand::Kind::Back;
+            std::string known = "back, f11";
+            if (rest == "back") c.kind = ScriptCommand::Kind::Back;
+            if (rest == "f11") c.kind = ScriptCommand::Kind::Fullscreen;
+            for (auto& [name, key] : kButtonKeys) {
+                known += std::string(", ") + name;
+                if (rest == name) {
+                    c.kind = ScriptCommand::Kind::Key;
+                    c.key = key;
+                }
+            }
+            if (c.kind == ScriptCommand::Kind::Quit) throw fail("the keys are " + known);
         } else if (verb == "screenshot") {
             if (rest.empty() || !EndsWithPng(rest)) throw fail("screenshot needs a FILE.png");
             c.kind = ScriptCommand::Kind::Screenshot;
@@ -168,6 +187,12 @@ private:
             }
             case ScriptCommand::Kind::Back:
                 if (Input* input = engine.services.input) input->InjectBack();
+                break;
+            case ScriptCommand::Kind::Key:
+                if (Input* input = engine.services.input) input->InjectKey(c.key);
+                break;
+            case ScriptCommand::Kind::Fullscreen:
+                if (Renderer* r = engine.services.renderer) r->ToggleFullscreen();
                 break;
             case ScriptCommand::Kind::Screenshot:
                 if (Renderer* r = engine.services.renderer) {

@@ -16,6 +16,16 @@ Button::State Button::CurrentState() const {
     return State::Normal;
 }
 
+Button::Look Button::CurrentLook() const {
+    switch (CurrentState()) {
+        case State::Pressed: return kPressedLook;
+        case State::Hover: return kHoverLook;
+        case State::Normal:
+        case State::Disabled: break;
+    }
+    return {};
+}
+
 void Button::Click() {
     if (!isEnabled) return;
     Engine::Guard(this, "onClick", [&] { FireAll(onClick); });

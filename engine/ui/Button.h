@@ -5,22 +5,47 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/EventDelegate.h"
+#include "engine/ui/NamedEnum.h"
 #include "engine/ui/Sprite.h"
 
 namespace bv {
 
 class AssetDatabase;
 
+/// A key that presses a button: the screen's main control (Space or Enter) or one of three
+/// choices (1, 2, 3).
+enum class ButtonKey { None, Confirm, Choice1, Choice2, Choice3 };
+
+template <>
+struct FieldTraits<ButtonKey> {
+    static constexpr std::array<const char*, 5> kNames{"none", "confirm", "1", "2", "3"};
+    static void Load(ButtonKey& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, kNames); }
+    static Json Dump(ButtonKey v) { return DumpNamedEnum(v, kNames); }
+};
+
 /// Makes its object pressable. The hit area is the rectangle of the object's widget; the
 /// topmost live button under the pointer takes a press, and the click handlers run when the
 /// pointer is released over the same button. The sprite names per state are applied to the
 /// Sprite on the same object; an empty name falls back to `normalSprite`, and an empty
 /// `normalSprite` is taken from the sprite when the button starts.
+///
+/// Every button also answers in the same way whatever its pictures: held down it draws its
+/// whole subtree a little smaller and darker, and under a mouse pointer a little larger
+/// (see CurrentLook), so a switch that shows one picture in every state still answers.
 class Button : public Behaviour<Button> {
 public:
     static constexpr const char* TypeName = "Button";
 
     enum class State { Normal, Hover, Pressed, Disabled };
+
+    /// How the button's subtree is drawn in its state: scaled about the button's position and
+    /// its colours multiplied by `shade`.
+    struct Look {
+        float scale = 1.0f;
+        float shade = 1.0f;
+    };
+    static constexpr Look kPressedLook{0.94f, 0.78f};
+    static constexpr Look kHoverLook{1.03f, 1.0f};
 
     std::string normalSprite;
     std::string hoverSprite;
@@ -28,6 +53,9 @@ public:
     std::string disabledSprite;
     /// A disabled button still takes presses (nothing under it gets them) but runs nothing.
     bool isEnabled = true;
+    /// The key that presses this button when it is the topmost one with that key and nothing
+    /// covers it.
+    ButtonKey key = ButtonKey::None;
     /// Handlers wired in data files, run in order on a click.
     std::vector<EventDelegate> onClick;
     /// Callbacks added by code; they run after onClick.
@@ -35,6 +63,7 @@ public:
 
     /// The state as the pointer leaves it this frame.
     State CurrentState() const;
+    Look CurrentLook() const;
     /// Runs the click handlers now (the pointer's release does this; a disabled button does
     /// nothing). Exceptions are logged, and the remaining handlers still run.
     void Click();
@@ -53,6 +82,7 @@ public:
             .Field("pressedSprite", &Button::pressedSprite)
             .Field("disabledSprite", &Button::disabledSprite)
             .Field("isEnabled", &Button::isEnabled)
+            .Field("key", &Button::key)
             .Field("onClick", &Button::onClick);
     }
 

@@ -9,7 +9,7 @@ void DrawContext::Add(const Transform2D& world, RectF local, const TexturePtr& t
     q.origin = world.position;
     q.rotation = world.rotation;
     q.source = source;
-    q.color = color;
+    q.color = {color.r * shade, color.g * shade, color.b * shade, color.a};
     q.rect = {local.x * world.scale.x, local.y * world.scale.y, local.w * world.scale.x, local.h * world.scale.y};
     if (q.rect.w < 0) {
         q.rect.x += q.rect.w;

@@ -14,6 +14,8 @@ struct DrawContext {
     const CanvasLayout& layout;
     AssetDatabase* assets;  // null in tests without an asset folder
     std::vector<DrawQuad>& out;
+    /// Multiplies the colour of every quad added (a pressed button darkens its whole subtree).
+    float shade = 1.0f;
 
     /// Appends the quad showing `source` of `texture` in `local` (the object's own units)
     /// placed by `world`. A negative scale mirrors the picture.

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -10,6 +13,28 @@
 #include "engine/ui/Widget.h"
 
 namespace bv {
+
+namespace {
+// A key press is held this long (0.1 s at 60 frames a second), so that it shows.
+constexpr int kKeyHoldFrames = 6;
+// A pointer that stays put looks again this often for what has moved under it.
+constexpr int kLookupFrames = 6;
+
+ButtonKey KeyOf(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return ButtonKey::Confirm;
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_KP_1: return ButtonKey::Choice1;
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_KP_2: return ButtonKey::Choice2;
+        case SDL_SCANCODE_3:
+        case SDL_SCANCODE_KP_3: return ButtonKey::Choice3;
+        default: return ButtonKey::None;
+    }
+}
+}  // namespace
 
 Input::Input(Engine& engine) : engine_(engine), self_(std::make_shared<Input*>(this)) {
     if (!engine.services.input) engine.services.input = this;
@@ -20,6 +45,10 @@ Input::Input(Engine& engine) : engine_(engine), self_(std::make_shared<Input*>(t
 }
 
 Input::~Input() {
+    if (hand_) {
+        if (handShown_) SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(hand_);
+    }
     *self_ = nullptr;
     if (engine_.services.input == this) engine_.services.input = nullptr;
 }
@@ -34,7 +63,12 @@ bool Input::BackKeyDown() {
     return in && in->BackPressed();
 }
 
-Button* Input::HoveredButton() const { return (mousePresent_ && !held_) ? under_.Get() : nullptr; }
+Button* Input::UnderPointer() const {
+    Button* b = under_.Get();
+    return b && b->IsLive() ? b : nullptr;
+}
+
+Button* Input::HoveredButton() const { return (mousePresent_ && !held_) ? UnderPointer() : nullptr; }
 
 void Input::Queue(Kind kind, Vec2 point, bool mouse, int delayFrames) {
     queue_.push_back({kind, point, mouse, delayFrames});
@@ -45,14 +79,44 @@ void Input::InjectPointerUp(Vec2 p) { Queue(Kind::Up, p, false); }
 void Input::InjectPointerMove(Vec2 p) { Queue(Kind::Move, p, false); }
 void Input::InjectBack() { Queue(Kind::Back, {}, false); }
 
-bool Input::PressButton(SceneObject& o) {
+void Input::InjectKey(ButtonKey key) {
+    if (key == ButtonKey::None) return;
+    queue_.push_back({Kind::Key, {}, false, 0, key});
+}
+
+namespace {
+// The canvas point a press of the object's button goes to: the centre of its widget.
+std::optional<Vec2> PressPoint(SceneObject& o) {
     Button* b = o.GetComponent<Button>();
     Widget* w = o.GetComponent<Widget>();
-    if (!b || !w || !b->IsLive() || !w->IsLive()) return false;
-    const Vec2 centre = Transform2D::Of(o).Apply(w->LocalRect().Center());
-    Queue(Kind::Down, centre, false, 0);
-    Queue(Kind::Up, centre, false, 1);
+    if (!b || !w || !b->IsLive() || !w->IsLive()) return std::nullopt;
+    return Transform2D::Of(o).Apply(w->LocalRect().Center());
+}
+}  // namespace
+
+bool Input::PressButton(SceneObject& o, int holdFrames) {
+    const std::optional<Vec2> centre = PressPoint(o);
+    if (!centre) return false;
+    Queue(Kind::Down, *centre, false, 0);
+    Queue(Kind::Up, *centre, false, std::max(holdFrames, 1));
     return true;
+}
+
+void Input::PressByKey(ButtonKey key) {
+    std::vector<Button*> withKey;
+    VisitInDrawOrder(engine_, [&](SceneObject& o, const Transform2D&) {
+        Button* b = o.GetComponent<Button>();
+        if (b && b->key == key && b->isEnabled && b->IsLive()) withKey.push_back(b);
+    });
+    // The topmost one that a finger at its centre would reach: not one under a popup, nor one
+    // of a popup that is not shown (scaled to nothing).
+    for (auto it = withKey.rbegin(); it != withKey.rend(); ++it) {
+        const std::optional<Vec2> centre = PressPoint((*it)->Object());
+        if (centre && HitTest(engine_, *centre).button == *it) {
+            PressButton((*it)->Object(), kKeyHoldFrames);
+            return;
+        }
+    }
 }
 
 Vec2 Input::WindowToCanvas(float x, float y) const { return UIRoot::WindowToCanvas({x, y}); }
@@ -93,11 +157,13 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
             const SDL_Scancode sc = e.key.keysym.scancode;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
                 Queue(Kind::Back, {}, false);
-            } else if (sc == SDL_SCANCODE_F11 ||
-                       ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+            } else if (sc == SDL_SCANCODE_F11 || ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt)) {
                 if (engine_.services.renderer) engine_.services.renderer->ToggleFullscreen();
+            } else if (!alt && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+                InjectKey(KeyOf(sc));
             }
             break;
         }
@@ -107,23 +173,23 @@ void Input::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     if (engine_.services.renderer) engine_.services.renderer->Invalidate();
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: SetWindowState(true, hidden_, appBackground_); break;
+                case SDL_WINDOWEVENT_MINIMIZED: SetWindowState(true, hidden_, appBackground_, focused_); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    SetWindowState(false, hidden_, appBackground_);
+                    SetWindowState(false, hidden_, appBackground_, focused_);
                     if (engine_.services.renderer) engine_.services.renderer->Invalidate();
                     break;
-                case SDL_WINDOWEVENT_HIDDEN: SetWindowState(minimised_, true, appBackground_); break;
-                case SDL_WINDOWEVENT_SHOWN: SetWindowState(minimised_, false, appBackground_); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_HIDDEN: SetWindowState(minimised_, true, appBackground_, focused_); break;
+                case SDL_WINDOWEVENT_SHOWN: SetWindowState(minimised_, false, appBackground_, focused_); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetWindowState(minimised_, hidden_, appBackground_, true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: SetWindowState(minimised_, hidden_, appBackground_, false); break;
                 case SDL_WINDOWEVENT_LEAVE: mousePresent_ = false; break;
                 default: break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: SetWindowState(minimised_, hidden_, true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetWindowState(minimised_, hidden_, false); break;
+        case SDL_APP_DIDENTERBACKGROUND: SetWindowState(minimised_, hidden_, true, focused_); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetWindowState(minimised_, hidden_, false, focused_); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             if (engine_.services.renderer) engine_.services.renderer->Invalidate();
@@ -138,23 +204,27 @@ void Input::PumpEvents() {
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
-void Input::SetWindowState(bool minimised, bool hidden, bool appBackground) {
+void Input::SetWindowState(bool minimised, bool hidden, bool appBackground, bool focused) {
     const bool before = InBackground();
     minimised_ = minimised;
     hidden_ = hidden;
     appBackground_ = appBackground;
+    focused_ = focused;
     if (before != InBackground() && onBackgroundChanged) onBackgroundChanged(InBackground());
 }
 
 void Input::Process(const Event& e) {
     switch (e.kind) {
         case Kind::Back: back_ = true; return;
+        case Kind::Key: PressByKey(e.key); return;
         case Kind::Move:
+            lookupDue_ = true;
             pointer_ = e.point;
             pointerAway_ = false;
             if (e.mouse) mousePresent_ = true;
             return;
         case Kind::Down: {
+            lookupDue_ = true;
             pointer_ = e.point;
             pointerAway_ = false;
             mousePresent_ = e.mouse;
@@ -163,6 +233,7 @@ void Input::Process(const Event& e) {
             return;
         }
         case Kind::Up: {
+            lookupDue_ = true;
             pointer_ = e.point;
             Button* target = pressed_.Get();
             held_ = false;
@@ -191,8 +262,27 @@ void Input::RunFrame() {
     later.insert(later.end(), queue_.begin(), queue_.end());
     queue_.swap(later);
 
+    // What is under the pointer: a walk of the whole tree, so only when the pointer moved or
+    // pressed, and every few frames for what moves under a pointer that stays put.
     const bool tracked = !pointerAway_ && (held_ || mousePresent_);
-    under_ = tracked ? HitTest(engine_, pointer_).button : nullptr;
+    if (!tracked) {
+        under_ = nullptr;
+    } else if (lookupDue_ || ++framesSinceLookup_ >= kLookupFrames) {
+        under_ = HitTest(engine_, pointer_).button;
+        ++pointerLookups_;
+        framesSinceLookup_ = 0;
+    }
+    lookupDue_ = false;
+    const Button* under = mousePresent_ ? UnderPointer() : nullptr;
+    ShowHand(under && under->isEnabled);
+}
+
+void Input::ShowHand(bool hand) {
+    if (hand == handShown_) return;
+    handShown_ = hand;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;  // no cursor without a display (tests)
+    if (hand && !hand_) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_SetCursor(hand && hand_ ? hand_ : SDL_GetDefaultCursor());
 }
 
 }  // namespace bv

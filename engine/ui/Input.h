@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -7,12 +8,14 @@
 #include "engine/scene/Handle.h"
 
 union SDL_Event;
+struct SDL_Cursor;
 
 namespace bv {
 
 class Button;
 class Engine;
 class SceneObject;
+enum class ButtonKey;
 
 /// Pointer and keys. Mouse and touch are one pointer (the first finger down), mapped through
 /// the letterbox to canvas points. SDL events are queued as they arrive and take effect in the
@@ -20,8 +23,13 @@ class SceneObject;
 /// click handlers run when the pointer is released over the same button. Escape and the
 /// Android back key are the back key, which reads as pressed for exactly one frame.
 ///
-/// Also the desktop conventions: F11 and Alt+Enter toggle full screen, and the window's
-/// minimised / background state is tracked for the front end to pause and mute.
+/// Keys that stand for a button (Space and Enter for the screen's main control, 1 to 3 for
+/// the choices; see ButtonKey) press it through the same pointer path a finger takes, so
+/// whatever keeps a finger from a button keeps the key from it too.
+///
+/// Also the desktop conventions: F11 and Alt+Enter toggle full screen, the pointer becomes a
+/// hand over a button that a click would press, and the window's minimised / background /
+/// unfocused state is tracked for the front end to pause and mute.
 ///
 /// Create it inside the engine's lifetime; it registers its Input-phase hook and, when the
 /// engine has none yet, itself as the engine's input service.
@@ -52,9 +60,14 @@ public:
     bool PointerHeld() const { return held_; }
     /// The button the held pointer went down on (null when not held or it has gone).
     Button* PressedButton() const { return pressed_.Get(); }
-    /// The topmost live button under the pointer this frame (null when none or the pointer
-    /// is away, as a finger is between touches).
-    Button* UnderPointer() const { return under_.Get(); }
+    /// The topmost live button under the pointer (null when none or the pointer is away, as
+    /// a finger is between touches). Looked up again whenever the pointer moves or presses,
+    /// and otherwise every few frames, for what moves under a pointer that stays put.
+    Button* UnderPointer() const;
+    /// Tree walks made to find the button under the pointer, for tests that keep it bounded.
+    std::int64_t PointerLookups() const { return pointerLookups_; }
+    /// Whether the pointer shows as a hand (a mouse over an enabled button, held or not).
+    bool HandCursor() const { return handShown_; }
     /// The button under a mouse pointer that is not pressing anything.
     Button* HoveredButton() const;
 
@@ -63,34 +76,41 @@ public:
     void InjectPointerUp(Vec2 canvasPoint);
     void InjectPointerMove(Vec2 canvasPoint);
     void InjectBack();
+    /// A key that stands for a button (as Space, Enter, 1, 2 and 3 do): presses the topmost
+    /// live, enabled button with that key, unless something else would take a finger at its
+    /// centre (a popup over it). The press is held for a few frames, so that it shows.
+    void InjectKey(ButtonKey key);
     /// Presses the object's button the way a finger does: down at the centre of its widget in
-    /// the next Input phase, up at the same point one frame later. False when the object has
-    /// no live button with a live widget.
-    bool PressButton(SceneObject& o);
+    /// the next Input phase, up at the same point `holdFrames` frames later. False when the
+    /// object has no live button with a live widget.
+    bool PressButton(SceneObject& o, int holdFrames = 1);
 
     // ---- window state ----
     bool Minimised() const { return minimised_; }
     bool Focused() const { return focused_; }
-    /// Minimised, hidden or sent to the background by the system: the front end pauses and
-    /// mutes the game then.
-    bool InBackground() const { return minimised_ || hidden_ || appBackground_; }
+    /// Minimised, hidden, sent to the background by the system or no longer the window the
+    /// keys go to: the front end pauses and mutes the game then.
+    bool InBackground() const { return minimised_ || hidden_ || appBackground_ || !focused_; }
     /// Called when InBackground() changes.
     std::function<void(bool inBackground)> onBackgroundChanged;
 
 private:
-    enum class Kind { Down, Up, Move, Back };
+    enum class Kind { Down, Up, Move, Back, Key };
     struct Event {
         Kind kind;
         Vec2 point;
         bool mouse = false;
         int delayFrames = 0;
+        ButtonKey key{};
     };
 
     void RunFrame();
     void Process(const Event& e);
     void Queue(Kind kind, Vec2 point, bool mouse, int delayFrames = 0);
+    void PressByKey(ButtonKey key);
+    void ShowHand(bool hand);
     Vec2 WindowToCanvas(float x, float y) const;
-    void SetWindowState(bool minimised, bool hidden, bool appBackground);
+    void SetWindowState(bool minimised, bool hidden, bool appBackground, bool focused);
 
     Engine& engine_;
     std::shared_ptr<Input*> self_;  // lets the engine's hook outlive this object safely
@@ -103,6 +123,11 @@ private:
     long long finger_ = -1;      // the touch finger that drives the pointer
     Ref<Button> pressed_;
     Ref<Button> under_;
+    bool lookupDue_ = true;     // the pointer moved or pressed since the last lookup
+    int framesSinceLookup_ = 0;
+    std::int64_t pointerLookups_ = 0;
+    bool handShown_ = false;
+    SDL_Cursor* hand_ = nullptr;
     bool minimised_ = false;
     bool hidden_ = false;
     bool appBackground_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -39,12 +40,20 @@ void WalkChildren(SceneObject& o, const Transform2D& world, F& fn) {
     }
 }
 
+// The visitor sees each object with its frame. The draw pass may change that frame for the
+// subtree (a pressed button shrinks with its label) and return a value that lives while the
+// children are walked (to restore what it changed).
 template <class F>
 void Walk(SceneObject& o, const Transform2D& parent, F& fn) {
     if (o.PendingDestroy() || !o.ActiveInHierarchy()) return;
-    const Transform2D world = parent.Child(o);
-    fn(o, world);
-    WalkChildren(o, world, fn);
+    Transform2D world = parent.Child(o);
+    if constexpr (std::is_void_v<decltype(fn(o, world))>) {
+        fn(o, world);
+        WalkChildren(o, world, fn);
+    } else {
+        [[maybe_unused]] auto scope = fn(o, world);
+        WalkChildren(o, world, fn);
+    }
 }
 
 template <class F>
@@ -69,11 +78,31 @@ void VisitInDrawOrder(Engine& engine, const std::function<void(SceneObject&, con
 void CollectDrawList(Engine& engine, const CanvasLayout& layout, AssetDatabase* assets, std::vector<DrawQuad>& out) {
     out.clear();
     DrawContext ctx{layout, assets, out};
-    auto visit = [&](SceneObject& o, const Transform2D& world) {
+    // Restores the shade of the subtree's parent once the subtree is drawn.
+    struct ShadeScope {
+        DrawContext* ctx;
+        float before;
+        ~ShadeScope() { ctx->shade = before; }
+    };
+    auto visit = [&](SceneObject& o, Transform2D& world) -> ShadeScope {
+        const float before = ctx.shade;
+        if (const Button* b = o.GetComponent<Button>(); b && b->IsLive()) {
+            const Button::Look look = b->CurrentLook();
+            if (look.scale != 1.0f) {
+                // About the middle of the button's own picture, which need not be at its
+                // object's position (a panel hung below its object).
+                const Widget* w = o.GetComponent<Widget>();
+                const Vec2 middle = world.Apply(w ? w->LocalRect().Center() : Vec2{});
+                world.position = world.position + (middle - world.position) * (1.0f - look.scale);
+                world.scale = world.scale * look.scale;
+            }
+            ctx.shade *= look.shade;
+        }
         for (auto& c : o.Components()) {
             if (!c->IsLive()) continue;
             if (auto* w = dynamic_cast<Widget*>(c.get())) w->Collect(ctx, world);
         }
+        return ShadeScope{&ctx, before};  // a prvalue: no copy restores early
     };
     WalkAll(engine, visit);
 }

@@ -50,7 +50,7 @@ TEST(ScriptParseTest, ABadLineIsNamedByFileAndNumber) {
         {"1", "a command is missing"},
         {"1 tapp X", "unknown command 'tapp'"},
         {"1 tap", "tap needs an object name"},
-        {"1 key home", "the only key is 'back'"},
+        {"1 key home", "the keys are back, f11, space, enter, 1, 2, 3"},
         {"1 screenshot", "screenshot needs a FILE.png"},
         {"1 screenshot shot.jpg", "screenshot needs a FILE.png"},
         {"1 quit now", "quit takes nothing"},

@@ -11,6 +11,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UITexture.h"
 #include "engine/ui/UiTree.h"
 
 namespace bv {
@@ -386,14 +387,17 @@ TEST_F(UiInputTest, ButtonShowsTheSpriteOfItsState) {
 TEST_F(UiInputTest, DesktopKeysAndWindowState) {
     Send(Key(SDL_SCANCODE_F11));
     Send(Key(SDL_SCANCODE_RETURN, KMOD_LALT));
-    Send(Key(SDL_SCANCODE_RETURN));
-    EXPECT_EQ(renderer.toggles, 2);
+    Send(Key(SDL_SCANCODE_KP_ENTER, KMOD_RALT));
+    Send(Key(SDL_SCANCODE_RETURN));  // Enter alone is a button key, not full screen
+    EXPECT_EQ(renderer.toggles, 3);
 
     std::vector<bool> changes;
     input.onBackgroundChanged = [&](bool bg) { changes.push_back(bg); };
-    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));  // another window took the keys: paused too
     EXPECT_FALSE(input.Focused());
-    EXPECT_FALSE(input.InBackground());  // another window in front is not the background
+    EXPECT_TRUE(input.InBackground());
+    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(input.InBackground());
     Send(Window(SDL_WINDOWEVENT_MINIMIZED));
     EXPECT_TRUE(input.InBackground());
     Send(Window(SDL_WINDOWEVENT_HIDDEN));
@@ -406,13 +410,163 @@ TEST_F(UiInputTest, DesktopKeysAndWindowState) {
     Send(bg);
     bg.type = SDL_APP_DIDENTERFOREGROUND;
     Send(bg);
-    EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false, true, false}));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(engine.QuitRequested());
     Send(quit);
     EXPECT_TRUE(engine.QuitRequested());
+}
+
+TexturePtr Solid(const char* name) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+    return std::make_shared<const Texture>(name, s);
+}
+
+/// The middle and size of a quad on the canvas (unturned quads).
+struct Placed {
+    Vec2 middle;
+    Vec2 size;
+    Color color;
+};
+Placed Place(const DrawQuad& q) { return {q.origin + q.rect.Center(), {q.rect.w, q.rect.h}, q.color}; }
+
+TEST_F(UiInputTest, EveryButtonAnswersHeldAndHoveredWithOneLookWhateverItsPictures) {
+    // A switch: one picture in every state, a picture hung off its object's position (the
+    // middle is at (200, 50)) and a label on it.
+    auto& sw = engine.CreateObject("Switch");
+    sw.localPosition = {100, 0, 0};
+    auto& face = sw.AddComponent<UITexture>();
+    face.mainTexture = Solid("switch");
+    face.width = 200;
+    face.height = 100;
+    face.pivot = {0, 0};
+    Button& b = sw.AddComponent<Button>();
+    b.SetSprites("btn_sound_on");
+    auto& label = engine.CreateObject("Label", &sw);
+    label.localPosition = {40, 30, 0};
+    auto& text = label.AddComponent<UITexture>();
+    text.mainTexture = Solid("label");
+    text.width = text.height = 20;
+    engine.StepFixed();
+
+    const CanvasLayout layout = CanvasLayout::Compute({1080, 1920});
+    auto frame = [&] {
+        std::vector<DrawQuad> quads;
+        CollectDrawList(engine, layout, nullptr, quads);
+        EXPECT_EQ(quads.size(), 2u);
+        return quads;
+    };
+    auto mouse = [&](Uint32 type, Vec2 canvas) {
+        const Vec2 at = layout.CanvasToOutput(canvas) * 0.5f;  // the dense window's own units
+        Send(Mouse(type, at.x, at.y));
+        engine.StepFixed();
+    };
+    const std::vector<DrawQuad> idle = frame();
+    EXPECT_FALSE(input.HandCursor());
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        float scale, shade;
+        bool hand;
+    };
+    const Case cases[] = {
+        {"hovered", [&] { mouse(SDL_MOUSEMOTION, {200, 50}); }, Button::kHoverLook.scale, 1.0f, true},
+        {"held", [&] { mouse(SDL_MOUSEBUTTONDOWN, {200, 50}); }, Button::kPressedLook.scale, Button::kPressedLook.shade, true},
+        {"held, pointer slid off", [&] { mouse(SDL_MOUSEMOTION, {600, 50}); }, 1.0f, 1.0f, false},
+        {"released away", [&] { mouse(SDL_MOUSEBUTTONUP, {600, 50}); }, 1.0f, 1.0f, false},
+        {"disabled under the pointer", [&] { b.isEnabled = false; mouse(SDL_MOUSEMOTION, {200, 50}); }, 1.0f, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        const std::vector<DrawQuad> now = frame();
+        for (std::size_t i = 0; i < now.size() && i < idle.size(); ++i) {
+            const Placed before = Place(idle[i]), after = Place(now[i]);
+            // The whole subtree grows or shrinks about the button's middle.
+            const Vec2 expected = Vec2{200, 50} + (before.middle - Vec2{200, 50}) * c.scale;
+            EXPECT_NEAR(after.middle.x, expected.x, 1e-3f);
+            EXPECT_NEAR(after.middle.y, expected.y, 1e-3f);
+            EXPECT_NEAR(after.size.x, before.size.x * c.scale, 1e-3f);
+            EXPECT_NEAR(after.color.r, before.color.r * c.shade, 1e-4f);
+            EXPECT_NEAR(after.color.a, before.color.a, 1e-4f);
+        }
+        EXPECT_EQ(input.HandCursor(), c.hand);
+    }
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(UiInputTest, ButtonKeysPressTheTopmostUncoveredButtonThroughThePointerPath) {
+    Button& play = MakeButton("Play", {0, 0});
+    Button& gold = MakeButton("Gold", {300, 0});
+    Button& next = MakeButton("Next", {0, -300});  // made later: drawn on top of Play
+    play.key = next.key = ButtonKey::Confirm;
+    gold.key = ButtonKey::Choice3;
+    engine.StepFixed();
+    auto press = [&](const SDL_Event& e) {
+        clicks.clear();
+        Send(e);
+        for (int i = 0; i < 10; ++i) engine.StepFixed();
+        return clicks;
+    };
+    using Names = std::vector<std::string>;
+
+    // Held for a few frames through the pointer path, so that the pressed look shows.
+    Send(Key(SDL_SCANCODE_SPACE));
+    engine.StepFixed();
+    engine.StepFixed();
+    EXPECT_EQ(input.PressedButton(), &next);
+    EXPECT_EQ(next.CurrentState(), Button::State::Pressed);
+    for (int i = 0; i < 8; ++i) engine.StepFixed();
+    EXPECT_EQ(clicks, Names{"Next"});
+
+    next.isEnabled = false;
+    // A popup that is not shown yet (scaled to nothing) keeps its button out of the way.
+    Button& hidden = MakeButton("Continue", {0, 0});
+    hidden.key = ButtonKey::Confirm;
+    hidden.Object().localScale = {0, 0, 0};
+    EXPECT_EQ(press(Key(SDL_SCANCODE_RETURN)), Names{"Play"});
+    EXPECT_EQ(press(Key(SDL_SCANCODE_KP_3)), Names{"Gold"});
+    EXPECT_EQ(press(Key(SDL_SCANCODE_3)), Names{"Gold"});
+    EXPECT_EQ(press(Key(SDL_SCANCODE_1)), Names{});  // no button has it
+    EXPECT_EQ(press(Key(SDL_SCANCODE_SPACE, 0, 1)), Names{});  // key repeat
+    EXPECT_EQ(press(Key(SDL_SCANCODE_SPACE, KMOD_LCTRL)), Names{});
+
+    // A popup panel over Play keeps the key from it, as it keeps a finger.
+    auto& panel = engine.CreateObject("Popup").AddComponent<Sprite>();
+    panel.width = panel.height = 250;
+    panel.blocksPointer = true;
+    EXPECT_EQ(press(Key(SDL_SCANCODE_SPACE)), Names{});
+    EXPECT_EQ(press(Key(SDL_SCANCODE_3)), Names{"Gold"});
+}
+
+TEST_F(UiInputTest, APointerThatStaysPutLooksForItsButtonOnlyEveryFewFrames) {
+    Button& b = MakeButton("B", {0, 0});
+    engine.StepFixed();
+    const Vec2 centre = CanvasLayout::Compute({1080, 1920}).CanvasToOutput({0, 0}) * 0.5f;
+    Send(Mouse(SDL_MOUSEMOTION, centre.x, centre.y));
+    engine.StepFixed();
+    EXPECT_EQ(input.HoveredButton(), &b);
+    const std::int64_t first = input.PointerLookups();
+    for (int i = 0; i < 60; ++i) engine.StepFixed();
+    EXPECT_LE(input.PointerLookups() - first, 10);  // a second of a still mouse
+    EXPECT_GE(input.PointerLookups() - first, 5);   // ... still looks now and then
+
+    // What moves away under a still pointer is let go within those few frames.
+    b.Object().localPosition = {500, 0, 0};
+    int frames = 0;
+    while (input.HoveredButton() && frames < 30) {
+        engine.StepFixed();
+        ++frames;
+    }
+    EXPECT_LE(frames, 6);
+    b.Object().localPosition = {0, 0, 0};
+    Send(Mouse(SDL_MOUSEMOTION, centre.x + 1, centre.y));  // a move looks at once
+    engine.StepFixed();
+    EXPECT_EQ(input.HoveredButton(), &b);
 }
 
 }  // namespace
