@@ -1,5 +1,6 @@
 #include "app/LocalPlatform.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Database.h"
 #include "engine/store/KeyValueStore.h"
@@ -18,6 +19,15 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataFolder, const Opti
     : db_(std::make_unique<Database>(dataFolder / "brimvault.db")),
       store_(std::make_unique<KeyValueStore>(*db_)),
       events_(std::make_unique<EventLog>(dataFolder / "events.db")) {
+    // Earlier versions kept the event log in the user database, where its damage could cost
+    // the saved keys; it lives in a file of its own now.
+    if (db_->IsPersistent()) {
+        try {
+            db_->Exec("DROP TABLE IF EXISTS events");
+        } catch (const DatabaseError& e) {
+            Log::Warning(std::string("cannot drop the old events table: ") + e.what());
+        }
+    }
     LocalAdsSettings ads;
     ads.mode = options.ads == AdsMode::None ? LocalAdsMode::None
              : options.ads == AdsMode::Off  ? LocalAdsMode::Off

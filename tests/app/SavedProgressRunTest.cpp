@@ -100,8 +100,15 @@ struct SavedProgressRunTest : ::testing::Test {
 TEST_F(SavedProgressRunTest, ADamagedEventLogCostsNoProgress) {
     SaveProgress();
     test::WriteWholeFile(data / "events.db", std::string(20000, '\x5a'));
+    {
+        // Where earlier versions kept the event log.
+        Database db(data / "brimvault.db");
+        db.Exec("CREATE TABLE events (id INTEGER PRIMARY KEY, call TEXT)");
+    }
     ExpectProgressPlayed(Run());
     EXPECT_EQ(LoadSavedKeys(data / "brimvault.db"), kProgress);
+    Database db(data / "brimvault.db");
+    EXPECT_FALSE(db.Prepare("SELECT 1 FROM sqlite_schema WHERE name = 'events'").Step());
 }
 
 TEST_F(SavedProgressRunTest, AReadOnlyUserFolderIsPlayedFromAndLeftAlone) {

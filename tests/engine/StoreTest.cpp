@@ -516,7 +516,7 @@ TEST_F(StoreTest, KillAtAnyMomentLeavesEveryKeyOldOrNew) {
         } else {
             // Wait for the ready byte and a few committed writes, so that the kill lands amid
             // writes even on a loaded machine, then a random moment more.
-            const unsigned bytesWanted = 1 + static_cast<unsigned>(sizeof(int32_t)) * (timing() % 4);
+            const unsigned bytesWanted = 1 + static_cast<unsigned>(sizeof(int32_t) * (timing() % 4));
             for (unsigned got = 0; got < bytesWanted;) {
                 pollfd ready{pipeFds[0], POLLIN, 0};
                 ASSERT_EQ(poll(&ready, 1, 10000), 1) << "writer never got ready";
