@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/PressGuard.h"
 #include "engine/ui/Sprite.h"
 
 namespace bv {
@@ -27,7 +28,7 @@ Button::Look Button::CurrentLook() const {
 }
 
 void Button::Click() {
-    if (!isEnabled) return;
+    if (!isEnabled || !PressGuard::Allows(*this)) return;
     Engine::Guard(this, "onClick", [&] { FireAll(onClick); });
     auto callbacks = clickCallbacks;  // a callback may add or remove callbacks
     for (auto& cb : callbacks)

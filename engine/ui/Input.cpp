@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PressGuard.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/Widget.h"
@@ -229,7 +230,10 @@ void Input::Process(const Event& e) {
             pointerAway_ = false;
             mousePresent_ = e.mouse;
             held_ = true;
-            pressed_ = HitTest(engine_, e.point).button;
+            // A press that starts while its button is held back is dropped as a whole: lifting
+            // the finger once the guard has let go must not click either.
+            Button* target = HitTest(engine_, e.point).button;
+            pressed_ = target && PressGuard::Allows(*target) ? target : nullptr;
             return;
         }
         case Kind::Up: {

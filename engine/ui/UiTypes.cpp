@@ -3,6 +3,7 @@
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PressGuard.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
@@ -16,6 +17,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
     registry.Register<UITexture>();
     registry.Register<Button>();
     registry.Register<Anchor>();
+    registry.Register<PressGuard>();
 }
 
 }  // namespace bv

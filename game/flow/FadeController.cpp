@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/PressGuard.h"
 #include "engine/ui/Widget.h"
 
 namespace bv {
@@ -25,8 +26,12 @@ Routine FadeController::CoFade(float from, float to, float duration, Action next
         overlay->SetAlpha(from);
         TweenAlpha::Begin(Object(), duration, to);
     }
+    // No button of the screens takes a press until the switch is through.
+    Ref<PressGuard> guard = Object().GetComponent<PressGuard>();
+    if (PressGuard* g = guard.Get()) g->Hold();
     auto wait = WaitSeconds(duration);
     co_await wait;
+    if (PressGuard* g = guard.Get()) g->Release();
     if (nextEvent) nextEvent();
 }
 

@@ -6,14 +6,12 @@
 namespace bv::playtest {
 namespace {
 
-/// Ends the floor in the chosen way and waits until its popup has scaled in.
+/// Ends the floor in the chosen way and waits until its popup has scaled in and takes presses.
 void EndFloor(PlayTestScene& scene, GameLayer& layer, bool cleared) {
     layer.RemainRollCount = 1;
     scene.MonsterOf(layer).HP = cleared ? 10 : 100000;
     scene.StopAndWaitForRollEnd(layer);
-    const Ref<SceneObject>& popup = cleared ? layer.PopupNextFloor : layer.PopupGameOver;
-    ASSERT_TRUE(scene.RunUntil([&] { return popup->localScale.x == 1.0f; }, 2));
-    scene.Frames(1);
+    scene.WaitForPopup(cleared ? layer.PopupNextFloor : layer.PopupGameOver);
 }
 
 TEST(PlayPopupTest, ClearingTheTopFloorsStopsAtSeventy) {

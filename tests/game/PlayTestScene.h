@@ -87,12 +87,16 @@ public:
             << "the roll never ended";
     }
     /// Plays out the floor's rolls against a monster that cannot be beaten, to the game-over
-    /// popup fully shown.
+    /// popup fully shown and taking presses.
     void PlayToGameOver(GameLayer& layer) {
         MonsterOf(layer).HP = MonsterOf(layer).HpMax = 100000;
         while (layer.PlayState != PlayStateType::END) StopAndWaitForRollEnd(layer);
-        ASSERT_TRUE(RunUntil([&] { return layer.PopupGameOver->localScale.x == 1.0f; }, 2));
-        Frames(1);
+        WaitForPopup(layer.PopupGameOver);
+    }
+    /// Until the popup has scaled in and been up long enough to take presses.
+    void WaitForPopup(const Ref<SceneObject>& popup) {
+        ASSERT_TRUE(RunUntil([&] { return popup->localScale.x == 1.0f; }, 2));
+        Seconds(0.35);
     }
 
     int Stored(const char* key) { return store.GetInt(key, -999); }

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         s.Press("Home/ShopBtn");
         ASSERT_NE(s.ShopRoot(), nullptr);
-        s.Frames(6);  // the shop button's click has ended
+        s.Frames(24);  // the shop button's click has ended and the popup takes presses
     }
     std::string LabelText(const char* name) {
         return s.ShopRoot()->FindDescendant(name)->GetComponent<Label>()->text;
