@@ -113,6 +113,10 @@ double MillisSince(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
+fs::path AssetFolderOf(const Options& options) {
+    return FindAssetFolder(options.assetsDir, ExecutableFolder(), BV_INSTALLED_ASSETS);
+}
+
 int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     const auto started = std::chrono::steady_clock::now();
     SdlSession sdl(options.headless);
@@ -132,7 +136,7 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     if (!inUse.Held()) throw UserFolderError("another copy of brimvault is already using the user folder " + user.string());
     Application::SetDataPath(data);
 
-    const fs::path assetDir = FindAssetFolder(options.assetsDir, ExecutableFolder(), BV_INSTALLED_ASSETS);
+    const fs::path assetDir = AssetFolderOf(options);
 
     AudioSystem audio(!options.headless);
     AssetDatabase assets(assetDir);

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace bv {
 /// fixed steps. Returns the exit status (0 after a normal quit, 3 when the game's data cannot
 /// be used; a LoadError from start-up also escapes as such for main to report).
 int RunGame(const Options& options, std::vector<ScriptCommand> script);
+
+/// The asset folder of a run (FindAssetFolder with what the command line and the build say).
+std::filesystem::path AssetFolderOf(const Options& options);
 
 /// The user folder cannot be used at all (not a folder, not readable, or another running
 /// copy holds it); main reports it in one line and exits 4. A folder that can be read but

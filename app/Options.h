@@ -9,11 +9,25 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace bv {
 
 enum class AdsMode { Available, None, Off };
+/// How the balance tool's bot plays: the plain die only; also the one continue of each
+/// attempt; or gold dice on every roll.
+enum class BalancePolicy { Plain, Continue, Gold };
+
+/// The level designer's tool (--balance) and its flags.
+struct BalanceOptions {
+    int attempts = 0;
+    BalancePolicy policy = BalancePolicy::Plain;
+    std::filesystem::path csv;
+    std::optional<std::filesystem::path> plot;
+    int firstFloor = 1;
+    int lastFloor = 70;
+};
 enum class ServiceMode { Ok, Fail };
 
 /// Everything the command line can say. Flags whose subject comes later (ads, the games
@@ -32,6 +46,8 @@ struct Options {
     ServiceMode signin = ServiceMode::Ok;
     ServiceMode report = ServiceMode::Ok;
     std::optional<std::filesystem::path> dumpState;
+    /// Set by --balance: the game does not start, the tool runs instead.
+    std::optional<BalanceOptions> balance;
     bool help = false;
     bool version = false;
 };
@@ -63,6 +79,14 @@ inline const char* UsageText() {
            "  --signin MODE       stand-in games service sign-in: ok (default), fail\n"
            "  --report MODE       stand-in leaderboard report: ok (default), fail\n"
            "  --dump-state FILE   on exit, write the game's state as JSON to FILE\n"
+           "  --balance N         the level designer's tool: play N attempts of every floor through\n"
+           "                      the game, headless, on every core, with a bot that stops every\n"
+           "                      roll at once; needs --csv\n"
+           "  --policy P          the bot's play: plain (default: the plain die, no ads), continue\n"
+           "                      (also the one continue of each attempt), gold (gold dice always)\n"
+           "  --csv FILE          write floor,attempts,clears,clear_rate,mean_rolls to FILE\n"
+           "  --plot FILE.svg     also draw the clear rate per floor into FILE.svg\n"
+           "  --floors A-B        only floors A to B (default 1-70)\n"
            "  --help              show this text and exit\n"
            "  --version           show the version and exit\n"
            "\n"
@@ -91,6 +115,16 @@ inline std::pair<int, int> ParseScreen(std::string_view text) {
     return {static_cast<int>(w), static_cast<int>(h)};
 }
 
+inline std::pair<int, int> ParseFloors(std::string_view text) {
+    const auto dash = text.find('-');
+    if (dash == std::string_view::npos)
+        throw UsageError("--floors: '" + std::string(text) + "' is not FROM-TO (for example 1-10)");
+    const auto from = ParseWhole(text.substr(0, dash), 70, "--floors start");
+    const auto to = ParseWhole(text.substr(dash + 1), 70, "--floors end");
+    if (from < 1 || to < from) throw UsageError("--floors: '" + std::string(text) + "' is not a range of floors within 1-70");
+    return {static_cast<int>(from), static_cast<int>(to)};
+}
+
 inline double ParseSeconds(std::string_view text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
@@ -116,6 +150,11 @@ E ParseMode(std::string_view flag, std::string_view text, const std::pair<const 
 inline Options ParseOptions(const std::vector<std::string>& args) {
     using namespace options_detail;
     Options o;
+    // The balance tool's flags are gathered first and checked together at the end.
+    std::optional<int> attempts;
+    std::optional<BalancePolicy> policy;
+    std::optional<std::filesystem::path> csv, plot;
+    std::optional<std::pair<int, int>> floors;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
@@ -153,10 +192,29 @@ inline Options ParseOptions(const std::vector<std::string>& args) {
         else if (flag == "--report")
             o.report = ParseMode<ServiceMode>(flag, value(), {{"ok", ServiceMode::Ok}, {"fail", ServiceMode::Fail}});
         else if (flag == "--dump-state") o.dumpState = path();
+        else if (flag == "--balance") attempts = static_cast<int>(ParseWhole(value(), 1000000, "--balance"));
+        else if (flag == "--policy")
+            policy = ParseMode<BalancePolicy>(flag, value(), {{"plain", BalancePolicy::Plain}, {"continue", BalancePolicy::Continue}, {"gold", BalancePolicy::Gold}});
+        else if (flag == "--csv") csv = path();
+        else if (flag == "--plot") plot = path();
+        else if (flag == "--floors") floors = ParseFloors(value());
         else if (flag == "--help" || flag == "-h") { noValue(); o.help = true; }
         else if (flag == "--version") { noValue(); o.version = true; }
         else if (flag.rfind("-", 0) == 0) throw UsageError("unknown option '" + flag + "'");
         else throw UsageError("unexpected argument '" + flag + "'");
+    }
+    if (attempts) {
+        if (*attempts < 1) throw UsageError("--balance: play at least 1 attempt a floor");
+        if (!csv) throw UsageError("--balance needs --csv FILE for its results");
+        BalanceOptions b;
+        b.attempts = *attempts;
+        b.policy = policy.value_or(BalancePolicy::Plain);
+        b.csv = *csv;
+        b.plot = plot;
+        if (floors) std::tie(b.firstFloor, b.lastFloor) = *floors;
+        o.balance = b;
+    } else if (policy || csv || plot || floors) {
+        throw UsageError("--policy, --csv, --plot and --floors belong to --balance");
     }
     return o;
 }

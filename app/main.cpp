@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/BalanceRun.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/scene/Reflection.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (options.balance) return bv::RunBalance(options);
         return bv::RunGame(options, std::move(script));
     } catch (const bv::UserFolderError& e) {
         std::fprintf(stderr, "brimvault: %s\n", e.what());
