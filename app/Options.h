@@ -92,7 +92,8 @@ inline const char* UsageText() {
            "\n"
            "exit status: 0 after a normal quit, 2 for a bad command line, 3 when the game's data\n"
            "cannot be used, 4 when the user folder cannot be used (not a folder, not readable, or\n"
-           "in use by another running copy; a read-only one is played from without saving)\n";
+           "in use by another running copy; a read-only one is played from without saving), 1 when\n"
+           "the balance tool cannot finish (a worker failed, a file cannot be written)\n";
 }
 
 namespace options_detail {
