@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 using test::FaultCall;
 using test::FaultKind;
 
-const KeyValueStore::Keys kBefore = {{"CurDiceType", 1}, {"DoubleDice", 3}, {"Floor", 7}, {"SoundOn", 1}, {"TripleDice", 1}};
+// VibrationOn is never changed by the session: it shows whether the file was read at all.
+const KeyValueStore::Keys kBefore = {{"CurDiceType", 1}, {"DoubleDice", 3}, {"Floor", 7},
+                                     {"SoundOn", 1},     {"TripleDice", 1}, {"VibrationOn", 0}};
 
 // One step of a run as the game makes it: a saved key changed, or a service call recorded.
 struct Step {
@@ -39,6 +41,8 @@ const std::vector<Step> kSession = {
 
 struct SessionResult {
     KeyValueStore::Keys inMemory;
+    // Nothing of the file could be read (every open failing).
+    bool unread = false;
     // The keys at each save attempt, from the last one reported done onwards: the file
     // must hold one of them.
     std::vector<KeyValueStore::Keys> possibleOnDisk;
@@ -49,6 +53,7 @@ SessionResult PlaySession(const fs::path& data) {
     Database db(data / "brimvault.db");
     KeyValueStore store(db);
     EventLog events(data / "events.db");
+    result.unread = !store.HasKey("VibrationOn");
     result.possibleOnDisk = {kBefore};
     for (const Step& step : kSession) {
         if (!step.key) {
@@ -107,7 +112,7 @@ TEST_F(StoreFaultTest, AFaultAtAnyCallOfASessionLosesNothingAndMovesNothingAside
     ASSERT_GT(total[1], 5);
     ASSERT_GT(total[2], 5);
 
-    int runs = 0, fired = 0, heldBack = 0;
+    int runs = 0, fired = 0, heldBack = 0, unread = 0;
     for (const FaultCall call : {FaultCall::Open, FaultCall::Write, FaultCall::Sync}) {
         for (const FaultKind kind : {FaultKind::DiskFull, FaultKind::IoError, FaultKind::ReadOnly}) {
             for (int n = 1; n <= total[static_cast<int>(call)]; ++n) {
@@ -123,12 +128,19 @@ TEST_F(StoreFaultTest, AFaultAtAnyCallOfASessionLosesNothingAndMovesNothingAside
                     vfs.Disarm();
                     ++runs;
 
-                    // The game went on from what it changed, whatever the disk did.
-                    KeyValueStore::Keys played = kBefore;
+                    // The game went on from what it could read and what it changed since.
+                    KeyValueStore::Keys played = result.unread ? KeyValueStore::Keys{} : kBefore;
                     for (const Step& step : kSession) {
                         if (step.key) played[step.key] = step.value;
                     }
                     ASSERT_EQ(result.inMemory, played);
+                    unread += result.unread;
+                    // Only a file that every open failed on goes unread, and it is left as it was.
+                    if (result.unread) {
+                        ASSERT_TRUE(forGood && call == FaultCall::Open);
+                        ASSERT_EQ(LoadSavedKeys(data / "brimvault.db"), kBefore);
+                        continue;
+                    }
                     // Nothing moved aside, nothing half-written, nothing committed lost.
                     ASSERT_EQ(AsideFiles(data), std::vector<std::string>{});
                     const KeyValueStore::Keys onDisk = LoadSavedKeys(data / "brimvault.db");
@@ -143,8 +155,9 @@ TEST_F(StoreFaultTest, AFaultAtAnyCallOfASessionLosesNothingAndMovesNothingAside
             }
         }
     }
-    std::printf("%d faulty sessions (%d calls: %d opens, %d writes, %d syncs); %d faults hit, %d runs ended with changes held back\n",
-                runs, total[0] + total[1] + total[2], total[0], total[1], total[2], fired, heldBack);
+    std::printf("%d faulty sessions (%d calls: %d opens, %d writes, %d syncs); %d faults hit, %d runs ended with changes "
+                "held back, %d could not read the file at all\n",
+                runs, total[0] + total[1] + total[2], total[0], total[1], total[2], fired, heldBack, unread);
     EXPECT_EQ(fired, runs);
     EXPECT_GT(heldBack, 0) << "no fault kept a change from the disk: the sweep tested nothing";
 }
