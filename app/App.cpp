@@ -15,6 +15,7 @@
 
 #include "app/AssetFolder.h"
 #include "app/LocalPlatform.h"
+#include "app/WindowSize.h"
 #include "app/SampleCounter.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/StateDump.h"
@@ -44,8 +45,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
 constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
 // A stall longer than this (a window drag, a debugger) is not passed on to the clocks.
@@ -82,7 +81,7 @@ fs::path UserFolder(const Options& o) {
 
 fs::path WindowFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
 
-std::optional<std::pair<int, int>> RememberedWindowSize(const fs::path& file) {
+std::optional<PixelSize> RememberedWindowSize(const fs::path& file) {
     std::ifstream in(file);
     if (!in) return std::nullopt;
     Json j = Json::parse(in, nullptr, false);
@@ -91,7 +90,14 @@ std::optional<std::pair<int, int>> RememberedWindowSize(const fs::path& file) {
         return std::nullopt;
     const int w = j["width"].get<int>(), h = j["height"].get<int>();
     if (w < 100 || h < 100 || w > 16384 || h > 16384) return std::nullopt;
-    return std::make_pair(w, h);
+    return PixelSize{w, h};
+}
+
+/// The usable area of the display a new window opens on (zero when SDL cannot say).
+PixelSize UsableDisplayArea() {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {};
+    return {r.w, r.h};
 }
 
 void RememberWindowSize(const fs::path& file, PixelSize size) {
@@ -151,9 +157,10 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
         auto [w, h] = options.screen.value_or(std::make_pair(kHeadlessWidth, kHeadlessHeight));
         renderer = CreateOffscreenRenderer(w, h);
     } else {
-        auto [w, h] = options.screen ? *options.screen
-                                     : RememberedWindowSize(WindowFile(data)).value_or(std::make_pair(kWindowWidth, kWindowHeight));
-        renderer = CreateWindowRenderer("Brimvault", w, h);
+        const PixelSize size = options.screen ? PixelSize{options.screen->first, options.screen->second}
+                                              : FitWindowSize(RememberedWindowSize(WindowFile(data)), UsableDisplayArea());
+        renderer = CreateWindowRenderer("Brimvault", size.w, size.h);
+        renderer->SetWindowIcon(assets.Resolve("icons/brimvault.svg"));
     }
 
     // Before the engine, so the services outlive every component that uses them.
@@ -230,6 +237,9 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
                 }
             }
             if (background) {
+                // Paused, but a window still in view (another one has the keys) is drawn
+                // again when it is uncovered.
+                drawer.DrawFrame();
                 SDL_WaitEventTimeout(nullptr, 250);
                 continue;
             }

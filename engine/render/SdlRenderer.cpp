@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/render/WindowManager.h"
 
 namespace bv {
 
@@ -367,7 +368,28 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
 
 void SdlRenderer::SetFullscreen(bool fullscreen) {
     if (!window_ || fullscreen == IsFullscreen()) return;
-    if (fullscreen) windowed_ = WindowedSize();
+    if (fullscreen) {
+        windowed_ = WindowedSize();
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    }
+    if (fullscreen ? !HasWindowManager(window_) : coveringDisplay_) {
+        SDL_Rect display{};
+        if (fullscreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) {
+            Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetWindowBordered(window_, fullscreen ? SDL_FALSE : SDL_TRUE);
+        if (fullscreen) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        } else {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
+        coveringDisplay_ = fullscreen;
+        Invalidate();
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
         return;
@@ -377,7 +399,19 @@ void SdlRenderer::SetFullscreen(bool fullscreen) {
 }
 
 bool SdlRenderer::IsFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return window_ && (coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
+bool SdlRenderer::SetWindowIcon(const std::string& pictureFile) {
+    if (!window_) return false;
+    SDL_Surface* icon = IMG_Load(pictureFile.c_str());
+    if (!icon) {
+        Log::Warning("window icon " + pictureFile + ": " + IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 PixelSize SdlRenderer::WindowedSize() const {

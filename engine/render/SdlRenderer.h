@@ -57,12 +57,18 @@ public:
     bool Accelerated() const { return accelerated_; }
     bool Vsync() const { return vsync_; }
 
+    /// Full screen on the window's display. With a window manager, as the system does it;
+    /// without one (nobody would act on the request) the window itself is made borderless
+    /// and laid over the whole display, and put back as it was afterwards.
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     /// The window's size when not full screen, in screen coordinates: what to remember
     /// between runs. Offscreen: the surface size.
     PixelSize WindowedSize() const;
     void SetWindowedSize(PixelSize size);
+    /// The picture the desktop shows for the window (taskbar, switcher); false and a log line
+    /// when the file cannot be read. Offscreen: nothing.
+    bool SetWindowIcon(const std::string& pictureFile);
 
     /// Textures currently uploaded (the cache drops those whose picture is gone).
     std::size_t CachedTextureCount() const { return cache_.size(); }
@@ -93,6 +99,8 @@ private:
     bool vsync_ = false;
     std::string driverName_;
     PixelSize windowed_;
+    int windowedX_ = 0, windowedY_ = 0;
+    bool coveringDisplay_ = false;  // full screen done by hand, without a window manager
     CanvasLayout layout_;
     PixelRect region_;  // what this frame redraws; empty for the whole output
     // A window's back buffer is gone after a present; keep the frame to draw it again for a

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The game in a real window on a bare X server (no window manager) of a 1366 x 768 laptop:
+# the window opens fitting the screen, with its icon; F11 covers the whole screen and the
+# drawing follows; F11 again puts the window back, and that size is what is remembered; a
+# remembered size too big for this screen is shrunk to fit.
+# Arguments: BRIMVAULT
+set -euo pipefail
+game=$1
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# The display libraries SDL loads for a window (D-Bus, GL drivers it unloads again) keep
+# small allocations to the end, which the leak checker of a sanitizer build would report as
+# ours; the headless tests keep that check for the game's own code.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+# Prints "W H X Y" of the game's window, or nothing while there is none.
+geometry() {
+  xwininfo -name Brimvault 2> /dev/null |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+         END {if (w) print w, h, x, y}'
+}
+wait_for() {  # wait_for FILE: the game writes it when it has got there
+  for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done
+  fail "the game did not get to $(basename "$1")"
+}
+fits() {  # fits W H X Y
+  [ "$1" -le 1366 ] && [ "$2" -le 768 ] && [ "$3" -ge 0 ] && [ "$4" -ge 0 ] &&
+    [ $(($3 + $1)) -le 1366 ] && [ $(($4 + $2)) -le 768 ]
+}
+
+cat > "$work/script.txt" << SCRIPT
+2 screenshot $work/windowed.png
+3 key f11
+5 screenshot $work/full.png
+8 key f11
+9 screenshot $work/back.png
+11 quit
+SCRIPT
+"$game" --data-dir "$work/user" --script "$work/script.txt" > /dev/null 2> "$work/err" &
+game_pid=$!
+
+wait_for "$work/windowed.png"
+read -r w h x y <<< "$(geometry)"
+fits "$w" "$h" "$x" "$y" || fail "the window ($w x $h at $x,$y) does not fit on 1366 x 768"
+[ "$h" -gt 500 ] || fail "the window is only $h pixels high"
+xprop -name Brimvault -notype -f _NET_WM_ICON 32c _NET_WM_ICON | grep -q '_NET_WM_ICON = [1-9][0-9]*, [1-9]' || fail "the window has no icon"
+
+wait_for "$work/full.png"
+[ "$(geometry)" = "1366 768 0 0" ] || fail "full screen is a window of $(geometry)"
+full=$(od -An -tu1 -j16 -N8 "$work/full.png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+[ "$full" = "1366 768" ] || fail "full screen draws $full pixels"
+
+wait_for "$work/back.png"
+[ "$(geometry)" = "$w $h $x $y" ] || fail "back from full screen, the window is $(geometry), not $w $h $x $y"
+wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
+grep -q "\"width\":$w,\"height\":$h\|\"height\":$h,\"width\":$w" "$work/user/data/window.json" ||
+  fail "remembered $(cat "$work/user/data/window.json"), not the window's $w x $h"
+
+# A size remembered from a bigger display.
+echo '{"width": 1200, "height": 2000}' > "$work/user/data/window.json"
+printf '2 screenshot %s/big.png\n3 quit\n' "$work" > "$work/script.txt"
+"$game" --data-dir "$work/user" --script "$work/script.txt" > /dev/null 2> "$work/err" &
+game_pid=$!
+wait_for "$work/big.png"
+read -r w h x y <<< "$(geometry)"
+fits "$w" "$h" "$x" "$y" || fail "the remembered size opened as $w x $h at $x,$y"
+wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
+echo "bare X server: fits, icon, full screen and back"
