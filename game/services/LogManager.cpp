@@ -1,8 +1,11 @@
 #include "game/services/LogManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/LocalTime.h"
@@ -45,6 +48,7 @@ void LogManager::Init() {
                      ec.message().c_str());
         return;
     }
+    RemoveOldLogs(folder, kKeptLogFiles - 1);
     fs::path path = folder.lexically_normal() / (Uuid::NewRandom().ToString() + ".log");
     std::ofstream create(path, std::ios::binary | std::ios::trunc);
     if (!create) {
@@ -53,6 +57,40 @@ void LogManager::Init() {
     }
     LogFilePath = path.string();
     sink_->path = LogFilePath;
+}
+
+namespace {
+// The name this logger gives its files: 8-4-4-4-12 lower-case hexadecimal digits and ".log".
+bool IsLogFileName(const std::string& name) {
+    if (name.size() != 40 || name.compare(36, 4, ".log") != 0) return false;
+    for (std::size_t i = 0; i < 36; ++i) {
+        const char c = name[i];
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void LogManager::RemoveOldLogs(const fs::path& folder, std::size_t keep) {
+    std::vector<std::pair<fs::file_time_type, fs::path>> logs;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        if (!e.is_regular_file(ec) || !IsLogFileName(e.path().filename().string())) continue;
+        const fs::file_time_type written = e.last_write_time(ec);
+        if (!ec) logs.emplace_back(written, e.path());
+    }
+    if (logs.size() <= keep) return;
+    // Newest first; files written in the same instant by name, so the choice is stable.
+    std::sort(logs.begin(), logs.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second > b.second;
+    });
+    for (std::size_t i = keep; i < logs.size(); ++i) {
+        // A file that cannot go now goes at a later start; the game does not stop for it.
+        if (!fs::remove(logs[i].second, ec) && ec)
+            std::fprintf(stderr, "brimvault: cannot remove old log file %s: %s\n", logs[i].second.string().c_str(),
+                         ec.message().c_str());
+    }
 }
 
 void LogManager::Start() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,8 +23,15 @@ public:
     /// Full path of this run's log file; empty until set up (and for the whole run if that failed).
     std::string LogFilePath;
 
-    /// Creates the logs folder beside the data folder and this run's empty file.
+    /// How many log files the folder keeps: this run's and the newest of the runs before.
+    static constexpr std::size_t kKeptLogFiles = 20;
+
+    /// Creates the logs folder beside the data folder and this run's empty file, after
+    /// removing the oldest earlier log files beyond kKeptLogFiles.
     void Init();
+    /// Removes the oldest log files of earlier runs (the UUID-named ".log" files; nothing
+    /// else in the folder) until at most `keep` are left.
+    static void RemoveOldLogs(const std::filesystem::path& folder, std::size_t keep);
     /// Appends one entry: "{time}\t[{kind}] {message}\n\t{stackTrace}\n\n".
     void Log(const std::string& logString, const std::string& stackTrace, LogKind type);
     /// Appends an "Error" entry directly, without going through the platform log.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/scene/Engine.h"
@@ -85,6 +88,38 @@ TEST_F(LogManagerTest, FailingWritesAreDroppedAndReportedOnceWithoutFeedingTheLo
     size_t first = err.find("cannot write log file");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(err.find("cannot write log file", first + 1), std::string::npos) << "reported once";
+}
+
+TEST_F(LogManagerTest, AStartKeepsTheNewestTwentyLogFilesAndNothingElseGoes) {
+    // 25 files of earlier runs, the oldest first, and two files that are not this logger's.
+    const fs::path logs = root / "logs";
+    fs::create_directories(logs);
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> earlier;
+    for (int i = 0; i < 25; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "%08x-0000-4000-8000-%012x.log", 0xabc00000u + i, i);
+        earlier.push_back(logs / name);
+        test::WriteWholeFile(earlier.back(), "old run\n");
+        fs::last_write_time(earlier.back(), now - std::chrono::hours(100 - i));
+    }
+    for (const char* other : {"notes.log", "ABC00000-0000-4000-8000-000000000000.log"}) {
+        test::WriteWholeFile(logs / other, "keep me\n");
+        fs::last_write_time(logs / other, now - std::chrono::hours(1000));
+    }
+
+    Engine engine;
+    auto& log = engine.CreateObject("Log").AddComponent<LogManager>();
+    int kept = 0;
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fs::exists(earlier[i]), i >= 6);  // the six oldest go: 19 earlier and this run's
+        kept += fs::exists(earlier[i]) ? 1 : 0;
+    }
+    EXPECT_EQ(kept + 1, static_cast<int>(LogManager::kKeptLogFiles));
+    EXPECT_TRUE(fs::exists(log.LogFilePath));
+    EXPECT_TRUE(fs::exists(logs / "notes.log"));
+    EXPECT_TRUE(fs::exists(logs / "ABC00000-0000-4000-8000-000000000000.log"));
 }
 
 }  // namespace
