@@ -102,13 +102,14 @@ TEST_F(RenderDrawPassTest, DestroyedObjectsLeaveTheFrameTheyAreDestroyedIn) {
 
 TEST(FramePacerTest, SleepsToTheNextFrameAndDoesNotRaceAfterAStall) {
     using Clock = std::chrono::steady_clock;
-    FramePacer pacer(60);
-    pacer.Wait();
+    // Timed from the pacer's start, whose deadlines it keeps: a first frame handed back late by
+    // a busy machine leaves the next deadlines where they were, closer than a period away.
     const auto start = Clock::now();
+    FramePacer pacer(60);
     std::int64_t reported = 0;
-    for (int i = 0; i < 6; ++i) reported += pacer.Wait();
+    for (int i = 0; i < 7; ++i) reported += pacer.Wait();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-    EXPECT_GE(took, 6 * 16000);  // never early
+    EXPECT_GE(took, 7 * 16000);  // never early
     EXPECT_NEAR(static_cast<double>(reported), static_cast<double>(took), 2000.0);
 
     // A long frame is reported as it was; the next one is paced afresh, not hurried.
