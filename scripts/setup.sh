@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   sqlite3  # tools/gallery writes the saved progress of its later floors
-  desktop-file-utils appstream xvfb x11-utils libx11-dev
+  desktop-file-utils appstream xvfb x11-utils libx11-dev openbox
 )
 
 missing=()

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The game in a real window on a bare X server (no window manager) of a 1366 x 768 laptop:
-# the window opens fitting the screen, with its icon; F11 covers the whole screen and the
-# drawing follows; F11 again puts the window back, and that size is what is remembered; a
+# The game in a real window on the X server of a 1366 x 768 laptop, bare or with a window
+# manager: the window opens fitting the screen, with its icon; F11 covers the whole screen and
+# the drawing follows; F11 again puts the window back, and that size is what is remembered; a
 # remembered size too big for this screen is shrunk to fit.
-# Arguments: BRIMVAULT
+# Arguments: BRIMVAULT [WINDOW_MANAGER]
 set -euo pipefail
-game=$1
+game=$1 wm=${2:-}
 work=$(mktemp -d)
-xvfb=
+xvfb= wm_pid=
 cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
   rm -rf "$work"
 }
@@ -24,6 +25,16 @@ export DISPLAY=:$(cat "$work/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # small allocations to the end, which the leak checker of a sanitizer build would report as
 # ours; the headless tests keep that check for the game's own code.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+if [ -n "$wm" ]; then
+  "$wm" > /dev/null 2>&1 &
+  wm_pid=$!
+  # Up once it names itself on the root window, as the game looks for.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
+fi
 
 # Prints "W H X Y" of the game's window, or nothing while there is none.
 geometry() {
@@ -77,4 +88,4 @@ wait_for "$work/big.png"
 read -r w h x y <<< "$(geometry)"
 fits "$w" "$h" "$x" "$y" || fail "the remembered size opened as $w x $h at $x,$y"
 wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
-echo "bare X server: fits, icon, full screen and back"
+echo "${wm:-bare X server}: fits, icon, full screen and back"
