@@ -6,13 +6,18 @@
 #include "game/combat/DiceManager.h"
 #include "game/combat/DieMonster.h"
 #include "game/combat/ExplosionEffect.h"
+#include "game/combat/HitNumbers.h"
 #include "game/combat/HpBar.h"
+#include "game/combat/HpBarReadout.h"
 #include "game/combat/Monster.h"
+#include "game/combat/RollFlourish.h"
 #include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"
 #include "game/home/HomeLayer.h"
 #include "game/home/ShopPopupLayer.h"
+#include "game/play/Confetti.h"
 #include "game/play/GameLayer.h"
+#include "game/play/GameOverPanelLayout.h"
 #include "game/services/AceSpriteChanger.h"
 #include "game/services/InitManager.h"
 #include "game/services/LogManager.h"
@@ -30,8 +35,11 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<DiceManager>();
     registry.Register<DieMonster>();
     registry.Register<ExplosionEffect>();
+    registry.Register<HitNumbers>();
     registry.Register<HpBar>();
+    registry.Register<HpBarReadout>();
     registry.Register<Monster>();
+    registry.Register<RollFlourish>();
     // flow
     registry.Register<FadeController>();
     registry.Register<GameManager>();
@@ -39,7 +47,9 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<HomeLayer>();
     registry.Register<ShopPopupLayer>();
     // play
+    registry.Register<Confetti>();
     registry.Register<GameLayer>();
+    registry.Register<GameOverPanelLayout>();
     // services
     registry.Register<AceSpriteChanger>();
     registry.Register<InitManager>();

@@ -27,6 +27,11 @@ bool CombatLinks::VolleyInFlight() {
     return dice && dice->VolleyInFlight();
 }
 
+PlayStateType CombatLinks::PlayState() {
+    GameLayer* screen = GameLayer::Instance();
+    return screen ? screen->PlayState : PlayStateType::NONE;
+}
+
 void CombatLinks::ReportRollEnd() {
     if (GameLayer* screen = GameLayer::Instance()) screen->SetPlayState(PlayStateType::ROLLEND);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/play/PlayStateType.h"
 #include "platform/Haptics.h"
 
 namespace bv {
@@ -25,6 +26,8 @@ public:
     static SceneObject* DicePanObject();
     /// Tells the play screen that the strikes of this roll are over (ROLLEND).
     static void ReportRollEnd();
+    /// The play screen's state (NONE without a play screen).
+    static PlayStateType PlayState();
     /// Flying dice of the stopped roll are still to come (false without a dice set).
     static bool VolleyInFlight();
 };

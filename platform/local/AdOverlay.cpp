@@ -1,6 +1,9 @@
 #include "platform/local/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string>
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Label.h"
@@ -15,6 +18,9 @@ namespace {
 // Everything is laid out for this width and scaled down to fit narrower canvases.
 constexpr float kContentWidth = 900;
 constexpr Vec2 kClosePosition{380, 700};
+constexpr float kRingRadius = 62;
+constexpr Color kPipLit = kGold;
+constexpr Color kPipSpent = Rgb(0x4b3a6e);
 }  // namespace
 
 AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& advertiser, float closeDelay,
@@ -50,7 +56,19 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
     if (kind == Kind::Rewarded) {
         ad.countdown_ = LabelChild(content, "AdCountdown", "", {-60, kClosePosition.y}, 56, 600, kGold);
     } else {
-        ad.closeTimer_ = LabelChild(content, "AdCloseTimer", "", kClosePosition, 48, 110);
+        // Until the close button shows, its place counts down: a ring of pips round the
+        // seconds left, with what they count beside it.
+        SceneObject& ring = Child(content, "AdCloseRing", kClosePosition);
+        for (int i = 0; i < RingPips; ++i) {
+            // Clockwise from the top, the way a clock's hand sweeps.
+            const float a = std::numbers::pi_v<float> / 2 - 2 * std::numbers::pi_v<float> * static_cast<float>(i) / RingPips;
+            ad.pips_[static_cast<std::size_t>(i)] =
+                SpriteChild(ring, "AdClosePip" + std::to_string(i), "fx_dot", {kRingRadius * std::cos(a), kRingRadius * std::sin(a)},
+                            22, 22, 1);
+        }
+        ad.closeTimer_ = LabelChild(ring, "AdCloseTimer", "", {0, 0}, 56, 110, kGold);
+        LabelChild(ring, "AdCloseCaption", "close in", {-185, 0}, 36, 220);
+        ad.ring_ = ring;
     }
     Ref<AdOverlay> self(ad);
     ButtonChild(content, CloseButtonName, "btn_close", kClosePosition, 110, [self] {
@@ -85,9 +103,20 @@ void AdOverlay::Refresh() {
     }
     const bool shown = CloseShown();
     if (SceneObject* c = close_.Get(); c && c->ActiveSelf() != shown) c->SetActive(shown);
-    if (Label* t = closeTimer_.Get()) {
-        const std::int64_t left = Micros(closeDelay) - ElapsedMicros();
-        t->text = shown ? std::string() : std::to_string((left + 999999) / 1000000);
+    if (SceneObject* r = ring_.Get(); r && r->ActiveSelf() == shown) r->SetActive(!shown);
+    if (Label* t = closeTimer_.Get(); t && !shown) {
+        const std::int64_t total = std::max<std::int64_t>(Micros(closeDelay), 1);
+        const std::int64_t left = std::clamp<std::int64_t>(total - ElapsedMicros(), 0, total);
+        // Text and colours change only when the count does: most frames touch nothing.
+        if (const std::int64_t second = (left + 999999) / 1000000; second != shownSecond_) {
+            shownSecond_ = second;
+            t->text = std::to_string(second);
+        }
+        if (const int lit = static_cast<int>((left * RingPips + total - 1) / total); lit != litPips_) {
+            litPips_ = lit;
+            for (int i = 0; i < RingPips; ++i)
+                if (Sprite* pip = pips_[static_cast<std::size_t>(i)].Get()) pip->color = i < lit ? kPipLit : kPipSpent;
+        }
     }
     if (Label* t = countdown_.Get()) t->text = CountdownText();
     if (SceneObject* c = content_.Get()) c->localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 namespace bv {
 
 class Label;
+class Sprite;
 class SceneObject;
 
 /// A full-screen house ad: an interstitial, whose close button appears after a delay, or a
@@ -19,6 +21,9 @@ class AdOverlay : public Behaviour<AdOverlay, FullScreenOverlay> {
 public:
     static constexpr const char* TypeName = "AdOverlay";
     static constexpr const char* CloseButtonName = "AdClose";
+    /// Pips of the interstitial's countdown ring, where the close button will be: they go out
+    /// one by one round the seconds left.
+    static constexpr int RingPips = 12;
 
     enum class Kind { Interstitial = 0, Rewarded = 1 };
 
@@ -72,6 +77,10 @@ private:
     Ref<SceneObject> close_;
     Ref<Label> countdown_;
     Ref<Label> closeTimer_;
+    Ref<SceneObject> ring_;
+    std::array<Ref<Sprite>, RingPips> pips_;
+    int litPips_ = -1;
+    std::int64_t shownSecond_ = -1;
     bool watched_ = false;
     bool closed_ = false;
 };

@@ -189,7 +189,8 @@ TEST(DiceSetTest, EmptyRowStillSoundsAndVibratesButLaunchesNothing) {
     EXPECT_EQ(world.SoundsStartedNow(), (std::vector<std::string>{"dice_result"}));
     EXPECT_EQ(world.haptics.calls, (std::vector<std::string>{"selection", "vibrate"}));
     world.Frames(40);
-    EXPECT_TRUE(world.pan->Children().empty());
+    // Nothing flew and no die is left: only the stop's flourish lives on the pan.
+    for (auto& c : world.pan->Children()) EXPECT_EQ(c->name, "RollFlourish");
 }
 
 }  // namespace

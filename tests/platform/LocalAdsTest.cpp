@@ -6,12 +6,14 @@
 
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTree.h"
 #include "platform/local/AdBanner.h"
 #include "platform/local/AdOverlay.h"
 #include "platform/local/LocalAds.h"
 #include "platform/local/OverlayLayer.h"
+#include "platform/local/OverlayWidgets.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 namespace bv {
@@ -165,6 +167,31 @@ TEST_F(LocalAdsTest, InterstitialOffersCloseAfterThreeSecondsAndCallsBackOnIt) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Count("ads", "ShowInterstitial"), 1u);
     EXPECT_EQ(Count("ads", "InterstitialClosed"), 1u);
+}
+
+TEST_F(LocalAdsTest, InterstitialCountsDownOnARingWhereTheCloseButtonWillBe) {
+    ads.ShowInterstitial([] {});
+    SceneObject* ring = engine.Find("AdCloseRing");
+    ASSERT_NE(ring, nullptr);
+    auto lit = [&] {
+        int n = 0;
+        for (auto& pip : ring->Children())
+            if (auto* s = pip->GetComponent<Sprite>(); s && s->color == overlay::kGold) ++n;
+        return n;
+    };
+    auto seconds = [&] { return ring->FindChild("AdCloseTimer")->GetComponent<Label>()->text; };
+    Frames(1);
+    EXPECT_EQ(lit(), AdOverlay::RingPips);
+    EXPECT_EQ(seconds(), "3");
+    Frames(90);  // half of the 3 s gone
+    EXPECT_EQ(lit(), AdOverlay::RingPips / 2);
+    EXPECT_EQ(seconds(), "2");
+    Frames(88);
+    EXPECT_TRUE(ring->ActiveSelf());
+    EXPECT_EQ(lit(), 1) << "the last pip holds until the button comes";
+    Frames(1);
+    EXPECT_FALSE(ring->ActiveSelf()) << "the close button takes the ring's place";
+    EXPECT_NE(engine.Find(AdOverlay::CloseButtonName), nullptr);
 }
 
 TEST_F(LocalAdsTest, NextAdOfAKindIsReadyOneRealSecondAfterTheClose) {

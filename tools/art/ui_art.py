@@ -1200,6 +1200,7 @@ def make_panels():
         save(UI_DIR, name, svg)
 
     make_explosion()
+    make_celebration()
 
     svg = new_svg(120, 80)
     svg.add(ad_tag(5, 6, 110, 60, sw=5))
@@ -1300,6 +1301,41 @@ def make_explosion():
     for (x, y, r) in [(62, 26, 5), (200, 234, 6), (246, 126, 5), (90, 240, 4)]:
         svg.add(circle(x, y, r, fill=GOLD, stroke=OUT, stroke_width="3"))
     save(UI_DIR, "fx_explosion", svg)
+
+
+def make_celebration():
+    """The small pieces of the hit and cleared-floor effects. Those the game tints are white."""
+    # A round pip: the interstitial's countdown ring.
+    svg = new_svg(48, 48)
+    svg.add(circle(24, 24, 19, fill=WHITE, stroke=OUT, stroke_width="5"))
+    save(UI_DIR, "fx_dot", svg)
+    # A confetti strip, tinted per piece; a darker fold down the middle reads as paper.
+    svg = new_svg(28, 44)
+    svg.add(rect(2, 2, 24, 40, 5, fill=WHITE))
+    svg.add(rect(2, 24, 24, 18, 5, fill="#d8d8d8"))
+    save(UI_DIR, "fx_confetti", svg)
+    # A gold star, for the conquest's shower and the six's flourish.
+    svg = new_svg(96, 96)
+    svg.add(path(round_poly(star_pts(48, 52, 42, 19, 5, -90), 4), fill=GOLD, stroke=OUT, stroke_width="6",
+                 stroke_linejoin="round"))
+    svg.add(path(round_poly(star_pts(44, 46, 20, 9, 5, -90), 2), fill="#fff0a0"))
+    save(UI_DIR, "fx_star", svg)
+    # A ring of rays behind a die that shows six.
+    svg = new_svg(256, 256)
+    c = 128
+    for i in range(16):
+        a0 = math.radians(i * 22.5 - 5)
+        a1 = math.radians(i * 22.5 + 5)
+        pts = [(c + 54 * math.cos(a0), c + 54 * math.sin(a0)), (c + 124 * math.cos((a0 + a1) / 2),
+               c + 124 * math.sin((a0 + a1) / 2)), (c + 54 * math.cos(a1), c + 54 * math.sin(a1))]
+        svg.add(poly(pts, fill=GOLD if i % 2 == 0 else "#fff0a0", opacity="0.9"))
+    svg.add(circle(c, c, 62, fill="#fff0a0", opacity="0.55"))
+    save(UI_DIR, "fx_burst", svg)
+    # The hit-point bar's "recent damage" part: a pale fill in the same track as the red one.
+    svg = new_svg(700, 60)
+    g = svg.linear([(0, "#fff4d6"), (1, "#ffe08a")], 0, 0, 100, 0)
+    svg.add(rect(13, 13, 674, 34, 17, fill=g))
+    save(UI_DIR, "hpbar_trail", svg)
 
 
 # ---------------------------------------------------------------- title

@@ -80,48 +80,51 @@ cat >"$work/menus.script" <<'SCRIPT'
 13.5 quit
 SCRIPT
 
-# Floor 1 cleared in two rolls (faces 5 and 4), the interstitial after the
-# next-floor button, and floor 2.
+# Floor 1 cleared in three rolls, the interstitial after the next-floor button
+# (its countdown ring, then its close button), and floor 2.
 {
     echo "3 tap PlayBtn"
     echo "4.6 screenshot 07-play-idle.png"
     echo "5.3 screenshot 08-play-tumbling.png"
-    stop_rolls 2 5
-    echo "6.4 screenshot 09-play-in-flight.png"
-    echo "7.45 screenshot 10-play-hit.png"
-    echo "13.0 screenshot 11-play-death.png"
-    echo "15.0 screenshot 12-floor-cleared.png"
-    echo "16 tap NextFloorBtn"
-    echo "17 screenshot 13-ad-interstitial.png"
-    echo "20 screenshot 14-ad-interstitial-close.png"
-    echo "20.5 tap AdClose"
-    echo "22.5 screenshot 15-floor-2.png"
-    echo "23 quit"
+    stop_rolls 3 5
+    echo "5.6 screenshot 09-play-roll-stopped.png"
+    echo "6.6 screenshot 10-play-in-flight.png"
+    echo "7.65 screenshot 11-play-hit.png"
+    echo "8.3 screenshot 12-play-hits-rising.png"
+    echo "17.25 screenshot 13-play-death.png"
+    echo "19.3 screenshot 14-floor-cleared.png"
+    echo "20.5 tap NextFloorBtn"
+    echo "21.6 screenshot 15-ad-interstitial.png"
+    echo "25 screenshot 16-ad-interstitial-close.png"
+    echo "25.5 tap AdClose"
+    echo "27.5 screenshot 17-floor-2.png"
+    echo "28 quit"
 } >"$work/floor1.script"
 
-# Floor 58 with the plain die: its ten rolls fall short, the interstitial of
-# the run's first chance covers the game-over popup, the continue is paid by a
-# rewarded video, and its three rolls end in the second game over, with the
+# Floor 70 with the plain die: its eighteen rolls fall short, the interstitial
+# of the run's first chance covers the game-over popup, the continue is paid by
+# a rewarded video, and its three rolls end in the second game over, with the
 # continue gone. The busy indicator holds taps for a second after each ad.
 {
     echo "3 tap PlayBtn"
-    stop_rolls 10 5
-    echo "49 tap AdClose"
-    echo "50 screenshot 16-game-over.png"
-    echo "50.5 tap ContinueAD"
-    echo "56.5 tap AdClose"
-    stop_rolls 3 58
-    echo "73 screenshot 17-game-over-no-continue.png"
-    echo "73.5 quit"
+    stop_rolls 18 5
+    echo "81.5 tap AdClose"
+    echo "82.5 screenshot 18-game-over.png"
+    echo "83 tap ContinueAD"
+    echo "89 tap AdClose"
+    stop_rolls 3 90
+    echo "104 screenshot 19-game-over-no-continue.png"
+    echo "104.5 quit"
 } >"$work/gameover.script"
 
-# Floor 70 with gold dice: with this seed the tenth roll fells the dragon.
+# Floor 70 with gold dice: with this seed the sixth roll fells the dragon.
 {
     echo "3 tap PlayBtn"
-    echo "5.3 screenshot 18-floor-70.png"
-    stop_rolls 10 5
-    echo "50 screenshot 19-floor-70-conquered.png"
-    echo "50.5 quit"
+    echo "5.3 screenshot 20-floor-70.png"
+    stop_rolls 6 5
+    echo "31.2 screenshot 21-floor-70-conquered.png"
+    echo "32.5 screenshot 22-floor-70-conquered-stars.png"
+    echo "33 quit"
 } >"$work/floor70.script"
 
 # A few later floors, rolling.
@@ -136,10 +139,10 @@ for size in "${sizes[@]}"; do
     mkdir -p "$out/$size"
     rm -f "$out/$size"/*.png
     run menus "$size" 3
-    run floor1 "$size" 3
-    run gameover "$size" 5 Floor=58
-    run floor70 "$size" 5 Floor=70 TripleDice=60 CurDiceType=2
-    n=20
+    run floor1 "$size" 4
+    run gameover "$size" 6 Floor=70
+    run floor70 "$size" 6 Floor=70 TripleDice=60 CurDiceType=2
+    n=23
     for floor in 12 27 45 58; do
         run later "$size" 11 Floor=$floor DoubleDice=5 CurDiceType=1
         mv "$out/$size/later.png" "$out/$size/$n-floor-$floor.png"

@@ -1,0 +1,81 @@
+#include "game/combat/HpBarReadout.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/combat/Monster.h"
+
+namespace bv {
+
+void HpBarReadout::Start() {
+    SceneObject* fg = Object().FindChild("Foreground");
+    Sprite* fill = fg ? fg->GetComponent<Sprite>() : nullptr;
+    if (!fill) return;
+    fill_ = *fill;
+    // Same picture frame as the fill, one step below it.
+    SceneObject& trailObject = Object().CreateChild("RecentDamage");
+    trailObject.localPosition = fg->localPosition;
+    auto& trail = trailObject.AddComponent<Sprite>();
+    trail.atlas = fill->atlas;
+    trail.spriteName = "hpbar_trail";
+    trail.width = fill->width;
+    trail.height = fill->height;
+    trail.pivot = fill->pivot;
+    trail.depth = fill->depth - 1;
+    trailSprite_ = trail;
+    trail_ = lastFill_ = fill->EffectiveFill();
+    trail.SetFillAmount(trail_);
+
+    SceneObject& figureObject = Object().CreateChild("HpFigure");
+    auto& figure = figureObject.AddComponent<Label>();
+    figure.fontSize = 34;
+    figure.width = 400;
+    figure.height = 48;
+    figure.color = {1.0f, 0.957f, 0.839f, 1};
+    figure.effect = TextEffect::Outline;
+    figure.effectColor = {0.165f, 0.106f, 0.239f, 1};
+    figure.effectDistance = 3;
+    figure.depth = fill->depth + 1;
+    figure_ = figure;
+    ShowFigure();
+}
+
+void HpBarReadout::Update(float deltaTime) {
+    Sprite* fill = fill_.Get();
+    Sprite* trail = trailSprite_.Get();
+    if (!fill || !trail) return;
+    const float now = fill->EffectiveFill();
+    if (now < lastFill_) hold_ = holdSeconds;  // a hit: hold the recent damage a moment
+    lastFill_ = now;
+    float next = trail_;
+    if (now >= trail_) {
+        next = now;
+    } else if (hold_ > 0) {
+        hold_ -= deltaTime;
+    } else {
+        // Eases in: a big gap closes quickly, the last of it slowly, never slower than the floor.
+        next = std::max(now, trail_ - std::max(drainPerSecond, 4.0f * (trail_ - now)) * deltaTime);
+    }
+    if (next != trail_) {
+        trail_ = next;
+        trail->SetFillAmount(trail_);
+    }
+    ShowFigure();
+}
+
+void HpBarReadout::ShowFigure() {
+    Label* figure = figure_.Get();
+    Monster* m = Target.Get();
+    if (!figure || !m) return;
+    const std::int32_t hp = std::max(m->HP, 0);
+    // Only a changed figure is formatted again; a quiet frame builds no text.
+    if (hp == shownHp_ && m->HpMax == shownMax_) return;
+    shownHp_ = hp;
+    shownMax_ = m->HpMax;
+    figure->text = std::to_string(hp) + " / " + std::to_string(m->HpMax);
+}
+
+}  // namespace bv

@@ -1,0 +1,140 @@
+#include "game/combat/RollFlourish.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/combat/Dice.h"
+#include "game/combat/DiceManager.h"
+#include "game/combat/CombatLinks.h"
+#include "game/combat/Monster.h"
+
+namespace bv {
+
+namespace {
+constexpr Color kCream{1.0f, 0.957f, 0.839f, 1};
+constexpr Color kGold{1.0f, 0.773f, 0.2f, 1};
+constexpr Color kInk{0.165f, 0.106f, 0.239f, 1};
+constexpr float kBurstSeconds = 0.7f;
+}  // namespace
+
+void RollFlourish::Start() {
+    for (int i = 0; i < MaxDice; ++i) {
+        SceneObject& o = Object().CreateChild("SixBurst" + std::to_string(i));
+        auto& s = o.AddComponent<Sprite>();
+        s.atlas = "ui";
+        s.spriteName = "fx_burst";
+        s.width = 300;
+        s.height = 300;
+        o.SetActive(false);
+        settles_[static_cast<std::size_t>(i)].burst = s;
+    }
+    SceneObject& o = Object().CreateChild("RollTotal");
+    o.localPosition = {0, totalY, 0};
+    auto& l = o.AddComponent<Label>();
+    l.fontSize = 54;
+    l.width = 900;
+    l.height = 80;
+    l.effect = TextEffect::Outline;
+    l.effectColor = kInk;
+    l.effectDistance = 4;
+    l.depth = 5;
+    o.SetActive(false);
+    total_ = l;
+}
+
+void RollFlourish::Update(float deltaTime) {
+    const PlayStateType state = CombatLinks::PlayState();
+    if (state == PlayStateType::FINALROLL && lastState_ != PlayStateType::FINALROLL)
+        if (DiceManager* dice = DiceManager::Instance()) OnStop(*dice);
+    lastState_ = state;
+    if (age_ < 0) return;
+    age_ += deltaTime;
+    ShowSettle(age_);
+    ShowTotal(age_);
+    if (age_ >= std::max({settleSeconds, totalSeconds, kBurstSeconds})) age_ = -1;
+}
+
+void RollFlourish::OnStop(DiceManager& dice) {
+    int sum = 0;
+    std::string faces;
+    std::size_t count = 0;
+    bool anySix = false;
+    for (const Ref<Dice>& ref : dice.DiceList) {
+        Dice* die = ref.Get();
+        if (!die || count >= settles_.size()) continue;
+        Settle& s = settles_[count++];
+        s.die = *die;
+        s.basePosition = die->Object().localPosition;
+        s.baseScale = die->Object().localScale;
+        s.six = die->DiceValue == 6;
+        anySix = anySix || s.six;
+        if (Sprite* burst = s.burst.Get()) {
+            burst->Object().SetActive(s.six);
+            burst->Object().localPosition = s.basePosition;
+        }
+        sum += die->DiceValue;
+        if (!faces.empty()) faces += " + ";
+        faces += std::to_string(die->DiceValue);
+    }
+    for (std::size_t i = count; i < settles_.size(); ++i) {
+        settles_[i].die = Ref<Dice>();
+        if (Sprite* burst = settles_[i].burst.Get()) burst->Object().SetActive(false);
+    }
+    if (count == 0) return;
+    if (Label* l = total_.Get()) {
+        const std::string damage = std::to_string(sum * Monster::DamagePerHit) + " DAMAGE";
+        l->text = count > 1 ? faces + " = " + damage : damage;
+        l->color = anySix ? kGold : kCream;
+        l->Object().SetActive(true);
+    }
+    age_ = 0;
+    ShowSettle(0);
+    ShowTotal(0);
+}
+
+void RollFlourish::ShowSettle(float t) {
+    const bool done = t >= settleSeconds;
+    const float k = done ? 1.0f : t / settleSeconds;
+    // Lands big and squashes back with a damped wobble, with two shrinking hops.
+    const float scale = done ? 1.0f : 1.0f + 0.2f * std::exp(-8.0f * t) * std::cos(2.0f * std::numbers::pi_v<float> * 4.0f * t);
+    const float hop = done ? 0.0f : 40.0f * std::abs(std::sin(std::numbers::pi_v<float> * t / 0.2f)) * (1 - k) * (1 - k);
+    for (Settle& s : settles_) {
+        if (Dice* die = s.die.Get()) {
+            die->Object().localScale = s.baseScale * scale;
+            die->Object().localPosition = s.basePosition + Vec3{0, hop, 0};
+        }
+        if (done) s.die = Ref<Dice>();
+        Sprite* burst = s.burst.Get();
+        if (!burst || !s.six) continue;
+        const float b = std::min(t / kBurstSeconds, 1.0f);
+        if (b >= 1.0f) {
+            burst->Object().SetActive(false);
+            continue;
+        }
+        const float grow = 1.0f - (1.0f - b) * (1.0f - b);
+        burst->Object().localScale = Vec3{1, 1, 1} * (0.4f + 1.1f * grow);
+        burst->Object().localRotation = {0, 0, 50.0f * b};
+        burst->SetAlpha(b < 0.4f ? 1.0f : (1.0f - b) / 0.6f);
+    }
+}
+
+void RollFlourish::ShowTotal(float t) {
+    Label* l = total_.Get();
+    if (!l) return;
+    if (t >= totalSeconds) {
+        l->Object().SetActive(false);
+        return;
+    }
+    // In fast from a little lower, hold, then fade while drifting up.
+    const float in = std::min(t / 0.12f, 1.0f);
+    const float out = std::clamp((t - (totalSeconds - 0.4f)) / 0.4f, 0.0f, 1.0f);
+    l->Object().localPosition = {0, totalY - 24.0f * (1.0f - in) + 20.0f * out, 0};
+    l->SetAlpha(in * (1.0f - out));
+}
+
+}  // namespace bv

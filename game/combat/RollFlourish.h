@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+
+#include "engine/math/Vec.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "game/play/PlayStateType.h"
+
+namespace bv {
+
+class Dice;
+class DiceManager;
+class Label;
+class Sprite;
+
+/// The moment the player stops the dice, on an object of the dice pan: each die settles
+/// with a short hop and squash, the roll's total damage shows above the board for a moment,
+/// and a die that shows six flashes a ring of rays. It notices the stop from the play state,
+/// and moves only the dice on the pan (the flying copies are placed by their flight).
+class RollFlourish : public Behaviour<RollFlourish> {
+public:
+    static constexpr const char* TypeName = "RollFlourish";
+    static void Describe(TypeBuilder<RollFlourish>& b) {
+        b.Field("settleSeconds", &RollFlourish::settleSeconds)
+            .Field("totalSeconds", &RollFlourish::totalSeconds)
+            .Field("totalY", &RollFlourish::totalY);
+    }
+
+    float settleSeconds = 0.45f;
+    float totalSeconds = 1.6f;
+    /// Height of the total on the pan, just above the board.
+    float totalY = -470;
+
+    static constexpr int MaxDice = 3;
+
+protected:
+    void Start() override;
+    void Update(float deltaTime) override;
+
+private:
+    struct Settle {
+        Ref<Dice> die;
+        Vec3 basePosition;
+        Vec3 baseScale;
+        Ref<Sprite> burst;
+        bool six = false;
+    };
+    void OnStop(DiceManager& dice);
+    void ShowSettle(float t);
+    void ShowTotal(float t);
+
+    std::array<Settle, MaxDice> settles_;
+    Ref<Label> total_;
+    float age_ = -1;  // seconds since the stop; below 0 before the first one
+    PlayStateType lastState_ = PlayStateType::NONE;
+};
+
+}  // namespace bv
