@@ -2,7 +2,8 @@
 # The game in a real window on the X server of a 1366 x 768 laptop, bare or with a window
 # manager: the window opens fitting the screen, with its icon; F11 covers the whole screen and
 # the drawing follows; F11 again puts the window back, and that size is what is remembered; a
-# remembered size too big for this screen is shrunk to fit.
+# remembered size too big for this screen is shrunk to fit. With a window manager, a second
+# window taking the focus pauses the game, and giving it back resumes it.
 # Arguments: BRIMVAULT [WINDOW_MANAGER]
 set -euo pipefail
 game=$1 wm=${2:-}
@@ -88,4 +89,15 @@ wait_for "$work/big.png"
 read -r w h x y <<< "$(geometry)"
 fits "$w" "$h" "$x" "$y" || fail "the remembered size opened as $w x $h at $x,$y"
 wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
+if [ -n "$wm" ]; then
+  printf '2 screenshot %s/first.png\n' "$work" > "$work/script.txt"
+  "$game" --data-dir "$work/user" --seconds 5 --script "$work/script.txt" > /dev/null 2> "$work/err" &
+  game_pid=$!
+  wait_for "$work/first.png"
+  # Another copy on its own user folder opens over it and takes the focus, then quits.
+  "$game" --data-dir "$work/other" --seconds 1.5 > /dev/null 2>&1 || fail "the second window exited $?"
+  wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
+  grep -A100 'in the background: paused and muted' "$work/err" | grep -q 'back in front: running' ||
+    fail "losing and regaining the focus did not pause and resume the game"
+fi
 echo "${wm:-bare X server}: fits, icon, full screen and back"
