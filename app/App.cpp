@@ -147,6 +147,8 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     AudioSystem audio(!options.headless);
     AssetDatabase assets(assetDir);
     assets.AttachAudio(&audio);
+    // The screens' pictures decode on the picture thread while the boot screen shows.
+    assets.PrepareAtlases();
     ComponentRegistry registry;
     RegisterEngineTypes(registry);
     RegisterGameTypes(registry);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -46,7 +47,11 @@ std::string Quoted(std::string_view s) {
 
 }  // namespace
 
-AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)), canonicalRoot_(Canonical(root_)) {}
+AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)), canonicalRoot_(Canonical(root_)) {
+    // SDL_image starts its PNG decoder on first use; start it here, so that the picture thread
+    // never does so at the same time as this one.
+    IMG_Init(IMG_INIT_PNG);
+}
 
 AssetDatabase::~AssetDatabase() = default;
 
@@ -110,7 +115,7 @@ fs::path AssetDatabase::FindPicture(const std::string& stem) const {
     return {};
 }
 
-TexturePtr AssetDatabase::LoadPicture(const std::string& name, const fs::path& file) {
+TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path& file) {
     // SVG goes through SDL_image's rasteriser at the size the file gives.
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) throw LoadError(name + ": picture cannot be decoded (" + IMG_GetError() + ")");
@@ -120,15 +125,50 @@ TexturePtr AssetDatabase::LoadPicture(const std::string& name, const fs::path& f
     return std::make_shared<const Texture>(name, rgba);
 }
 
+TexturePtr AssetDatabase::Alive(std::string_view resourcePath) const {
+    auto it = textures_.find(resourcePath);
+    return it == textures_.end() ? nullptr : it->second.texture.lock();
+}
+
 TexturePtr AssetDatabase::LoadTexture(std::string_view resourcePath) {
-    if (auto it = textures_.find(resourcePath); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(resourcePath); it != textures_.end()) {
+        if (it->second.missing) return nullptr;
+        if (TexturePtr alive = it->second.texture.lock()) return alive;
+    }
     if (std::string fault = CheckPathForm(resourcePath); !fault.empty())
         throw LoadError("refused resource path " + Quoted(resourcePath) + ": " + fault);
     const std::string key(resourcePath);
     fs::path file = FindPicture("Resources/" + key);
-    TexturePtr tex = file.empty() ? nullptr : LoadPicture(key, file);
-    textures_.emplace(key, tex);
+    TexturePtr tex = file.empty() ? nullptr : pictures_.Take(key, file);
+    TextureEntry& entry = textures_[key];
+    entry.texture = tex;
+    entry.missing = !tex;
+    if (auto it = prepared_.find(key); it != prepared_.end()) it->second.texture = tex;
     return tex;
+}
+
+void AssetDatabase::PrepareTextures(const std::vector<std::string>& resourcePaths) {
+    std::map<std::string, PreparedTexture, std::less<>> next;
+    for (const std::string& path : resourcePaths) {
+        if (path.empty() || !CheckPathForm(path).empty() || next.contains(path)) continue;
+        if (auto it = prepared_.find(path); it != prepared_.end()) {
+            next.emplace(path, std::move(it->second));
+            prepared_.erase(it);
+            continue;
+        }
+        PreparedTexture p;
+        p.texture = Alive(path);
+        if (!p.texture) {
+            p.file = FindPicture("Resources/" + path);
+            if (p.file.empty()) continue;
+            pictures_.Request(path, p.file);
+        }
+        next.emplace(path, std::move(p));
+    }
+    // Those no longer about to be needed go, unless a screen still shows them.
+    for (auto& [path, p] : prepared_)
+        if (!p.texture && !p.file.empty()) pictures_.Cancel(p.file);
+    prepared_.swap(next);
 }
 
 bool AssetDatabase::HasAtlas(std::string_view atlas) const {
@@ -154,9 +194,36 @@ TexturePtr AssetDatabase::Sprite(std::string_view atlas, std::string_view sprite
         if (std::string fault = CheckPathForm(part); !fault.empty())
             throw LoadError("refused sprite name " + Quoted(key) + ": " + fault);
     fs::path file = FindPicture("atlases/" + key);
-    TexturePtr tex = file.empty() ? nullptr : LoadPicture(key, file);
+    TexturePtr tex = file.empty() ? nullptr : pictures_.Take(key, file);
     sprites_.emplace(std::move(key), tex);
     return tex;
+}
+
+void AssetDatabase::PrepareAtlases() {
+    std::error_code ec;
+    const fs::path atlases = canonicalRoot_ / "atlases";
+    std::vector<fs::path> files;
+    for (const auto& atlas : fs::directory_iterator(atlases, ec)) {
+        if (!atlas.is_directory(ec)) continue;
+        for (const auto& picture : fs::directory_iterator(atlas.path(), ec)) {
+            const fs::path& p = picture.path();
+            if (picture.is_regular_file(ec) && (p.extension() == ".svg" || p.extension() == ".png")) files.push_back(p);
+        }
+    }
+    // In name order, so that a run decodes in the same order on every machine.
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        const std::string atlas = p.parent_path().filename().string(), sprite = p.stem().string();
+        // Through the same checks as a sprite asked for by name, and only the file it would find.
+        if (!CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) continue;
+        if (sprites_.contains(atlas + "/" + sprite)) continue;
+        try {
+            if (fs::path file = FindPicture("atlases/" + atlas + "/" + sprite); file == p)
+                pictures_.Request(atlas + "/" + sprite, file);
+        } catch (const LoadError&) {
+            // A link that leads outside the folder: asked for by name, it is refused there.
+        }
+    }
 }
 
 std::shared_ptr<AudioClip> AssetDatabase::Clip(std::string_view name) {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/assets/PictureLoader.h"
 #include "engine/assets/Texture.h"
 
 namespace bv {
@@ -35,11 +37,22 @@ public:
     /// Whole text of a file in the folder (throws LoadError when missing or unreadable).
     std::string ReadText(std::string_view resourcePath) const;
 
-    /// A texture by resource path below "Resources" (extension .svg or .png looked up), cached;
-    /// null when there is none. A file that is there but cannot be decoded throws LoadError.
+    /// A texture by resource path below "Resources" (extension .svg or .png looked up); null
+    /// when there is none. A file that is there but cannot be decoded throws LoadError. It is
+    /// kept while someone holds it (or it is prepared): a picture nobody shows is released.
     TexturePtr LoadTexture(std::string_view resourcePath);
-    /// A sprite of an atlas (folder "atlases/<atlas>"), cached; null when there is none.
+    /// The textures about to be needed (resource paths as LoadTexture takes them): those not in
+    /// memory are decoded ahead on the picture thread, and all are kept until the next call
+    /// names others. Paths that name no picture are passed over.
+    void PrepareTextures(const std::vector<std::string>& resourcePaths);
+    /// A sprite of an atlas (folder "atlases/<atlas>"), cached for the run; null when there is none.
     TexturePtr Sprite(std::string_view atlas, std::string_view sprite);
+    /// Decodes every sprite of every atlas ahead, on the picture thread: the screens' pictures
+    /// are ready when the screens first show.
+    void PrepareAtlases();
+    /// The one place where a picture file becomes pixels, on whichever thread; `name` names it
+    /// in the LoadError thrown for a file that cannot be decoded.
+    static TexturePtr DecodePicture(const std::string& name, const std::filesystem::path& file);
     bool HasAtlas(std::string_view atlas) const;
     bool HasSprite(std::string_view atlas, std::string_view sprite) const;
     /// A sound clip by name (file "sounds/<name>.wav"), cached; null when there is none.
@@ -54,15 +67,28 @@ public:
 
 private:
     std::filesystem::path FindPicture(const std::string& stem) const;
-    TexturePtr LoadPicture(const std::string& name, const std::filesystem::path& file);
+    /// The texture in memory for a resource path, or null.
+    TexturePtr Alive(std::string_view resourcePath) const;
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
     AudioSystem* audio_ = nullptr;
-    // Misses are cached too (as null), so asking every frame for a missing name stays cheap.
-    std::map<std::string, TexturePtr, std::less<>> textures_;
+    // Misses are cached too (as null, or a texture entry marked missing), so asking every frame
+    // for a missing name stays cheap.
+    struct TextureEntry {
+        std::weak_ptr<const Texture> texture;
+        bool missing = false;
+    };
+    std::map<std::string, TextureEntry, std::less<>> textures_;
+    struct PreparedTexture {
+        std::filesystem::path file;
+        TexturePtr texture;  // null while it is being decoded
+    };
+    std::map<std::string, PreparedTexture, std::less<>> prepared_;
     std::map<std::string, TexturePtr, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    // Last, so that the picture thread stops before anything else goes.
+    PictureLoader pictures_{&AssetDatabase::DecodePicture};
 };
 
 }  // namespace bv

@@ -8,7 +8,8 @@ struct SDL_Surface;
 namespace bv {
 
 /// A picture in memory (RGBA32 surface), loaded once from the asset folder. The renderer
-/// uploads it on first draw and keys its cache by `id`.
+/// uploads it on first draw and keys its cache by `id`. Its pixels are looked at once, where
+/// it is made (a picture decoded ahead is looked at on the decoding thread, not at upload).
 class Texture {
 public:
     Texture(std::string name, SDL_Surface* surface);  // takes ownership
@@ -21,6 +22,11 @@ public:
     int Height() const { return height_; }
     SDL_Surface* Surface() const { return surface_; }
     std::uint64_t Id() const { return id_; }
+    /// No pixel lets anything through: it may be drawn without blending.
+    bool Opaque() const { return opaque_; }
+    /// Every pixel is `Texel()` (R, G, B, A): it may be drawn as a filled rectangle.
+    bool Uniform() const { return uniform_; }
+    const std::uint8_t* Texel() const { return texel_; }
 
 private:
     std::string name_;
@@ -28,6 +34,9 @@ private:
     int width_;
     int height_;
     std::uint64_t id_;
+    bool opaque_ = false;
+    bool uniform_ = false;
+    std::uint8_t texel_[4] = {0, 0, 0, 0};
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

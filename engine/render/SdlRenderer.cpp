@@ -163,7 +163,7 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
     SDL_Texture* t = cached->texture;
     // Blending costs the software renderer more than the copy itself; skip it when nothing
     // shows through. Full colour and alpha also keep SDL on its fast blitters.
-    const bool blend = !cached->opaque || q.color.a < 1.0f;
+    const bool blend = !q.texture->Opaque() || q.color.a < 1.0f;
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
     SDL_SetTextureAlphaMod(t, Channel(q.color.a));
@@ -177,17 +177,19 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
     SDL_Rect src{Round(q.source.x), Round(q.source.y), Round(q.source.w), Round(q.source.h)};
     if (src.w <= 0 || src.h <= 0) return;
 
-    if (q.rotation == 0.0f && (cached->uniform || (!q.flipX && !q.flipY))) {
+    const bool uniform = q.texture->Uniform();
+    if (q.rotation == 0.0f && (uniform || (!q.flipX && !q.flipY))) {
         // Whole pixels: text drawn at its own size stays sharp, and the software renderer
         // would round anyway.
         const int x0 = Round(left), y0 = Round(top);
         SDL_Rect dst{x0, y0, Round(left + width) - x0, Round(top + height) - y0};
         if (dst.w <= 0 || dst.h <= 0) return;
-        if (cached->uniform) {
-            auto tint = [](std::uint8_t texel, float f) { return static_cast<Uint8>(std::lround(texel * std::clamp(f, 0.0f, 1.0f))); };
+        if (uniform) {
+            const std::uint8_t* texel = q.texture->Texel();
+            auto tint = [](std::uint8_t channel, float f) { return static_cast<Uint8>(std::lround(channel * std::clamp(f, 0.0f, 1.0f))); };
             SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, tint(cached->texel[0], q.color.r), tint(cached->texel[1], q.color.g),
-                                   tint(cached->texel[2], q.color.b), tint(cached->texel[3], q.color.a));
+            SDL_SetRenderDrawColor(renderer_, tint(texel[0], q.color.r), tint(texel[1], q.color.g),
+                                   tint(texel[2], q.color.b), tint(texel[3], q.color.a));
             SDL_RenderFillRect(renderer_, &dst);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         } else {
@@ -223,32 +225,6 @@ void SdlRenderer::EndFrame() {
     DropUnusedTextures();
 }
 
-namespace {
-// One look at the pixels when a picture is uploaded: fully opaque pictures skip blending, and
-// one-colour pictures (veils, faders) are filled instead of stretched, which the software
-// renderer does many times faster, above all when faded.
-void Inspect(SDL_Surface* s, bool& opaque, bool& uniform, std::uint8_t texel[4]) {
-    opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format);
-    uniform = false;
-    if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    const Uint32 mask = s->format->Amask;
-    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
-    bool allOpaque = true, same = true;
-    for (int y = 0; y < s->h && (allOpaque || same); ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            if ((row[x] & mask) != mask) allOpaque = false;
-            if (row[x] != first) same = false;
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    opaque = opaque || allOpaque;
-    uniform = same;
-    SDL_GetRGBA(first, s->format, &texel[0], &texel[1], &texel[2], &texel[3]);
-}
-}  // namespace
-
 const SdlRenderer::Cached* SdlRenderer::Upload(const TexturePtr& texture) {
     if (auto it = cache_.find(texture->Id()); it != cache_.end()) return &it->second;
     if (!texture->Surface()) return nullptr;
@@ -258,9 +234,7 @@ const SdlRenderer::Cached* SdlRenderer::Upload(const TexturePtr& texture) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    Cached c{t, texture};
-    Inspect(texture->Surface(), c.opaque, c.uniform, c.texel);
-    auto [it, added] = cache_.emplace(texture->Id(), c);
+    auto [it, added] = cache_.emplace(texture->Id(), Cached{t, texture});
     return &it->second;
 }
 

@@ -80,9 +80,6 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture> source;
-        bool opaque = false;  // no pixel lets anything through: drawn without blending
-        bool uniform = false; // every pixel is `texel`: drawn as a filled rectangle
-        std::uint8_t texel[4] = {0, 0, 0, 0};
     };
     const Cached* Upload(const TexturePtr& texture);
     SDL_Texture* Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h, const std::uint8_t mod[4],

@@ -34,6 +34,11 @@ namespace {
 
 constexpr float kSwitchSeconds = 1.0f;
 
+/// A monster picture of a row ("idle" or "struck"); empty for a row without a monster.
+std::string MonsterPicture(const LevelInfo& row, const char* look) {
+    return row.Monster.empty() ? std::string() : row.Monster + "/" + look;
+}
+
 TexturePtr LoadTexture(const std::string& path) {
     AssetDatabase* assets = Engine::Current().services.assets;
     if (!assets || path.empty()) return nullptr;
@@ -172,9 +177,8 @@ void GameManager::ConfigurePlayScreen(SceneObject& screen, GameLayer* layer) {
     monster->HpMax = CurLevelInfo.HP;
     monster->HP = CurLevelInfo.HP;
     // A picture that is not there leaves its field empty; play goes on without it.
-    const bool named = !CurLevelInfo.Monster.empty();
-    const std::string idlePath = named ? CurLevelInfo.Monster + "/idle" : std::string();
-    const std::string struckPath = named ? CurLevelInfo.Monster + "/struck" : std::string();
+    const std::string idlePath = MonsterPicture(CurLevelInfo, "idle");
+    const std::string struckPath = MonsterPicture(CurLevelInfo, "struck");
     TexturePtr idle = LoadTexture(idlePath);
     if (idle) monster->IdleTexture = idle;
     if (TexturePtr struck = LoadTexture(struckPath)) monster->StruckTexture = std::move(struck);
@@ -272,6 +276,19 @@ Routine GameManager::StopIndicator() {
         if (SceneObject* o = indicator.Get()) o->SetActive(false);
     }, IndicatorHoldSeconds);
     co_return;
+}
+
+void GameManager::Update(float) { PrepareNextFloor(); }
+
+void GameManager::PrepareNextFloor() {
+    const bool playing = GameState == GameStateType::GAMEPLAY && CurFloor == CurLevelInfo.Floor;
+    const std::int32_t next = std::clamp(playing ? CurFloor + 1 : CurFloor, 1, GameDataInfo::FloorCount);
+    if (next == preparedFloor_) return;
+    preparedFloor_ = next;
+    AssetDatabase* assets = GetEngine().services.assets;
+    if (!assets) return;
+    const LevelInfo row = RowOfFloor(next);
+    assets->PrepareTextures({row.Map, MonsterPicture(row, "idle"), MonsterPicture(row, "struck")});
 }
 
 }  // namespace bv

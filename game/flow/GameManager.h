@@ -136,6 +136,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update(float deltaTime) override;
     void OnDisable() override;
 
 private:
@@ -143,9 +144,14 @@ private:
 
     void LoadLevelTable();
     void ShowMap();
+    /// Has the pictures of the floor that can come next decoded ahead (and keeps them), each
+    /// time that floor changes: the player's floor from the home screen, the one above it
+    /// while a floor is being played.
+    void PrepareNextFloor();
     void ConfigurePlayScreen(SceneObject& screen, GameLayer* layer);
 
     mutable std::optional<GameDataInfo> checkedTable_;
+    std::int32_t preparedFloor_ = 0;
 };
 
 }  // namespace bv

@@ -52,7 +52,7 @@ TEST_P(AudioAllocationTest, PlayingAnEffectAllocatesNothing) {
     engine.StepFixed();
     EXPECT_EQ(CountAllocations([&] { PlayManyTimes(voices); }), 0);
     // Allocations are seen at all (the counter works).
-    EXPECT_GT(CountAllocations([] { delete new int(1); }), 0);
+    EXPECT_GT(CountAllocations([] { int* volatile p = new int(1); delete p; }), 0);
     audio.SetMuted(true);
     audio.SetPaused(true);
     EXPECT_EQ(CountAllocations([&] { PlayManyTimes(voices); }), 0);

@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
@@ -136,6 +138,59 @@ TEST(AssetDatabaseTest, TexturesComeFromSvgOrPngAsRgbaAndAreCached) {
 
     EXPECT_EQ(db.LoadTexture("Maps/map99"), nullptr);
     EXPECT_THROW(db.LoadTexture("../Maps/map01"), LoadError);
+}
+
+TEST(AssetDatabaseTest, ATextureNobodyHoldsIsReleasedAndLoadsAgainWhenAskedFor) {
+    AssetTestFolder folder;
+    folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
+    AssetDatabase db(folder.Root());
+    std::weak_ptr<const Texture> first = db.LoadTexture("Maps/map01");
+    EXPECT_TRUE(first.expired());
+    TexturePtr again = db.LoadTexture("Maps/map01");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Width(), 40);
+}
+
+TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
+    AssetTestFolder folder;
+    folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
+    folder.WriteSvg("Resources/Maps/map02.svg", 20, 10);
+    AssetDatabase db(folder.Root());
+    db.PrepareTextures({"Maps/map01", "Maps/none", "", "../Maps/map02"});  // the last three name nothing
+    TexturePtr map01 = db.LoadTexture("Maps/map01");
+    ASSERT_TRUE(map01);
+    EXPECT_EQ(map01->Name(), "Maps/map01");
+    EXPECT_EQ(map01->Width(), 40);
+    std::weak_ptr<const Texture> kept = map01;
+    map01.reset();
+    EXPECT_FALSE(kept.expired()) << "a prepared texture goes only when others are prepared";
+    EXPECT_EQ(db.LoadTexture("Maps/map01"), kept.lock());
+
+    db.PrepareTextures({"Maps/map02"});
+    EXPECT_TRUE(kept.expired());
+    std::weak_ptr<const Texture> map02 = db.LoadTexture("Maps/map02");
+    EXPECT_FALSE(map02.expired());
+    db.PrepareTextures({});
+    EXPECT_TRUE(map02.expired());
+}
+
+TEST(AssetDatabaseTest, PreparedAtlasesGiveTheSameSpritesAsAskingByName) {
+    AssetTestFolder folder;
+    folder.WriteSvg("atlases/ui/button.svg", 20, 10, "#0000ff");
+    folder.WriteSvg("atlases/dice/d1.svg", 8, 8);
+    folder.Write("atlases/dice/notes.txt", "not a picture");
+    AssetDatabase ahead(folder.Root()), inPlace(folder.Root());
+    ahead.PrepareAtlases();
+    for (auto [atlas, sprite] : {std::pair{"ui", "button"}, std::pair{"dice", "d1"}}) {
+        TexturePtr a = ahead.Sprite(atlas, sprite), b = inPlace.Sprite(atlas, sprite);
+        ASSERT_TRUE(a && b) << atlas << "/" << sprite;
+        EXPECT_EQ(a->Name(), b->Name());
+        ASSERT_EQ(a->Width(), b->Width());
+        ASSERT_EQ(a->Height(), b->Height());
+        EXPECT_EQ(std::memcmp(a->Surface()->pixels, b->Surface()->pixels,
+                              static_cast<std::size_t>(a->Surface()->pitch) * a->Height()), 0);
+        EXPECT_EQ(a->Opaque(), b->Opaque());
+    }
 }
 
 TEST(AssetDatabaseTest, APictureThatCannotBeDecodedIsALoadErrorNamingIt) {

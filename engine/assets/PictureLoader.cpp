@@ -1,0 +1,87 @@
+#include "engine/assets/PictureLoader.h"
+
+namespace bv {
+
+PictureLoader::PictureLoader(Decoder decode) : decode_(std::move(decode)) {}
+
+PictureLoader::~PictureLoader() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void PictureLoader::Request(const std::string& name, const std::filesystem::path& file) {
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.contains(file)) return;
+        auto job = std::make_shared<Job>();
+        job->name = name;
+        job->file = file;
+        jobs_.emplace(file, job);
+        queue_.push_back(std::move(job));
+        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    }
+    queued_.notify_one();
+}
+
+TexturePtr PictureLoader::Take(const std::string& name, const std::filesystem::path& file) {
+    std::unique_lock lock(mutex_);
+    auto it = jobs_.find(file);
+    if (it == jobs_.end() || it->second->state == Job::State::Queued) {
+        // Not begun: waiting for the queue before it would only cost time.
+        if (it != jobs_.end()) {
+            it->second->state = Job::State::Dropped;
+            jobs_.erase(it);
+        }
+        lock.unlock();
+        return decode_(name, file);
+    }
+    std::shared_ptr<Job> job = it->second;
+    jobs_.erase(it);
+    decoded_.wait(lock, [&] { return job->state == Job::State::Done; });
+    if (job->error) std::rethrow_exception(job->error);
+    return job->picture;
+}
+
+void PictureLoader::Cancel(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(file);
+    if (it == jobs_.end()) return;
+    if (it->second->state == Job::State::Queued) it->second->state = Job::State::Dropped;
+    jobs_.erase(it);  // a decode under way finishes into a job nobody holds
+}
+
+std::size_t PictureLoader::Outstanding() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
+void PictureLoader::Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        std::shared_ptr<Job> job = std::move(queue_.front());
+        queue_.pop_front();
+        if (job->state != Job::State::Queued) continue;
+        job->state = Job::State::Decoding;
+        lock.unlock();
+        TexturePtr picture;
+        std::exception_ptr error;
+        try {
+            picture = decode_(job->name, job->file);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        job->picture = std::move(picture);
+        job->error = error;
+        job->state = Job::State::Done;
+        decoded_.notify_all();
+    }
+}
+
+}  // namespace bv
