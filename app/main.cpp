@@ -1,5 +1,8 @@
 // brimvault: the game. See --help for the command line.
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +26,12 @@ int Usage(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are megabytes each and come and go with the floors. A fixed threshold keeps
+    // every such buffer in its own mapping, given back to the system when the picture goes;
+    // glibc's moving threshold would soon serve them from the heap, which never shrinks.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     bv::Options options;
     std::vector<bv::ScriptCommand> script;
     try {

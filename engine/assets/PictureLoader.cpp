@@ -10,7 +10,7 @@ PictureLoader::~PictureLoader() {
         stopping_ = true;
     }
     queued_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& w : workers_) w.join();
 }
 
 void PictureLoader::Request(const std::string& name, const std::filesystem::path& file) {
@@ -22,7 +22,8 @@ void PictureLoader::Request(const std::string& name, const std::filesystem::path
         job->file = file;
         jobs_.emplace(file, job);
         queue_.push_back(std::move(job));
-        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+        if (workers_.empty())
+            for (unsigned i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { Work(); });
     }
     queued_.notify_one();
 }

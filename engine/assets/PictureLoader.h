@@ -9,19 +9,24 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/Texture.h"
 
 namespace bv {
 
-/// Decodes pictures ahead of need on a worker thread of its own, so that a new screen finds its
+/// Decodes pictures ahead of need on worker threads of its own, so that a new screen finds its
 /// pixels ready and the game thread only uploads them. What comes out never depends on timing:
 /// a picture taken before its decode has begun is decoded at once by the taker, and one that
-/// is being decoded is waited for. The worker starts with the first request.
+/// is being decoded is waited for. The workers start with the first request.
 class PictureLoader {
 public:
     /// How a file becomes a picture (the same function on either thread); throws LoadError.
     using Decoder = std::function<TexturePtr(const std::string& name, const std::filesystem::path& file)>;
+
+    /// Every atlas at start-up is a second or so of decoding on one core: a few workers have
+    /// it done while the boot screen shows.
+    static constexpr unsigned kWorkers = 3;
 
     explicit PictureLoader(Decoder decode);
     ~PictureLoader();
@@ -56,7 +61,7 @@ private:
     std::condition_variable decoded_;
     std::map<std::filesystem::path, std::shared_ptr<Job>> jobs_;
     std::deque<std::shared_ptr<Job>> queue_;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
     bool stopping_ = false;
 };
 

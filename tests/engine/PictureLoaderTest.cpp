@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/assets/PictureLoader.h"
 #include "engine/scene/Reflection.h"
@@ -23,6 +24,7 @@ public:
         return [this](const std::string& name, const fs::path& file) -> TexturePtr {
             std::unique_lock lock(m_);
             ++started_[file.string()];
+            threads_[file.string()] = std::this_thread::get_id();
             changed_.notify_all();
             changed_.wait(lock, [&] { return open_; });
             ++decodes_[file.string()];
@@ -42,6 +44,10 @@ public:
         std::lock_guard lock(m_);
         return decodes_[file];
     }
+    std::thread::id DecodedOn(const std::string& file) {
+        std::lock_guard lock(m_);
+        return threads_[file];
+    }
 
 private:
     void Set(bool open) {
@@ -54,7 +60,18 @@ private:
     bool open_ = true;
     std::map<std::string, int> started_;
     std::map<std::string, int> decodes_;
+    std::map<std::string, std::thread::id> threads_;
 };
+
+/// Holds every worker of the loader inside a decode of its own ("busy0.svg", ...).
+void KeepWorkersBusy(PictureLoader& loader, GatedDecoder& decoder) {
+    decoder.Hold();
+    for (unsigned i = 0; i < PictureLoader::kWorkers; ++i) {
+        const std::string file = "busy" + std::to_string(i) + ".svg";
+        loader.Request(file, file);
+        decoder.WaitStarted(file);
+    }
+}
 
 TEST(PictureLoaderTest, ARequestedPictureIsTakenOnceDecodedAndDecodedOnce) {
     GatedDecoder decoder;
@@ -76,18 +93,22 @@ TEST(PictureLoaderTest, ARequestedPictureIsTakenOnceDecodedAndDecodedOnce) {
 TEST(PictureLoaderTest, APictureNotBegunIsDecodedByTheTakerAndOneUnderWayIsWaitedFor) {
     GatedDecoder decoder;
     PictureLoader loader(decoder.Function());
-    decoder.Hold();
-    loader.Request("first", "first.svg");
+    KeepWorkersBusy(loader, decoder);
     loader.Request("second", "second.svg");
-    decoder.WaitStarted("first.svg");  // the picture thread is held inside the first decode
-    // The second has not begun: the taker decodes it, and the picture thread never does.
-    std::thread taker([&] { EXPECT_EQ(loader.Take("second", "second.svg")->Width(), 10); });
+    // The second has not begun: the taker decodes it, and no worker ever does.
+    std::thread::id takerId;
+    std::thread taker([&] {
+        takerId = std::this_thread::get_id();
+        EXPECT_EQ(loader.Take("second", "second.svg")->Width(), 10);
+    });
     decoder.WaitStarted("second.svg");
     decoder.Open();
     taker.join();
-    EXPECT_EQ(loader.Take("first", "first.svg")->Width(), 9);
-    EXPECT_EQ(decoder.Decodes("first.svg"), 1);
+    EXPECT_EQ(decoder.DecodedOn("second.svg"), takerId);
     EXPECT_EQ(decoder.Decodes("second.svg"), 1);
+    // One under way is waited for and decoded once.
+    EXPECT_EQ(loader.Take("busy0.svg", "busy0.svg")->Width(), 9);
+    EXPECT_EQ(decoder.Decodes("busy0.svg"), 1);
 }
 
 TEST(PictureLoaderTest, ADecodeErrorComesOutOfTakeWhereverItRan) {
@@ -109,16 +130,15 @@ TEST(PictureLoaderTest, ACancelledRequestIsNeverDecoded) {
     GatedDecoder decoder;
     {
         PictureLoader loader(decoder.Function());
-        decoder.Hold();
-        loader.Request("first", "first.svg");
+        KeepWorkersBusy(loader, decoder);
         loader.Request("dropped", "dropped.svg");
-        decoder.WaitStarted("first.svg");
         loader.Cancel("dropped.svg");
-        loader.Cancel("first.svg");  // under way: it finishes into nothing
+        for (unsigned i = 0; i < PictureLoader::kWorkers; ++i)
+            loader.Cancel("busy" + std::to_string(i) + ".svg");  // under way: they finish into nothing
         EXPECT_EQ(loader.Outstanding(), 0u);
         decoder.Open();
-    }  // the loader's end waits for its thread
-    EXPECT_EQ(decoder.Decodes("first.svg"), 1);
+    }  // the loader's end waits for its threads
+    EXPECT_EQ(decoder.Decodes("busy0.svg"), 1);
     EXPECT_EQ(decoder.Decodes("dropped.svg"), 0);
 }
 
