@@ -1,6 +1,7 @@
 #pragma once
 // Timed input for tests and tools (--script FILE): one event a line,
-//     AT tap NAME | AT key KEY | AT screenshot FILE.png | AT social hide|show | AT quit
+//     AT tap NAME | AT key KEY | AT screenshot FILE.png | AT social hide|show | AT quit |
+//     AT set TYPE.FIELD VALUE
 // KEY is back, space, enter, 1, 2, 3 or f11, each doing what that key does for a player.
 // AT in seconds from the start of the run; '#' starts a comment; blank lines are skipped.
 // Kept in a header so that tests can drive it on a small scene.
@@ -25,11 +26,12 @@
 namespace bv {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Back, Key, Fullscreen, Screenshot, Social, Quit };
+    enum class Kind { Tap, Back, Key, Fullscreen, Screenshot, Social, Quit, Set };
     std::int64_t atMicros = 0;
     Kind kind = Kind::Quit;
-    std::string argument;  // the object for tap, the file for screenshot
+    std::string argument;  // the object for tap, the file for screenshot, TYPE.FIELD for set
     ButtonKey key{};       // for Key
+    Json value;            // what set writes
     int line = 0;
 };
 
@@ -127,6 +129,17 @@ inline std::vector<ScriptCommand> ParseScript(std::string_view text, const std::
             if (rest != "hide" && rest != "show") throw fail("social takes 'hide' or 'show'");
             c.kind = ScriptCommand::Kind::Social;
             c.argument = std::string(rest);
+        } else if (verb == "set") {
+            // A declared field of the first live component of a type, written as a data file
+            // would write it: how a test or a tool jumps to a floor or weakens a monster.
+            std::string_view target = NextWord(rest);
+            const auto dot = target.find('.');
+            if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size() || rest.empty())
+                throw fail("set needs TYPE.FIELD and a value");
+            c.kind = ScriptCommand::Kind::Set;
+            c.argument = std::string(target);
+            c.value = Json::parse(rest, nullptr, false);
+            if (c.value.is_discarded()) throw fail("'" + std::string(rest) + "' is not a JSON value");
         } else if (verb == "quit") {
             if (!rest.empty()) throw fail("quit takes nothing after it");
             c.kind = ScriptCommand::Kind::Quit;
@@ -209,6 +222,46 @@ private:
                 }
                 break;
             case ScriptCommand::Kind::Quit: engine.Quit(); break;
+            case ScriptCommand::Kind::Set: Set(engine, c); break;
+        }
+    }
+
+    static void Set(Engine& engine, const ScriptCommand& c) {
+        const std::string type = c.argument.substr(0, c.argument.find('.'));
+        const std::string field = c.argument.substr(type.size() + 1);
+        Component* target = nullptr;
+        engine.VisitLive([&](SceneObject& o) {
+            for (auto& comp : o.Components())
+                if (comp->IsLive() && comp->Type().name == type) {
+                    target = comp.get();
+                    return false;
+                }
+            return true;
+        });
+        if (!target) {
+            Log::Error("script: no live " + type + " for 'set " + c.argument + "'");
+            return;
+        }
+        const FieldInfo* f = target->Type().FindField(field);
+        if (!f || !f->load) {
+            Log::Error("script: " + type + " declares no field '" + field + "' to set");
+            return;
+        }
+        struct ValuesOnly : LoadContext {
+            explicit ValuesOnly(AssetDatabase* a) : assets(a) {}
+            SceneObject& ResolveObject(const std::string& path) override {
+                throw LoadError("a script sets no object references ('" + path + "')");
+            }
+            AssetDatabase& Assets() override {
+                if (!assets) throw LoadError("no asset folder");
+                return *assets;
+            }
+            AssetDatabase* assets;
+        } context(engine.services.assets);
+        try {
+            f->load(*target, c.value, context);
+        } catch (const LoadError& e) {
+            Log::Error("script: " + c.argument + ": " + e.what());
         }
     }
 

@@ -55,6 +55,10 @@ TEST(ScriptParseTest, ABadLineIsNamedByFileAndNumber) {
         {"1 screenshot shot.jpg", "screenshot needs a FILE.png"},
         {"1 quit now", "quit takes nothing"},
         {"1 social wave", "social takes 'hide' or 'show'"},
+        {"1 set Sprite.width", "set needs TYPE.FIELD and a value"},
+        {"1 set width 3", "set needs TYPE.FIELD and a value"},
+        {"1 set Sprite. 3", "set needs TYPE.FIELD and a value"},
+        {"1 set Sprite.width [3,", "'[3,' is not a JSON value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -148,6 +152,20 @@ TEST_F(ScriptRunTest, AMissingOrInactiveObjectIsLoggedAndTheScriptGoesOn) {
     EXPECT_EQ(errors, (std::vector<std::string>{"script: no active object Nobody", "script: no active object Hidden",
                                                 "script: Panel has no live button"}));
     EXPECT_EQ(clickFrames.size(), 1u);
+}
+
+TEST_F(ScriptRunTest, SetWritesADeclaredFieldOfTheFirstLiveComponentOfItsType) {
+    ScriptRunner runner(ParseScript("0.1 set Sprite.width 321\n0.1 set Sprite.fillAmount 0.5\n"
+                                    "0.2 set Nobody.width 1\n0.2 set Sprite.nope 1\n0.2 set Sprite.width \"wide\"\n",
+                                    "s"));
+    RunFrames(runner, 20);
+    const Sprite* play = engine.Find("Play")->GetComponent<Sprite>();
+    EXPECT_EQ(play->width, 321);  // the inactive button's sprite is not the first live one
+    EXPECT_FLOAT_EQ(play->fillAmount, 0.5f);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "script: no live Nobody for 'set Nobody.width'");
+    EXPECT_EQ(errors[1], "script: Sprite declares no field 'nope' to set");
+    EXPECT_EQ(errors[2].rfind("script: Sprite.width: ", 0), 0u) << errors[2];
 }
 
 }  // namespace

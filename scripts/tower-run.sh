@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# A windowed climb of the tower for frame times and memory: from the home screen to floor 1,
+# then by jumps to every tenth floor and the one above it (1, 10, 11, 20, 21, ... 70), so that
+# every map and many monsters are shown, each floor won at its first stop of the dice. Runs
+# under a virtual X server with SDL's software renderer, unless DISPLAY is set and
+# TOWER_USE_DISPLAY=1. Prints the longest frames (from the state dump) and the memory figures
+# (from the process itself).
+#
+#   scripts/tower-run.sh [BINARY]          BINARY: default build/release/brimvault
+#   TOWER_STEP=1 scripts/tower-run.sh      every floor, 1 to 70 (about ten minutes)
+#   TOWER_KEEP=DIR scripts/tower-run.sh    keep the script, the state dump, the log and the
+#                                          memory samples in DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${1:-build/release/brimvault}
+step=${TOWER_STEP:-10}
+[ -x "$bin" ] || { echo "tower-run: no game binary at $bin (build the release preset first)" >&2; exit 2; }
+work=$(mktemp -d)
+keep() { if [ -n "${TOWER_KEEP:-}" ]; then mkdir -p "$TOWER_KEEP" && cp -r "$work"/. "$TOWER_KEEP"/; fi; rm -rf "$work"; }
+trap keep EXIT
+
+# The floors played, in order.
+floors=(1)
+if [ "$step" = 1 ]; then
+    for ((f = 2; f <= 70; f++)); do floors+=("$f"); done
+else
+    for ((f = 10; f <= 70; f += 10)); do
+        floors+=("$f")
+        if [ "$f" -lt 70 ]; then floors+=("$((f + 1))"); fi
+    done
+fi
+
+# Each floor takes 8 s: the fade-in and the first roll, the monster weakened to 1 HP and the
+# dice stopped (a spare tap or two in case the roll had not begun), the floor-cleared popup,
+# a jump of the saved floor while it shows (the game prepares the pictures of whatever floor
+# comes next), and the next-floor button.
+cycle=8
+first=4  # the play button at 3 s; floor 1's screen comes a second later, after the fade-out
+{
+    echo "$((first - 1)) tap PlayBtn"
+    for i in "${!floors[@]}"; do
+        t=$((first + i * cycle))
+        echo "$((t + 1)).5 set Monster.HP 1"
+        echo "$((t + 2)) tap DicePan"
+        echo "$((t + 2)).5 tap DicePan"
+        echo "$((t + 3)) tap DicePan"
+        next=${floors[$((i + 1))]:-}
+        if [ -z "$next" ]; then
+            echo "$((t + 7)) quit"
+        else
+            if [ "$next" != "$((floors[i] + 1))" ]; then echo "$((t + 7)) set GameManager.CurFloor $next"; fi
+            echo "$((t + cycle)) tap NextFloorBtn"
+        fi
+    done
+} > "$work/tower.script"
+floor1_end=$((first + cycle))
+echo "tower-run: floors ${floors[*]}; about $((first + ${#floors[@]} * cycle)) s"
+
+if [ "${TOWER_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
+    command -v Xvfb > /dev/null || { echo "tower-run: needs Xvfb (Debian package xvfb)" >&2; exit 2; }
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+    xvfb=$!
+    trap 'kill "$xvfb" 2> /dev/null; keep' EXIT
+    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$work/display")"
+fi
+export SDL_RENDER_DRIVER=software
+
+/usr/bin/time -v -o "$work/time.txt" "$bin" --screen 540x960 --data-dir "$work/user" --ads none --seed 1 \
+    --script "$work/tower.script" --dump-state "$work/state.json" > "$work/out.txt" 2>&1 &
+timer=$!
+game=""
+for _ in $(seq 50); do game=$(pgrep -P "$timer" || true); [ -n "$game" ] && break; sleep 0.1; done
+began=$(date +%s.%N)
+# Resident memory, twice a second, with the seconds since start.
+while [ -n "$game" ] && kill -0 "$game" 2> /dev/null; do
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$game/status" 2> /dev/null || true)
+    [ -n "$rss" ] && awk -v now="$(date +%s.%N)" -v began="$began" -v rss="$rss" 'BEGIN {print now - began, rss}' >> "$work/rss.txt"
+    sleep 0.5
+done
+wait "$timer" || { echo "tower-run: the game failed; its output:" >&2; cat "$work/out.txt" >&2; exit 1; }
+
+grep -q "Exception\|script: " "$work/out.txt" && { echo "tower-run: the script did not run cleanly:" >&2; grep "Exception\|script: " "$work/out.txt" >&2; }
+python3 - "$work" "$floor1_end" << 'PY'
+import json, sys
+work, floor1_end = sys.argv[1], float(sys.argv[2])
+state = json.load(open(f"{work}/state.json"))
+print("reached floor", state["GameManager"]["CurLevelInfo"]["Floor"])
+frames = state.get("frames")
+if frames:
+    print("frames: %d, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms" %
+          (frames["count"], frames["median_ms"], frames["p99_ms"], frames["longest_ms"]))
+else:
+    print("frames: the state dump has no frame statistics")
+samples = [tuple(map(float, l.split())) for l in open(f"{work}/rss.txt")]
+after1 = [kb for t, kb in samples if t >= floor1_end - 0.5]
+if after1:
+    print("RSS after floor 1 %.1f MiB; highest after it %.1f MiB (+%.1f); at the end %.1f MiB" %
+          (after1[0] / 1024, max(after1) / 1024, (max(after1) - after1[0]) / 1024, after1[-1] / 1024))
+for line in open(f"{work}/time.txt"):
+    if "Maximum resident set size" in line:
+        print("peak RSS (the process's own figure) %.1f MiB" % (int(line.split(":")[1]) / 1024))
+PY
