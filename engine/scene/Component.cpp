@@ -8,6 +8,8 @@ namespace bv {
 
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
+bool Component::PendingDestroy() const { return destroyQueued_ || destroyed_ || owner_->PendingDestroy(); }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -38,7 +40,7 @@ void Component::CancelInvoke(const std::string& name) { GetEngine().GetScheduler
 bool Component::IsInvoking(const std::string& name) const { return GetEngine().GetScheduler().HasTimer(*this, name); }
 
 void Component::StartRoutine(Routine routine) {
-    if (!routine.Valid() || destroyed_) return;
+    if (!routine.Valid() || PendingDestroy()) return;
     auto& e = GetEngine();
     e.GetScheduler().AddRoutine(*this, std::move(routine), e.Clocks());
 }
@@ -47,7 +49,7 @@ void Component::StopAllRoutines() { GetEngine().GetScheduler().CancelRoutines(*t
 
 bool Component::CallHandler(std::string_view name, const MessageArg& arg) {
     const HandlerInfo* h = Type().FindHandler(name);
-    if (!h) return false;
+    if (!h || PendingDestroy()) return false;
     Engine::Guard(this, "handler", [&] { h->call(*this, arg); });
     return true;
 }

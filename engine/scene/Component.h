@@ -27,7 +27,11 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled, on an object that is active in the hierarchy, and not waiting to be destroyed.
-    bool IsLive() const { return live_; }
+    bool IsLive() const { return live_ && !PendingDestroy(); }
+    /// Destroy was asked for this component or its object: from that moment the engine makes
+    /// no more calls to it (updates, timers, routines, tweens, handlers) until the end of the
+    /// frame, when it is disabled and destroyed.
+    bool PendingDestroy() const;
     bool Started() const { return started_; }
 
     // ---- scheduling: everything here belongs to this component and ends with it ----
@@ -47,7 +51,8 @@ public:
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 
-    /// Calls one of this component's declared handlers by name; false when there is none.
+    /// Calls one of this component's declared handlers by name; false when there is none or
+    /// the component is waiting to be destroyed.
     bool CallHandler(std::string_view name, const MessageArg& arg = {});
 
 protected:
@@ -70,6 +75,7 @@ private:
     bool live_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool destroyQueued_ = false;
     bool destroyed_ = false;
 };
 

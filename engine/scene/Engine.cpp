@@ -46,7 +46,9 @@ void Engine::Destroy(SceneObject& o) {
 }
 
 void Engine::Destroy(Component& c) {
-    if (c.destroyed_) return;
+    if (c.PendingDestroy()) return;
+    c.destroyQueued_ = true;
+    scheduler_.Cancel(c);  // its calls end now, not at the end of the frame
     componentDestroyQueue_.emplace_back(c);
 }
 
@@ -101,19 +103,32 @@ void Engine::RunStarts() {
         Component* c = ref.Get();
         if (!c) continue;
         c->startQueued_ = false;
-        if (c->started_ || !c->live_ || c->owner_->pendingDestroy_) continue;
+        if (c->started_ || !c->IsLive()) continue;
         c->started_ = true;
         Guard(c, "Start", [c] { c->Start(); });
     }
 }
 
-void Engine::RunUpdates(SceneObject& o) {
+void Engine::CollectUpdates(SceneObject& o) {
     if (o.pendingDestroy_ || !o.activeInHierarchy_) return;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component* c = o.components_[i].get();
-        if (c->live_ && c->started_ && !c->destroyed_) Guard(c, "Update", [&] { c->Update(deltaTime_); });
+    for (auto& c : o.components_)
+        if (c->started_ && c->IsLive()) updatePass_.emplace_back(*c);
+    for (auto& child : o.children_) CollectUpdates(*child);
+}
+
+void Engine::RunUpdates() {
+    // The pass is the components live as it begins, in tree order, each asked again at its
+    // turn: an update that moves, adds or destroys objects cannot make the pass skip or
+    // repeat one, and one destroyed earlier in the pass is not updated. Components that
+    // come alive during the pass wait for the next frame.
+    updatePass_.clear();
+    CollectUpdates(*sceneRoot_);
+    CollectUpdates(*persistentRoot_);
+    for (const Ref<Component>& ref : updatePass_) {
+        Component* c = ref.Get();
+        if (c && c->IsLive()) Guard(c, "Update", [&] { c->Update(deltaTime_); });
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) RunUpdates(*o.children_[i]);
+    updatePass_.clear();
 }
 
 void Engine::RunRealTimePass() {
@@ -125,7 +140,7 @@ void Engine::RunRealTimePass() {
     for (size_t i = 0; i < count; ++i) {
         RealTimeComponent* c = list[i].Get();
         if (!c) continue;
-        if (!c->IsLive() || c->Object().PendingDestroy()) {
+        if (!c->IsLive()) {
             c->inRealTimePass_ = false;
             list[i] = nullptr;
             continue;
@@ -152,8 +167,7 @@ void Engine::Step(std::int64_t realDeltaMicros) {
 
     RunHooks(FramePhase::Input);
     RunStarts();
-    RunUpdates(*sceneRoot_);
-    RunUpdates(*persistentRoot_);
+    RunUpdates();
     RunHooks(FramePhase::LateUpdate);
     scheduler_.Run(Clocks());
     RunRealTimePass();

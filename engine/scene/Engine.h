@@ -129,7 +129,8 @@ private:
 
     void QueueStart(Component& c);
     void RunStarts();
-    void RunUpdates(SceneObject& o);
+    void CollectUpdates(SceneObject& o);
+    void RunUpdates();
     void RunHooks(FramePhase phase);
     void RunRealTimePass();
     void DestroyNow(SceneObject& o);
@@ -140,6 +141,7 @@ private:
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> updatePass_;  // kept between frames so that a frame allocates nothing
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     Scheduler scheduler_;
     std::vector<Ref<RealTimeComponent>> realTimePass_;

@@ -127,7 +127,6 @@ bool SceneObject::SendMessage(std::string_view handler, const MessageArg& arg) {
     bool handled = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (c->destroyed_) continue;
         if (c->CallHandler(handler, arg)) handled = true;
     }
     return handled;

@@ -11,7 +11,7 @@ namespace bv {
 namespace {
 bool OwnerGone(const Ref<Component>& owner) {
     Component* c = owner.Get();
-    return !c || c->Object().PendingDestroy() || !c->Object().ActiveInHierarchy();
+    return !c || c->PendingDestroy() || !c->Object().ActiveInHierarchy();
 }
 }  // namespace
 
