@@ -98,9 +98,16 @@ void LogManager::Start() {
     Engine& engine = GetEngine();
     if (Object().Parent() == &engine.SceneRoot()) Object().SetParent(engine.PersistentRoot());
     std::shared_ptr<Sink> sink = sink_;
-    bv::Log::AddReceiver([sink](const std::string& message, const std::string& stackTrace, LogKind kind) {
+    receiver_ = bv::Log::AddReceiver([sink](const std::string& message, const std::string& stackTrace, LogKind kind) {
         sink->Append(FormatEntry(NowText(), kind, message, stackTrace));
     });
+}
+
+void LogManager::OnDestroy() {
+    // The receiver goes with the engine that owns this component, so engines made one after
+    // another (tests, tools) do not pile receivers up.
+    if (receiver_) bv::Log::RemoveReceiver(*receiver_);
+    receiver_.reset();
 }
 
 void LogManager::Log(const std::string& logString, const std::string& stackTrace, LogKind type) {

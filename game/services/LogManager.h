@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -46,12 +47,13 @@ public:
 protected:
     void Awake() override { Init(); }
     void Start() override;
+    void OnDestroy() override;
 
 private:
     struct Sink;
     static Ref<LogManager> _instance;
-    // Shared with the receiver, which outlives this component (it is never unregistered).
     std::shared_ptr<Sink> sink_;
+    std::optional<int> receiver_;
 };
 
 }  // namespace bv

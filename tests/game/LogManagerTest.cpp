@@ -59,6 +59,21 @@ TEST_F(LogManagerTest, EntriesFollowTheFormatWithAndWithoutStackTraces) {
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
+TEST_F(LogManagerTest, TheReceiverGoesWithItsEngine) {
+    std::string path;
+    {
+        Engine engine;
+        auto& log = engine.CreateObject("Log").AddComponent<LogManager>();
+        engine.StepFixed();
+        path = log.LogFilePath;
+        Log::Info("while the engine runs");
+    }
+    Log::Info("after the engine is gone");
+    const std::string text = test::ReadWholeFile(path);
+    EXPECT_NE(text.find("while the engine runs"), std::string::npos);
+    EXPECT_EQ(text.find("after the engine is gone"), std::string::npos) << text;
+}
+
 TEST_F(LogManagerTest, UnwritableLogFolderLeavesThePathEmptyAndTheGameRunning) {
     std::ofstream(root / "logs") << "a file where the folder should be";
     Engine engine;
