@@ -91,7 +91,8 @@ fits "$w" "$h" "$x" "$y" || fail "the remembered size opened as $w x $h at $x,$y
 wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
 if [ -n "$wm" ]; then
   printf '2 screenshot %s/first.png\n' "$work" > "$work/script.txt"
-  "$game" --data-dir "$work/user" --seconds 5 --script "$work/script.txt" > /dev/null 2> "$work/err" &
+  # Long enough for the second copy to open over it on a slow machine.
+  "$game" --data-dir "$work/user" --seconds 8 --script "$work/script.txt" > /dev/null 2> "$work/err" &
   game_pid=$!
   wait_for "$work/first.png"
   # Another copy on its own user folder opens over it and takes the focus, then quits.
