@@ -76,7 +76,7 @@ void Confetti::Update(float deltaTime) {
             continue;
         }
         // Paper: gravity pulls, the air holds it back hard, so it soon drifts and sways.
-        const float drag = std::exp(-2.2f * deltaTime);
+        const float drag = std::exp(-1.8f * deltaTime);
         p.velocity = {p.velocity.x * drag, (p.velocity.y + kGravity * deltaTime) * drag};
         p.flutter += p.flutterRate * deltaTime;
         p.position = p.position + p.velocity * deltaTime;
@@ -116,7 +116,7 @@ void Confetti::Launch(Piece& p, bool fromLeft, float delay) {
     const float halfWidth = UIRoot::CanvasWidth() / 2;
     const float halfHeight = UIRoot::Layout().canvasHeight / 2;
     const float side = fromLeft ? -1.0f : 1.0f;
-    p.position = {side * (halfWidth + 20), -halfHeight * 0.55f};
+    p.position = {side * (halfWidth + 20), -halfHeight * 0.35f};
     // Up and in, fanned out a little.
     const float angle = Next(45.0f, 80.0f) * std::numbers::pi_v<float> / 180.0f;
     const float speed = Next(1700.0f, 3000.0f);

@@ -92,9 +92,16 @@ void Fill(SDL_Surface* s, SDL_Rect r, Uint8 red, Uint8 green, Uint8 blue) {
     SDL_FillRect(s, &r, SDL_MapRGBA(s->format, red, green, blue, 255));
 }
 
-void Text(SDL_Surface* sheet, TTF_Font* font, const std::string& text, int centreX, int top, SDL_Color colour) {
-    Surface rendered(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
+// `maxWidth` 0: any width; otherwise a longer text is shrunk to fit under its picture.
+void Text(SDL_Surface* sheet, TTF_Font* font, const std::string& text, int centreX, int top, SDL_Color colour,
+          int maxWidth = 0) {
+    Surface rendered = Rgba(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!rendered) return;
+    if (maxWidth > 0 && rendered->w > maxWidth) {
+        rendered = Shrink(rendered.get(), maxWidth, std::max(1, rendered->h * maxWidth / rendered->w));
+        if (!rendered) return;
+    }
+    SDL_SetSurfaceBlendMode(rendered.get(), SDL_BLENDMODE_BLEND);
     SDL_Rect at{centreX - rendered->w / 2, top, rendered->w, rendered->h};
     SDL_BlitSurface(rendered.get(), nullptr, sheet, &at);
 }
@@ -179,7 +186,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path path(args.images[i]);
         const std::string name = args.folderLabels ? path.parent_path().filename().string() + "/" + path.stem().string()
                                                    : path.stem().string();
-        Text(sheet.get(), label, name, cellX + cellWidth / 2, cellY + args.height + gap / 4, cream);
+        Text(sheet.get(), label, name, cellX + cellWidth / 2, cellY + args.height + gap / 4, cream, cellWidth);
     }
 
     if (IMG_SavePNG(sheet.get(), args.out.c_str()) != 0) {

@@ -92,7 +92,7 @@ SCRIPT
     echo "7.65 screenshot 11-play-hit.png"
     echo "8.3 screenshot 12-play-hits-rising.png"
     echo "17.25 screenshot 13-play-death.png"
-    echo "19.3 screenshot 14-floor-cleared.png"
+    echo "19.6 screenshot 14-floor-cleared.png"
     echo "20.5 tap NextFloorBtn"
     echo "21.6 screenshot 15-ad-interstitial.png"
     echo "25 screenshot 16-ad-interstitial-close.png"
