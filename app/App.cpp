@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -59,6 +60,12 @@ public:
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         }
+        // The window's class (X11) and app id (Wayland) name the desktop entry, so that the
+        // desktop shows the window with the installed icon and name; SDL reads these from the
+        // environment only, and one set there already wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", BV_APP_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", BV_APP_ID, 0);
+        SDL_SetHint(SDL_HINT_APP_NAME, "Brimvault");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     }

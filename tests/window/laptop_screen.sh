@@ -4,9 +4,9 @@
 # the drawing follows; F11 again puts the window back, and that size is what is remembered; a
 # remembered size too big for this screen is shrunk to fit. With a window manager, a second
 # window taking the focus pauses the game, and giving it back resumes it.
-# Arguments: BRIMVAULT [WINDOW_MANAGER]
+# Arguments: BRIMVAULT APP_ID [WINDOW_MANAGER]
 set -euo pipefail
-game=$1 wm=${2:-}
+game=$1 app_id=$2 wm=${3:-}
 work=$(mktemp -d)
 xvfb= wm_pid=
 cleanup() {
@@ -67,6 +67,7 @@ wait_for "$work/windowed.png"
 read -r w h x y <<< "$(geometry)"
 fits "$w" "$h" "$x" "$y" || fail "the window ($w x $h at $x,$y) does not fit on 1366 x 768"
 [ "$h" -gt 500 ] || fail "the window is only $h pixels high"
+xprop -name Brimvault WM_CLASS | grep -q "\"$app_id\"" || fail "the window's class does not name the desktop entry"
 xprop -name Brimvault -notype -f _NET_WM_ICON 32c _NET_WM_ICON | grep -q '_NET_WM_ICON = [1-9][0-9]*, [1-9]' || fail "the window has no icon"
 
 wait_for "$work/full.png"
