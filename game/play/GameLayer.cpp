@@ -334,7 +334,12 @@ void GameLayer::Update(float) {
 // ---- floor end -----------------------------------------------------------------------------
 
 void GameLayer::ShowPopupNextFloor() {
-    if (GameManager* gm = GameManager::Instance(); gm && gm->CurFloor < TopFloor) {
+    GameManager* manager = GameManager::Instance();
+    TowerConquered = manager && manager->CurFloor >= TopFloor;
+    // The flow stays as on every floor; only the popup tells the conquest apart.
+    if (SceneObject* o = NFRibbon.Get()) o->SetActive(!TowerConquered);
+    if (SceneObject* o = NFConquest.Get()) o->SetActive(TowerConquered);
+    if (GameManager* gm = manager; gm && gm->CurFloor < TopFloor) {
         gm->CurFloor += 1;
         SavedProgress::Save(*gm, SavedKey::Floor);
         if (SocialSdk* social = Platform::Get().social) social->LogLevelAchieved(static_cast<float>(gm->CurFloor));

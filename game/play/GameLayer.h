@@ -54,9 +54,12 @@ public:
             .Field("RemainRollCountPan", &GameLayer::RemainRollCountPan)
             .Field("WatchAD", &GameLayer::WatchAD)
             .Field("ContinueAD", &GameLayer::ContinueAD)
+            .Field("NFRibbon", &GameLayer::NFRibbon)
+            .Field("NFConquest", &GameLayer::NFConquest)
             .Field("PlayState", &GameLayer::PlayState)
             .Field("RollCountMax", &GameLayer::RollCountMax)
             .Field("RemainRollCount", &GameLayer::RemainRollCount)
+            .DumpOnly("TowerConquered", [](const GameLayer& l) { return l.TowerConquered; })
             .Handler("SetPlayState", &GameLayer::SetPlayStateValue)
             .Handler("OnRoll", &GameLayer::OnRoll)
             .Handler("OnFinalRoll", &GameLayer::OnFinalRoll)
@@ -126,9 +129,16 @@ public:
     Ref<SceneObject> RemainRollCountPan;
     Ref<SceneObject> WatchAD;
     Ref<SceneObject> ContinueAD;
+    /// The floor-cleared popup's ribbon, and what takes its place when the top floor falls:
+    /// the conquest's own ribbon, title and celebration.
+    Ref<SceneObject> NFRibbon;
+    Ref<SceneObject> NFConquest;
     PlayStateType PlayState = PlayStateType::NONE;
     std::int32_t RollCountMax = 0;
     std::int32_t RemainRollCount = 0;
+    /// Set when the floor just cleared was the top one: the tower is conquered. The popup's
+    /// own celebration reads it, and so may anything that joins in.
+    bool TowerConquered = false;
 
     // ---- the roll cycle ----
     /// The transition operation; ROLLEND (from the monster) decides what follows a roll.

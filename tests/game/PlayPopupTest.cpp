@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayTestScene.h"
+#include "engine/ui/Label.h"
 
 namespace bv::playtest {
 namespace {
@@ -31,6 +32,15 @@ TEST(PlayPopupTest, ClearingTheTopFloorsStopsAtSeventy) {
         // The popup shows the floor just cleared.
         EXPECT_EQ(layer.NFNumber10->spriteName, "f" + std::to_string(c.floor / 10));
         EXPECT_EQ(layer.NFNumber1->spriteName, "f" + std::to_string(c.floor % 10));
+        // Only the top floor conquers the tower: its own ribbon and title, the flow as ever.
+        const bool top = c.floor == 70;
+        EXPECT_EQ(layer.TowerConquered, top);
+        EXPECT_EQ(layer.NFConquest->ActiveInHierarchy(), top);
+        EXPECT_EQ(layer.NFRibbon->ActiveInHierarchy(), !top);
+        if (top) {
+            EXPECT_EQ(layer.NFConquest->FindDescendant("NFConquestTitle")->GetComponent<Label>()->text, "TOWER CONQUERED!");
+            EXPECT_TRUE(layer.NFConquest->GetComponent<TweenScale>()->Enabled()) << "the ribbon celebrates";
+        }
 
         scene.Press(*layer.PopupNextFloor->FindDescendant("NextFloorBtn"));
         GameLayer* next = scene.Layer();

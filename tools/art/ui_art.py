@@ -1117,7 +1117,8 @@ def make_panels():
 
     # Ribbons.
     for name, band, tail, sag in [("ribbon_cleared", GRASS, "#2e9a55", -18), ("ribbon_gameover", "#8d86a3",
-                                                                                   "#c0393f", 16)]:
+                                                                                   "#c0393f", 16),
+                                  ("ribbon_conquered", GOLD, PURPLE, -24)]:
         svg = new_svg(760, 200)
         svg.add(ribbon(svg, band, tail, sag, happy=sag < 0))
         save(UI_DIR, name, svg)
