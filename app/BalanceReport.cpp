@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace bv {
 
@@ -65,12 +66,13 @@ std::string BalancePlot(const std::vector<FloorResult>& floors, const std::strin
         svg += Format(R"(<text x="%.1f" y="%.1f" text-anchor="middle">%.0f</text>)", x(floor), top + height + 20, floor) + "\n";
     }
     svg += Format(R"(<text x="%.1f" y="%.1f" text-anchor="middle">floor</text>)", left + width / 2, top + height + 45) + "\n";
-    for (auto [rate, label] : {std::pair{0.80, "80 %: floors 1-10 stay above"}, std::pair{0.05, "5 %: no floor below"}}) {
+    // The labels sit at the left, where the curve runs high: under the 80 % line, over the 5 % one.
+    for (auto [rate, label, dy] :
+         {std::tuple{0.80, "80 %: floors 1-10 stay above", 15.0}, std::tuple{0.05, "5 %: no floor below", -5.0}}) {
         svg += Format(R"(<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#cc6600" stroke-dasharray="6 4"/>)", left, y(rate),
                       left + width, y(rate)) +
                "\n";
-        svg += Format(R"(<text x="%.1f" y="%.1f" text-anchor="end" fill="#cc6600" font-size="11">)", left + width - 4, y(rate) - 5) +
-               label + "</text>\n";
+        svg += Format(R"(<text x="%.1f" y="%.1f" fill="#cc6600" font-size="11">)", left + 6, y(rate) + dy) + label + "</text>\n";
     }
     svg += "</g>\n<polyline fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"2\" points=\"";
     for (const FloorResult& f : floors) svg += Format("%.1f,%.1f ", x(f.floor), y(f.ClearRate()));
