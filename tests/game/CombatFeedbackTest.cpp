@@ -98,7 +98,7 @@ struct StopCase {
 
 class RollStopTest : public ::testing::TestWithParam<StopCase> {};
 
-TEST_P(RollStopTest, DiceSettleBackExactlyAndTheTotalShowsBriefly) {
+TEST_P(RollStopTest, DiceSettleExactlyAndTheTotalShowsBriefly) {
     const StopCase& c = GetParam();
     CombatWorld world;
     world.Build();

@@ -240,7 +240,7 @@ void PrintTo(const VolleyCase& c, std::ostream* os) { *os << c.name; }
 
 class HeldVolleyTest : public ::testing::TestWithParam<VolleyCase> {};
 
-TEST_P(HeldVolleyTest, RollEndsOnlyAfterEveryFlyingDieHasStruck) {
+TEST_P(HeldVolleyTest, RollEndsAfterEveryStrike) {
     const VolleyCase& c = GetParam();
     CombatWorld world;
     world.Build();

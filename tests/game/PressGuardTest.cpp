@@ -40,7 +40,7 @@ struct PopupCase {
 
 class PopupGuardTest : public ::testing::TestWithParam<PopupCase> {};
 
-TEST_P(PopupGuardTest, HomeButtonActsOnlyOnceThePopupHasBeenUpForAMoment) {
+TEST_P(PopupGuardTest, HomeButtonWaitsUntilThePopupHasBeenUpAMoment) {
     PlayTestScene scene;
     GameLayer& layer = scene.StartRolling();
     layer.RemainRollCount = 1;
