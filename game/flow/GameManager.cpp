@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/Monster.h"
@@ -37,6 +38,11 @@ constexpr float kSwitchSeconds = 1.0f;
 /// A monster picture of a row ("idle" or "struck"); empty for a row without a monster.
 std::string MonsterPicture(const LevelInfo& row, const char* look) {
     return row.Monster.empty() ? std::string() : row.Monster + "/" + look;
+}
+
+/// What a floor shows: its map and its monster's two looks.
+std::vector<std::string> FloorPictures(const LevelInfo& row) {
+    return {row.Map, MonsterPicture(row, "idle"), MonsterPicture(row, "struck")};
 }
 
 TexturePtr LoadTexture(const std::string& path) {
@@ -287,8 +293,23 @@ void GameManager::PrepareNextFloor() {
     preparedFloor_ = next;
     AssetDatabase* assets = GetEngine().services.assets;
     if (!assets) return;
-    const LevelInfo row = RowOfFloor(next);
-    assets->PrepareTextures({row.Map, MonsterPicture(row, "idle"), MonsterPicture(row, "struck")});
+    assets->PrepareTextures(FloorPictures(RowOfFloor(next)));
+}
+
+void GameManager::PrepareSavedFloor(Engine& engine) {
+    AssetDatabase* assets = engine.services.assets;
+    if (!assets) return;
+    // Only a hint for decoding: the saved value is read and mended for play at the start.
+    KeyValueStore* store = engine.services.store;
+    const int saved = store ? store->GetInt(SavedProgress::Name(SavedKey::Floor), 1) : 1;
+    try {
+        const GameDataInfo table = GameDataInfo::Parse(assets->ReadText(LevelTableFile), LevelTableFile);
+        if (table.LevelInfos.empty()) return;
+        const int count = static_cast<int>(table.LevelInfos.size());
+        assets->PrepareTextures(FloorPictures(table.LevelInfos[static_cast<std::size_t>(std::clamp(saved, 1, count) - 1)]));
+    } catch (const std::exception&) {
+        // The main scene reads the table again and says what is wrong with it.
+    }
 }
 
 }  // namespace bv

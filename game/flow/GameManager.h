@@ -108,6 +108,10 @@ public:
     /// Destroys the current screen and builds the one for `state` behind a fade-in.
     void SetGameState(GameStateType state);
     GameStateType GetGameState() const { return GameState; }
+    /// Has the saved floor's pictures decoded while the boot screen shows, so that the home
+    /// screen, the first to show a map, finds it ready. Static: the boot scene has no game
+    /// manager yet.
+    static void PrepareSavedFloor(Engine& engine);
     /// The row of CurFloor, then a fresh play screen (fade-in only).
     void NextFloor();
     /// Home screen's play button: controls away, background up, fade out, then the play screen.

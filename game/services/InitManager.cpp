@@ -3,6 +3,7 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "game/flow/GameManager.h"
 #include "platform/AttributionSdk.h"
 #include "platform/Platform.h"
 #include "platform/SocialSdk.h"
@@ -17,6 +18,7 @@ void InitManager::Start() {
     (void)checked;
 
     Invoke("ChangeMainScene", MainSceneDelaySeconds);
+    GameManager::PrepareSavedFloor(GetEngine());
 
     SocialSdk& social = Platform::Social();
     if (social.IsInitialized()) {

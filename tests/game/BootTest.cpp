@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/local/BuildSettings.h"
 #include "tests/game/FlowTestSupport.h"
 
@@ -54,6 +56,22 @@ TEST_F(BootTest, MainFollowsOneSecondLaterWhetherOrNotAnyServiceAnswered) {
     world.Frames(1);
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_EQ(GameManager::Instance()->GameState, GameStateType::HOME);
+}
+
+TEST_F(BootTest, TheSavedFloorsPicturesAreDecodedWhileTheBootScreenShows) {
+    world.store->SetInt("Floor", 25);
+    const LevelInfo row =
+        GameDataInfo::Parse(world.assets->ReadText(GameManager::LevelTableFile), "table").LevelInfos.at(24);
+    ASSERT_NE(row.Map, "Maps/map01");
+    LoadBoot();
+    engine.StepFixed();
+    // Prepared, they stay in memory with nobody holding them until the game prepares others.
+    for (const std::string& picture : {row.Map, row.Monster + "/idle", row.Monster + "/struck"}) {
+        std::weak_ptr<const Texture> t = world.assets->LoadTexture(picture);
+        EXPECT_FALSE(t.expired()) << picture;
+    }
+    std::weak_ptr<const Texture> other = world.assets->LoadTexture("Maps/map01");
+    EXPECT_TRUE(other.expired());
 }
 
 TEST_F(BootTest, HidingTheGameHoldsTheSwitchUntilItIsShownAgain) {
