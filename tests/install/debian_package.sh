@@ -21,7 +21,7 @@ dpkg --root="$root" --log=/dev/null --force-depends --force-not-root -i "$deb" >
 for f in usr/bin/brimvault usr/share/brimvault/assets/Brimvault.json usr/share/brimvault/assets/fonts/DejaVuSans-Bold.ttf \
          "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
          "usr/share/icons/hicolor/scalable/apps/$app_id.svg" "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-         usr/share/doc/brimvault/LICENSE usr/share/doc/brimvault/LICENSE.font; do
+         usr/share/doc/brimvault/LICENSE usr/share/doc/brimvault/LICENSE.font usr/share/doc/brimvault/copyright; do
   [ -e "$root/$f" ] || fail "the package did not install $f"
 done
 unexpected=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -E '^\./usr/(bin|share)(/|$)|^\./usr/$|^\./$' || true)

@@ -38,5 +38,5 @@ for size in 16 24 32 48 64 128 256 512; do
   [ "$width" = "$size" ] || fail "the ${size}px icon is $width pixels wide"
 done
 [ -s "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
-for f in LICENSE LICENSE.font; do [ -s "$prefix/share/doc/brimvault/$f" ] || fail "no $f"; done
+for f in LICENSE LICENSE.font copyright; do [ -s "$prefix/share/doc/brimvault/$f" ] || fail "no $f"; done
 echo "installed tree: moved, played and validated"
