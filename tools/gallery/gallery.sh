@@ -59,8 +59,21 @@ run() {
         sqlite3 "$user/data/brimvault.db" "$sql"
     fi
     (cd "$out/$size" && "$game" --headless --screen "$size" --seed "$seed" --data-dir "$user" \
-        --script "$work/$name.script" >"$work/$name-$size.log" 2>&1) ||
+        --script "$work/$name.script" --dump-state "$work/$name-$size.json" >"$work/$name-$size.log" 2>&1) ||
         { echo "gallery: the $name run at $size failed; its log:" >&2; tail -20 "$work/$name-$size.log" >&2; exit 1; }
+}
+
+# expect NAME SIZE COMPONENT.KEY OP NUMBER: the run's final state (its state dump) must show
+# what its pictures are named after; a changed level table or game rule can change what a
+# seed gives, and then the run needs another.
+expect() {
+    local dump=$work/$1-$2.json component=${3%%.*} key=${3#*.} value
+    value=$(sed -n "/^  \"$component\": {/,/^  }/p" "$dump" | grep -m1 -o "\"$key\": -\?[0-9]*" |
+        grep -o -- '-\?[0-9]*$' || true)
+    if [ -z "$value" ] || ! [ "$value" "$4" "$5" ]; then
+        echo "gallery: the $1 run at $2 ended with $3 = ${value:-nothing}, not $4 $5: its pictures would be wrong" >&2
+        exit 1
+    fi
 }
 
 # The boot scene, home, the shop and its rewarded video, the leaderboard. The
@@ -140,8 +153,12 @@ for size in "${sizes[@]}"; do
     rm -f "$out/$size"/*.png
     run menus "$size" 3
     run floor1 "$size" 4
+    expect floor1 "$size" GameManager.CurFloor -eq 2
     run gameover "$size" 6 Floor=70
+    expect gameover "$size" Monster.HP -gt 0
+    expect gameover "$size" GameLayer.RemainRollCount -eq 0
     run floor70 "$size" 6 Floor=70 TripleDice=60 CurDiceType=2
+    expect floor70 "$size" Monster.HP -le 0
     n=23
     for floor in 12 27 45 58; do
         run later "$size" 11 Floor=$floor DoubleDice=5 CurDiceType=1
