@@ -118,7 +118,14 @@ void AdOverlay::Refresh() {
                 if (Sprite* pip = pips_[static_cast<std::size_t>(i)].Get()) pip->color = i < lit ? kPipLit : kPipSpent;
         }
     }
-    if (Label* t = countdown_.Get()) t->text = CountdownText();
+    if (Label* t = countdown_.Get()) {
+        // The same whole second (or "earned") as last frame: the text stays, nothing is built.
+        const std::int64_t left = watched_ ? -1 : (Micros(duration) - ElapsedMicros() + 999999) / 1000000;
+        if (left != shownSecond_) {
+            shownSecond_ = left;
+            t->text = CountdownText();
+        }
+    }
     if (SceneObject* c = content_.Get()) c->localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
     if (auto* shade = Object().GetComponent<Sprite>()) FitBackdrop(*shade);
 }

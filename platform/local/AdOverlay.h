@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/scene/Handle.h"
@@ -80,7 +81,8 @@ private:
     Ref<SceneObject> ring_;
     std::array<Ref<Sprite>, RingPips> pips_;
     int litPips_ = -1;
-    std::int64_t shownSecond_ = -1;
+    // The count last written to a label (INT64_MIN: none yet).
+    std::int64_t shownSecond_ = std::numeric_limits<std::int64_t>::min();
     bool watched_ = false;
     bool closed_ = false;
 };
