@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/assets/StateDump.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/mixer/AudioSystem.h"
@@ -50,6 +52,9 @@ constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
 // A stall longer than this (a window drag, a debugger) is not passed on to the clocks.
 constexpr std::int64_t kMaxFrameMicros = 100000;
+// A window that has shown nothing new for this long is still, and is stepped slowly until
+// something changes or input arrives.
+constexpr std::int64_t kStillAfterMicros = 500000;
 
 /// SDL for the run: video (the dummy driver when headless) and events.
 class SdlSession {
@@ -114,9 +119,15 @@ void RememberWindowSize(const fs::path& file, PixelSize size) {
     if (!out) Log::Warning("cannot remember the window size in " + file.string());
 }
 
-void WriteStateDump(const fs::path& file, Engine& engine, const std::string& sceneName) {
+void WriteStateDump(const fs::path& file, Engine& engine, const std::string& sceneName, const FrameStats& frames) {
+    Json state = DumpState(engine, sceneName);
+    auto ms = [](double micros) { return std::round(micros) / 1000.0; };
+    state["frames"] = Json{{"count", frames.Count()},
+                           {"median_ms", ms(frames.Percentile(0.5))},
+                           {"p99_ms", ms(frames.Percentile(0.99))},
+                           {"longest_ms", ms(static_cast<double>(frames.Longest()))}};
     std::ofstream out(file, std::ios::trunc);
-    out << DumpState(engine, sceneName).dump(2) << "\n";
+    out << state.dump(2) << "\n";
     if (!out) Log::Error("cannot write the state dump " + file.string());
 }
 
@@ -223,16 +234,30 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
         return std::nullopt;
     };
 
+    // Whole frames, from reading input to presenting, without the wait before them.
+    FrameStats frames;
+    using Clock = std::chrono::steady_clock;
+    auto frameEnds = [&frames](Clock::time_point begin) {
+        frames.Add(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin).count());
+    };
+
+    std::optional<int> status;
     if (options.headless) {
-        while (!engine.QuitRequested()) {
+        while (!status && !engine.QuitRequested()) {
+            const auto begin = Clock::now();
             input.PumpEvents();
             engine.StepFixed();
-            if (auto status = afterFrame()) return *status;
+            status = afterFrame();
+            frameEnds(begin);
         }
     } else {
         FramePacer pacer(60);
         bool background = false;
-        while (!engine.QuitRequested()) {
+        std::int64_t shown = drawer.FramesPresented(), shownAt = 0;
+        while (!status && !engine.QuitRequested()) {
+            // Waiting first, so that what arrives meanwhile is answered in the frame that follows.
+            const std::int64_t elapsed = background ? 0 : pacer.Wait();
+            const auto begin = Clock::now();
             input.PumpEvents();
             if (input.InBackground() != background) {
                 background = !background;
@@ -243,6 +268,7 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
                     // Start timing afresh, so the time away never reaches the clocks.
                     pacer = FramePacer(60);
                     renderer->Invalidate();
+                    continue;
                 }
             }
             if (background) {
@@ -252,13 +278,20 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
                 SDL_WaitEventTimeout(nullptr, 250);
                 continue;
             }
-            engine.Step(std::min(pacer.Wait(), kMaxFrameMicros));
-            if (auto status = afterFrame()) return *status;
+            engine.Step(std::min(elapsed, kMaxFrameMicros));
+            status = afterFrame();
+            frameEnds(begin);
+            if (drawer.FramesPresented() != shown) {
+                shown = drawer.FramesPresented();
+                shownAt = engine.RealMicros();
+            }
+            pacer.SetStill(engine.RealMicros() - shownAt > kStillAfterMicros);
         }
-        RememberWindowSize(WindowFile(data), renderer->WindowedSize());
+        if (!status) RememberWindowSize(WindowFile(data), renderer->WindowedSize());
     }
-
-    if (options.dumpState) WriteStateDump(*options.dumpState, engine, loader.SceneName());
+    Log::Info(frames.Summary());
+    if (status) return *status;
+    if (options.dumpState) WriteStateDump(*options.dumpState, engine, loader.SceneName(), frames);
     return 0;
 }
 

@@ -30,6 +30,21 @@ public:
         (void)region;
         BeginFrame(layout);
     }
+    /// A rectangle of output pixels that `quad`, drawn in `layout`, paints opaquely whatever
+    /// lies beneath it (empty when none is known): what changes under it cannot show.
+    virtual PixelRect OpaqueArea(const DrawQuad& quad, const CanvasLayout& layout) {
+        (void)quad;
+        (void)layout;
+        return {};
+    }
+    /// True when `quad` paints every pixel of `region` opaquely; for the parts of a picture
+    /// beside its opaque area. A renderer that cannot tell says false.
+    virtual bool Covers(const DrawQuad& quad, const CanvasLayout& layout, PixelRect region) {
+        (void)quad;
+        (void)layout;
+        (void)region;
+        return false;
+    }
     virtual void Draw(const DrawQuad& quad) = 0;
     virtual void EndFrame() = 0;
 

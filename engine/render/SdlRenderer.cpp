@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/WindowManager.h"
@@ -13,8 +14,6 @@
 namespace bv {
 
 namespace {
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -53,6 +52,27 @@ bool ClipCopy(const PixelRect& clip, SDL_Rect& src, SDL_Rect& dst) {
     return true;
 }
 
+// What the current GL context says it is ("llvmpipe (LLVM 15.0.6, 256 bits)", a GPU's name),
+// or "" without one.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return "";
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool RasterisesOnCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).substr(0, 6) != "opengl")
+        return false;
+    const std::string name = GlRendererName();
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& settings) {
@@ -70,14 +90,31 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& setti
     if (!r->window_) throw SdlFailure("cannot open a window");
     SDL_SetWindowMinimumSize(r->window_, 135, 240);
     r->windowed_ = {w, h};
-    if (settings.allowAccelerated)
+    // Drawing in software, we write into the window's own pixels and send the server only the
+    // part that changed. SDL would otherwise pass every frame whole through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (settings.allowAccelerated) {
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // A GL that rasterises on the CPU redraws and sends the whole window for every change;
+        // our own software path redraws and sends only what changed. A driver asked for by
+        // name is kept.
+        if (r->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterisesOnCpu(r->renderer_)) {
+            Log::Info(std::string("the GPU driver draws in software (") + GlRendererName() +
+                      "); drawing with our own software path");
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+        }
+    }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) throw SdlFailure("cannot create a renderer");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         r->driverName_ = info.name ? info.name : "";
         r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        // Without a GPU, SDL would only imitate vsync by sleeping in the present; the frame
+        // loop already keeps the pace, and a present should cost what it costs.
+        if (!r->accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) && SDL_RenderSetVSync(r->renderer_, 0) == 0)
+            SDL_GetRendererInfo(r->renderer_, &info);
         r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     return r;
@@ -161,46 +198,39 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
     const Cached* cached = Upload(q.texture);
     if (!cached) return;
     SDL_Texture* t = cached->texture;
+    const std::uint8_t mod[4] = {ColorByte(q.color.r), ColorByte(q.color.g), ColorByte(q.color.b), ColorByte(q.color.a)};
     // Blending costs the software renderer more than the copy itself; skip it when nothing
     // shows through. Full colour and alpha also keep SDL on its fast blitters.
-    const bool blend = !q.texture->Opaque() || q.color.a < 1.0f;
+    const bool blend = !q.texture->Opaque() || mod[3] != 255;
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(t, Channel(q.color.r), Channel(q.color.g), Channel(q.color.b));
-    SDL_SetTextureAlphaMod(t, Channel(q.color.a));
-
-    const float ppu = layout_.pixelsPerUnit;
-    const Vec2 o = layout_.CanvasToOutput(q.origin);
-    const float left = o.x + q.rect.x * ppu;
-    const float top = o.y - q.rect.Top() * ppu;
-    const float width = q.rect.w * ppu, height = q.rect.h * ppu;
+    SDL_SetTextureColorMod(t, mod[0], mod[1], mod[2]);
+    SDL_SetTextureAlphaMod(t, mod[3]);
 
     SDL_Rect src{Round(q.source.x), Round(q.source.y), Round(q.source.w), Round(q.source.h)};
     if (src.w <= 0 || src.h <= 0) return;
 
     const bool uniform = q.texture->Uniform();
-    if (q.rotation == 0.0f && (uniform || (!q.flipX && !q.flipY))) {
-        // Whole pixels: text drawn at its own size stays sharp, and the software renderer
-        // would round anyway.
-        const int x0 = Round(left), y0 = Round(top);
-        SDL_Rect dst{x0, y0, Round(left + width) - x0, Round(top + height) - y0};
+    if (q.rotation == 0.0f && (uniform || DrawnOnWholePixels(q))) {
+        const PixelRect whole = WholePixelRect(q, layout_);
+        SDL_Rect dst{whole.x, whole.y, whole.w, whole.h};
         if (dst.w <= 0 || dst.h <= 0) return;
         if (uniform) {
             const std::uint8_t* texel = q.texture->Texel();
-            auto tint = [](std::uint8_t channel, float f) { return static_cast<Uint8>(std::lround(channel * std::clamp(f, 0.0f, 1.0f))); };
+            // In bytes, as copies are tinted: colours that round alike fill alike.
+            auto tint = [](std::uint8_t channel, std::uint8_t m) { return static_cast<Uint8>((channel * m + 127) / 255); };
             SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, tint(texel[0], q.color.r), tint(texel[1], q.color.g),
-                                   tint(texel[2], q.color.b), tint(texel[3], q.color.a));
+            SDL_SetRenderDrawColor(renderer_, tint(texel[0], mod[0]), tint(texel[1], mod[1]), tint(texel[2], mod[2]),
+                                   tint(texel[3], mod[3]));
             SDL_RenderFillRect(renderer_, &dst);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         } else {
             // Cut against the viewport only: a cut that followed the redrawn region would
             // round differently from frame to frame and leave seams.
             if (!ClipCopy(layout_.viewport, src, dst)) return;
-            const std::uint8_t mod[4] = {Channel(q.color.r), Channel(q.color.g), Channel(q.color.b), Channel(q.color.a)};
             const bool tinted = mod[0] != 255 || mod[1] != 255 || mod[2] != 255 || mod[3] != 255;
             if (!accelerated_ && (tinted || src.w != dst.w || src.h != dst.h)) {
-                const PixelRect whole{dst.x, dst.y, dst.w, dst.h};
-                const bool cut = !region_.Empty() && !(whole.Intersect(region_) == whole);
+                const PixelRect placed{dst.x, dst.y, dst.w, dst.h};
+                const bool cut = !region_.Empty() && !(placed.Intersect(region_) == placed);
                 if (SDL_Texture* pre = Prepared(q.texture, src, dst.w, dst.h, mod, cut)) {
                     SDL_SetTextureBlendMode(pre, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                     SDL_RenderCopy(renderer_, pre, nullptr, &dst);
@@ -211,7 +241,11 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
         }
         return;
     }
-    SDL_FRect dst{left, top, width, height};
+    const float ppu = layout_.pixelsPerUnit;
+    const Vec2 o = layout_.CanvasToOutput(q.origin);
+    const float left = o.x + q.rect.x * ppu;
+    const float top = o.y - q.rect.Top() * ppu;
+    SDL_FRect dst{left, top, q.rect.w * ppu, q.rect.h * ppu};
     SDL_FPoint centre{o.x - left, o.y - top};
     int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen; canvas angles are counter-clockwise.
@@ -220,7 +254,14 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
 }
 
 void SdlRenderer::EndFrame() {
-    SDL_RenderPresent(renderer_);
+    SDL_Rect changed{region_.x, region_.y, region_.w, region_.h};
+    if (window_ && !accelerated_ && !region_.Empty()) {
+        // What SDL's present does in software, but for the redrawn region only.
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, &changed, 1) != 0) SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     ++presented_;
     DropUnusedTextures();
 }
@@ -291,6 +332,107 @@ SDL_Texture* SdlRenderer::Prepared(const TexturePtr& texture, const SDL_Rect& sr
     if (converted) SDL_FreeSurface(converted);
     e.source = texture;
     return e.texture;
+}
+
+PixelRect SdlRenderer::OpaqueArea(const DrawQuad& q, const CanvasLayout& layout) {
+    if (!q.texture || !DrawnOnWholePixels(q) || ColorByte(q.color.a) != 255) return {};
+    const PixelRect whole = WholePixelRect(q, layout).Intersect(layout.viewport);
+    if (whole.Empty()) return {};
+    if (q.texture->Uniform()) return q.texture->Texel()[3] == 255 ? whole : PixelRect{};
+    if (q.texture->Opaque()) return whole;
+    const SDL_Rect src{Round(q.source.x), Round(q.source.y), Round(q.source.w), Round(q.source.h)};
+    if (src.w <= 0 || src.h <= 0) return {};
+    const PixelRect core = OpaqueCore(q.texture, src);
+    if (core.w <= 2 || core.h <= 2) return {};
+    // A texture pixel in from the core's edges, and a screen pixel more: filtering mixes in
+    // the pixels beyond them.
+    const PixelRect placed = WholePixelRect(q, layout);
+    const double sx = static_cast<double>(placed.w) / src.w, sy = static_cast<double>(placed.h) / src.h;
+    const int x0 = placed.x + static_cast<int>(std::ceil((core.x + 1 - src.x) * sx)) + 1;
+    const int y0 = placed.y + static_cast<int>(std::ceil((core.y + 1 - src.y) * sy)) + 1;
+    const int x1 = placed.x + static_cast<int>(std::floor((core.x + core.w - 1 - src.x) * sx)) - 1;
+    const int y1 = placed.y + static_cast<int>(std::floor((core.y + core.h - 1 - src.y) * sy)) - 1;
+    if (x1 <= x0 || y1 <= y0) return {};
+    return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(whole);
+}
+
+bool SdlRenderer::Covers(const DrawQuad& q, const CanvasLayout& layout, PixelRect region) {
+    if (region.Empty()) return true;
+    if (!q.texture || !DrawnOnWholePixels(q) || ColorByte(q.color.a) != 255) return false;
+    const PixelRect placed = WholePixelRect(q, layout);
+    if (!(placed.Intersect(region) == region)) return false;
+    if (q.texture->Uniform()) return q.texture->Texel()[3] == 255;
+    if (q.texture->Opaque()) return true;
+    SDL_Surface* s = q.texture->Surface();
+    const SDL_Rect src{Round(q.source.x), Round(q.source.y), Round(q.source.w), Round(q.source.h)};
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0 || src.w <= 0 || src.h <= 0) return false;
+    // The texture pixels that the region's pixels are filtered from, and one more each side.
+    const double px = static_cast<double>(src.w) / placed.w, py = static_cast<double>(src.h) / placed.h;
+    const int x0 = std::max({src.x, 0, static_cast<int>(std::floor(src.x + (region.x - placed.x) * px)) - 1});
+    const int y0 = std::max({src.y, 0, static_cast<int>(std::floor(src.y + (region.y - placed.y) * py)) - 1});
+    const int x1 = std::min({src.x + src.w, s->w, static_cast<int>(std::ceil(src.x + (region.x + region.w - placed.x) * px)) + 1});
+    const int y1 = std::min({src.y + src.h, s->h, static_cast<int>(std::ceil(src.y + (region.y + region.h - placed.y) * py)) + 1});
+    // Looked at pixel by pixel only for small regions: a strip beside a picture's opaque core.
+    if (x1 <= x0 || y1 <= y0 || static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxCoverTest) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const Uint32 mask = s->format->Amask;
+    bool all = true;
+    for (int y = y0; y < y1 && all; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = x0; x < x1; ++x)
+            if ((row[x] & mask) != mask) {
+                all = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
+}
+
+PixelRect SdlRenderer::OpaqueCore(const TexturePtr& texture, const SDL_Rect& src) {
+    const PixelRect wanted{src.x, src.y, src.w, src.h};
+    for (const Core& c : cores_)
+        if (c.id == texture->Id() && c.part == wanted && !c.source.expired()) return c.rect;
+    PixelRect core;
+    SDL_Surface* s = texture->Surface();
+    const SDL_Rect inside{0, 0, s ? s->w : 0, s ? s->h : 0};
+    SDL_Rect part;
+    if (s && s->format->BytesPerPixel == 4 && SDL_IntersectRect(&src, &inside, &part) &&
+        (!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0)) {
+        const Uint32 mask = s->format->Amask;
+        auto opaque = [&](int x, int y) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            return mask != 0 ? (reinterpret_cast<const Uint32*>(row)[x] & mask) == mask : true;
+        };
+        auto rowOpaque = [&](int y, int from, int to) {
+            for (int x = from; x < to; ++x)
+                if (!opaque(x, y)) return false;
+            return true;
+        };
+        auto columnOpaque = [&](int x, int from, int to) {
+            for (int y = from; y < to; ++y)
+                if (!opaque(x, y)) return false;
+            return true;
+        };
+        // Grown from the middle a line at a time on each side, while the new line is opaque:
+        // a rounded panel gives nearly all of itself.
+        int x0 = part.x + part.w / 2, y0 = part.y + part.h / 2;
+        if (opaque(x0, y0)) {
+            int x1 = x0 + 1, y1 = y0 + 1;
+            for (bool grew = true; grew;) {
+                grew = false;
+                if (x0 > part.x && columnOpaque(x0 - 1, y0, y1)) --x0, grew = true;
+                if (x1 < part.x + part.w && columnOpaque(x1, y0, y1)) ++x1, grew = true;
+                if (y0 > part.y && rowOpaque(y0 - 1, x0, x1)) --y0, grew = true;
+                if (y1 < part.y + part.h && rowOpaque(y1, x0, x1)) ++y1, grew = true;
+            }
+            core = {x0, y0, x1 - x0, y1 - y0};
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    }
+    cores_[nextCore_] = Core{texture->Id(), wanted, core, texture};
+    nextCore_ = (nextCore_ + 1) % cores_.size();
+    return core;
 }
 
 void SdlRenderer::DropUnusedTextures() {

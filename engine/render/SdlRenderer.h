@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
@@ -44,6 +45,8 @@ public:
     /// Software targets keep their pixels; a GPU's back buffer does not.
     bool RetainsFrame() const override { return !accelerated_; }
     void BeginPartialFrame(const CanvasLayout& layout, PixelRect region) override;
+    PixelRect OpaqueArea(const DrawQuad& quad, const CanvasLayout& layout) override;
+    bool Covers(const DrawQuad& quad, const CanvasLayout& layout, PixelRect region) override;
     void Draw(const DrawQuad& quad) override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path) override;
@@ -86,6 +89,9 @@ private:
                           bool cut);
     void DrawNow(const DrawQuad& quad);
     void DropUnusedTextures();
+    /// The largest opaque rectangle about the middle of `src`, in texture pixels; empty when
+    /// its middle lets something through.
+    PixelRect OpaqueCore(const TexturePtr& texture, const SDL_Rect& src);
 
 
     SDL_Window* window_ = nullptr;
@@ -126,6 +132,19 @@ private:
     // nodes come from a pool that keeps what is given back, so a steady frame allocates nothing.
     std::pmr::unsynchronized_pool_resource scaledPool_;
     std::pmr::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_{&scaledPool_};
+
+    // Opaque middles of the parts of pictures that were asked to hide what lies beneath (a
+    // popup's panel over a screen that keeps moving), by texture and part. A fixed number,
+    // the oldest making way: a bar whose fill changes asks for a new part every frame.
+    struct Core {
+        std::uint64_t id = 0;
+        PixelRect part;  // of the texture
+        PixelRect rect;  // its opaque middle, in texture pixels
+        std::weak_ptr<const Texture> source;
+    };
+    std::array<Core, 64> cores_{};
+    std::size_t nextCore_ = 0;
+    static constexpr long long kMaxCoverTest = 1 << 16;  // texture pixels
     std::int64_t presented_ = 0;
 };
 

@@ -26,21 +26,20 @@ bool UiDrawer::DrawFrame() {
     CollectDrawList(engine_, layout, engine_.services.assets, current_);
 
     const bool invalid = renderer_.TakeInvalidation();
-    if (!force_ && !invalid && layout == lastLayout_ && current_ == last_) {
-        ++skipped_;
-        return false;
-    }
-    // A software target keeps the last frame: when the same quads are only changed in place
-    // (a breathing title, a moving hand), redraw the region they cover, before and after.
+    // The same quads, changed in place (a breathing title, a moving hand): only the region
+    // they cover, before and after, can look different.
+    const bool inPlace = !force_ && !invalid && layout == lastLayout_ && current_.size() == last_.size();
     PixelRect damage;
-    bool partial = !force_ && !invalid && renderer_.RetainsFrame() && layout == lastLayout_ &&
-                   current_.size() == last_.size();
-    if (partial) {
-        for (std::size_t i = 0; i < current_.size(); ++i)
-            if (!(current_[i] == last_[i]))
-                damage = damage.Union(OutputBounds(current_[i], layout)).Union(OutputBounds(last_[i], layout));
-        partial = damage.Area() * 10 < layout.viewport.Area() * 6;  // most of the screen: just redraw it
+    if (inPlace) {
+        damage = Damage(layout);
+        if (damage.Empty()) {
+            ++skipped_;
+            return false;
+        }
     }
+    // A target that keeps the last frame redraws that region only, unless it is most of the
+    // screen anyway.
+    const bool partial = inPlace && renderer_.RetainsFrame() && damage.Area() * 10 < layout.viewport.Area() * 6;
     force_ = false;
     last_.clear();  // lets the renderer drop uploads of pictures that are gone by this frame's end
     if (partial) {
@@ -55,6 +54,58 @@ bool UiDrawer::DrawFrame() {
     lastLayout_ = layout;
     ++presented_;
     return true;
+}
+
+PixelRect UiDrawer::Damage(const CanvasLayout& layout) {
+    layout_ = layout;
+    const std::size_t n = current_.size();
+    same_.resize(n);
+    covers_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        same_[i] = DrawsSame(current_[i], last_[i], layout) ? kSame : kChanged;
+        covers_[i] = {};
+    }
+    PixelRect damage;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (same_[i] == kChanged) {
+            AddUncovered(OutputBounds(last_[i], layout).Intersect(layout.viewport), i + 1, 0, damage);
+            AddUncovered(OutputBounds(current_[i], layout).Intersect(layout.viewport), i + 1, 0, damage);
+        }
+    }
+    return damage;
+}
+
+const PixelRect& UiDrawer::Cover(std::size_t j) {
+    if (same_[j] == kSame) {
+        covers_[j] = renderer_.OpaqueArea(current_[j], layout_);
+        same_[j] = kSameCoverKnown;
+    }
+    return covers_[j];
+}
+
+void UiDrawer::AddUncovered(PixelRect r, std::size_t from, int depth, PixelRect& damage) {
+    // What an unchanged quad drawn later paints opaquely looks the same whatever changed under
+    // it (a screen that keeps moving under a popup). `r` is cut into at most four pieces
+    // around such a quad's opaque area; each piece is looked at against the quad's other
+    // pixels and the quads above it.
+    if (r.Empty()) return;
+    for (std::size_t j = from; j < same_.size(); ++j) {
+        if (same_[j] == kChanged) continue;
+        const PixelRect c = Cover(j).Intersect(r);
+        if (c.Empty()) {
+            if (renderer_.Covers(current_[j], layout_, r)) return;
+            continue;
+        }
+        if (c == r) return;
+        if (depth >= kCoverDepth) break;  // enough cutting; call the rest changed
+        const int right = r.x + r.w, bottom = r.y + r.h, cRight = c.x + c.w, cBottom = c.y + c.h;
+        AddUncovered({r.x, r.y, r.w, c.y - r.y}, j, depth + 1, damage);
+        AddUncovered({r.x, cBottom, r.w, bottom - cBottom}, j, depth + 1, damage);
+        AddUncovered({r.x, c.y, c.x - r.x, c.h}, j, depth + 1, damage);
+        AddUncovered({cRight, c.y, right - cRight, c.h}, j, depth + 1, damage);
+        return;
+    }
+    damage = damage.Union(r);
 }
 
 }  // namespace bv

@@ -12,8 +12,9 @@ class Engine;
 class Renderer;
 
 /// The engine's draw pass: walks the scene in draw order, builds the frame's quads and hands
-/// them to the renderer, but only when they differ from the last presented frame (or the
-/// output changed), so that an idle screen costs a walk of the tree and nothing more.
+/// them to the renderer, but only when they would put other pixels on the screen than the
+/// last presented frame (or the output changed), so that an idle screen costs a walk of the
+/// tree and nothing more; a target that keeps its pixels redraws only the region that changed.
 ///
 /// Create it inside the engine's lifetime; it registers itself on the Draw phase and, when the
 /// engine has none yet, makes `renderer` the engine's renderer service.
@@ -40,12 +41,25 @@ public:
     std::int64_t PartialFrames() const { return partialFrames_; }
 
 private:
+    /// The output pixels that the quads changed in place since the last presented frame can
+    /// show differently; empty when none.
+    PixelRect Damage(const CanvasLayout& layout);
+    /// Adds to `damage` what of `r` no unchanged quad from `from` on covers opaquely.
+    void AddUncovered(PixelRect r, std::size_t from, int depth, PixelRect& damage);
+    /// What the unchanged quad `j` paints opaquely, asked of the renderer when first needed.
+    const PixelRect& Cover(std::size_t j);
+    static constexpr int kCoverDepth = 6;
+    enum : char { kChanged, kSame, kSameCoverKnown };
+
     Engine& engine_;
     Renderer& renderer_;
     std::shared_ptr<UiDrawer*> self_;
     std::vector<DrawQuad> current_;
     std::vector<DrawQuad> last_;
+    std::vector<char> same_;         // per quad: changed, or drawing as in the last presented frame
+    std::vector<PixelRect> covers_;  // per unchanged quad: what it paints opaquely, once known
     CanvasLayout lastLayout_;
+    CanvasLayout layout_;  // of the frame being compared
     bool force_ = true;
     bool onDemand_ = false;
     std::int64_t presented_ = 0;

@@ -82,10 +82,12 @@ TEST(FrameAllocationTest, TheCounterSeesAnAllocation) {
 TEST(FrameAllocationTest, QuietHomeScreenFramesAllocateNothing) {
     DrawnScene scene;
     scene.Seconds(3);  // boot, fade-in, every picture uploaded once
+    const auto presented = scene.drawer.FramesPresented();
     const FrameTally t = scene.Run(240);
     EXPECT_GT(t.quiet, 200);
     EXPECT_EQ(t.quietAllocations, 0) << "worst quiet frame: " << t.worstQuiet;
-    EXPECT_GT(scene.drawer.FramesPresented(), 200);
+    // The floating title dice moves a pixel every few frames: those frames are drawn.
+    EXPECT_GT(scene.drawer.FramesPresented() - presented, 30);
 }
 
 TEST(FrameAllocationTest, QuietFramesOfAVolleyAllocateNothing) {

@@ -94,6 +94,14 @@ TEST(HeadlessRunTest, ScreenshotOfTheSampleSceneAtTheScreenSizeAndATapThatCounts
     for (auto& c : uiRoot["children"]) names.insert(c["name"].get<std::string>());
     EXPECT_TRUE(names.count("Panel") && names.count("Background") && names.count("Logo")) << uiRoot.dump(1);
     EXPECT_TRUE(state["overlays"].is_array());
+
+    // Frame times of the whole run: two seconds of fixed steps, in the dump and in the log.
+    const auto& frames = state["frames"];
+    EXPECT_EQ(frames["count"], 120) << frames.dump();
+    EXPECT_GT(frames["longest_ms"].get<double>(), 0.0);
+    EXPECT_LE(frames["median_ms"].get<double>(), frames["p99_ms"].get<double>());
+    EXPECT_LE(frames["p99_ms"].get<double>(), frames["longest_ms"].get<double>());
+    EXPECT_NE(r.err.find("120 frames: median "), std::string::npos) << r.err;
 }
 
 TEST(HeadlessRunTest, ABrokenSceneExitsThreeNamingTheFileAndTheName) {

@@ -120,5 +120,38 @@ TEST(FramePacerTest, SleepsToTheNextFrameAndDoesNotRaceAfterAStall) {
     EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - after).count(), 15000);
 }
 
+TEST(FramePacerTest, AStillScreenIsSteppedSlowlyButInputWakesItAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    FramePacer pacer(60, 4);  // a quarter of a second between still frames
+    pacer.Wait();
+    pacer.SetStill(true);
+    auto waited = [&pacer] {
+        const auto start = Clock::now();
+        pacer.Wait();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    EXPECT_GE(waited(), 240);
+
+    // A touch (any event) arriving while the loop sleeps: the frame starts at once.
+    std::thread toucher([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+    });
+    const auto woken = waited();
+    toucher.join();
+    EXPECT_GE(woken, 15);
+    EXPECT_LT(woken, 200);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    // Moving again: back to the full rate.
+    pacer.SetStill(false);
+    pacer.Wait();
+    EXPECT_LT(waited(), 100);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 }  // namespace
 }  // namespace bv

@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UiDrawer.h"
+#include "engine/ui/UiTree.h"
 #include "tests/engine/AssetTestFolder.h"
 
 namespace bv {
@@ -263,6 +266,208 @@ TEST_F(RenderOffscreenTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
             maxDiff = std::max({maxDiff, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         }
     EXPECT_EQ(differing, 0) << "max " << maxDiff;
+}
+
+// A picture with detail in every pixel, opaque.
+TexturePtr Gradient(const std::string& name, int w, int h) {
+    SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            SDL_Rect px{x, y, 1, 1};
+            SDL_FillRect(g, &px, SDL_MapRGBA(g->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 3),
+                                             static_cast<Uint8>((x * y) % 256), 255));
+        }
+    return std::make_shared<const bv::Texture>(name, g);
+}
+
+// A popup's panel, 60 x 80: a clear margin of 3 columns each side, rounded corners of radius
+// 10, and a top band of 16 rows in which only a tab in the middle (columns 20 to 39) is opaque.
+TexturePtr Panel() {
+    SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 60, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const int top = 16, dx = x < 13 ? 13 - x : x > 46 ? x - 46 : 0;
+            const int dy = y < top + 10 ? top + 10 - y : y > 69 ? y - 69 : 0;
+            const bool shown = y < top ? x >= 20 && x < 40 : x >= 3 && x < 57 && dx * dx + dy * dy <= 100;
+            SDL_Rect px{x, y, 1, 1};
+            SDL_FillRect(p, &px, SDL_MapRGBA(p->format, static_cast<Uint8>(200 - x), static_cast<Uint8>(100 + y),
+                                             40, shown ? 255 : 0));
+        }
+    return std::make_shared<const bv::Texture>("panel", p);
+}
+
+// 270 x 480: a quarter pixel per canvas unit. A stretched panel (twice its picture's size:
+// 480 x 640 units at (0, 100), its tab spanning canvas x -80 to 80 above y = 292) over a
+// gradient background, and pictures drawn at their own size that move under and around it.
+class PartialRedrawTest : public RenderOffscreenTest {
+protected:
+    void SetUp() override {
+        RenderOffscreenTest::SetUp();
+        Open(270, 480);
+        Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = Gradient("background", 270, 480);
+        under = &Texture("Under", {0, 0}, 96, 96, {0, 0, 0, 255});
+        under->mainTexture = Gradient("under", 24, 24);
+        panel = &Texture("Panel", {0, 100}, 480, 640, {0, 0, 0, 255});
+        panel->mainTexture = Panel();
+        drifter = &Texture("Drifter", {0, -700}, 160, 80, {0, 0, 0, 255});
+        drifter->mainTexture = Gradient("drifter", 40, 20);
+        // Twice drawn in full, so that stretched copies are the kept ones from here on.
+        for (int i = 0; i < 2; ++i) {
+            drawer->ForceRedraw();
+            engine.StepFixed();
+        }
+    }
+
+    int Presented(int frames) {
+        const auto before = drawer->FramesPresented();
+        for (int i = 0; i < frames; ++i) engine.StepFixed();
+        return static_cast<int>(drawer->FramesPresented() - before);
+    }
+
+    UITexture* under = nullptr;
+    UITexture* panel = nullptr;
+    UITexture* drifter = nullptr;
+};
+
+TEST_F(PartialRedrawTest, ChangesThatShowNoNewPixelsPresentNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shows;
+    };
+    SceneObject& u = under->Object();
+    const Case cases[] = {
+        {"a drift of a tenth of a pixel", [&] { drifter->Object().localPosition.x += 0.4f; }, false},
+        {"an alpha change within one byte", [&] { drifter->color.a = 0.999f; }, false},
+        {"a move under the panel's opaque middle", [&] { u.localPosition = {40, 120, 0}; }, false},
+        {"a move under the panel's opaque tab", [&] { u.localPosition = {0, 330, 0}; }, false},
+        {"a move beside the tab, under nothing", [&] { u.localPosition = {-150, 340, 0}; }, true},
+        {"a move under the panel's transparent corner", [&] { u.localPosition = {-200, -160, 0}; }, true},
+        {"a move two pixels into the panel's clear margin", [&] { u.localPosition = {-176, 0, 0}; }, true},
+        {"a move one pixel into the clear band beside the tab", [&] { u.localPosition = {-150, 252, 0}; }, true},
+        {"a drift that crosses to the next pixel", [&] { drifter->Object().localPosition.x += 4.0f; }, true},
+        {"the panel itself moving", [&] { panel->Object().localPosition.y += 8; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(Presented(2), c.shows ? 1 : 0);
+    }
+}
+
+// What the renderer calls opaque in a picture (its opaque area, and the small regions it says it
+// covers) shows the same pixels over a black and over a white background, at any placement.
+TEST_F(RenderOffscreenTest, WhatIsCalledOpaqueHidesAnyBackground) {
+    Open(270, 480);
+    struct Case {
+        const char* what;
+        Vec2 at;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"at its own size", {0, 0}, 240, 320},
+        {"stretched twice", {0, 100}, 480, 640},
+        {"stretched unevenly, off the pixel grid", {13.3f, -47.1f}, 329, 928},
+    };
+    auto& background = Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255});
+    auto& panel = Texture("Panel", {0, 0}, 1, 1, {0, 0, 0, 255});
+    panel.mainTexture = Panel();
+    const CanvasLayout layout = CanvasLayout::Compute({270, 480});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.Object().localPosition = {c.at.x, c.at.y, 0};
+        panel.width = c.w;
+        panel.height = c.h;
+        std::vector<std::unique_ptr<Picture>> over;
+        for (SDL_Color bg : {SDL_Color{0, 0, 0, 255}, SDL_Color{255, 255, 255, 255}}) {
+            background.mainTexture = Solid(bg.r ? "white" : "black", 4, 4, bg);
+            for (int pass = 0; pass < 2; ++pass) {  // the second with the kept stretched copy
+                drawer->ForceRedraw();
+                engine.StepFixed();
+            }
+            over.push_back(std::make_unique<Picture>(Shot()));
+        }
+        const DrawQuad& quad = drawer->LastFrame().back();
+        ASSERT_EQ(quad.texture, panel.mainTexture);
+        auto same = [&](int x, int y) {
+            const Rgb a = over[0]->At(x, y), b = over[1]->At(x, y);
+            return a.r == b.r && a.g == b.g && a.b == b.b;
+        };
+        const PixelRect area = renderer->OpaqueArea(quad, layout);
+        int claimed = 0, wrong = 0, covered = 0, opaque = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                ++claimed;
+                if (!same(x, y)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "of " << claimed << " pixels in the opaque area";
+        // Every 2 x 2 square over the whole picture and around it.
+        const PixelRect placed = WholePixelRect(quad, layout);
+        wrong = 0;
+        for (int y = placed.y - 2; y < placed.y + placed.h + 2; y += 2)
+            for (int x = placed.x - 2; x < placed.x + placed.w + 2; x += 2) {
+                const bool hidden = same(x, y) && same(x + 1, y) && same(x, y + 1) && same(x + 1, y + 1);
+                if (hidden) ++opaque;
+                if (renderer->Covers(quad, layout, {x, y, 2, 2})) {
+                    ++covered;
+                    if (!hidden) ++wrong;
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "of " << covered << " squares said to be covered";
+        // The opaque area is one rectangle inside the body (which is two thirds of the picture);
+        // the squares beside it know all of what is opaque but for a rim of a pixel or two.
+        EXPECT_GT(claimed, static_cast<int>(placed.w * placed.h * 0.4));
+        EXPECT_GT(covered, opaque * 8 / 10);
+    }
+}
+
+// The pixels after every frame, whether it was redrawn in part, in full or not at all, are those
+// of the same frame drawn in full by a renderer of its own.
+TEST_F(PartialRedrawTest, EveryFrameLooksAsIfDrawnInFull) {
+    auto reference = CreateOffscreenRenderer(270, 480);
+    auto& label = engine.CreateObject("Count").AddComponent<Label>();
+    label.text = "0";
+    SceneObject& turning = Texture("Spinner", {300, -400}, 200, 40, {255, 255, 0, 255}).Object();
+    auto& fader = Texture("Fader", {-300, -400}, 200, 200, {255, 255, 255, 255});
+    std::vector<DrawQuad> quads;
+    const std::string mine = (folder.Root() / "mine.png").string(), full = (folder.Root() / "full.png").string();
+    int compared = 0;
+    for (int i = 0; i < 48; ++i) {
+        // To and fro across the panel, out past its edges, corners and tab, by a few pixels
+        // a frame.
+        const float t = static_cast<float>(i);
+        under->Object().localPosition = {290.0f * std::sin(t * 0.37f), 110.0f + 330.0f * std::sin(t * 0.23f), 0};
+        drifter->Object().localPosition.x += 0.6f;
+        // Now and then something in the open changes too; in between, only hidden changes.
+        if (i % 4 == 0) turning.localRotation.z += 7;
+        if (i % 3 == 0) fader.SetAlpha(1.0f - static_cast<float>(i % 7) / 14.0f);
+        if (i % 5 == 0) label.text = std::to_string(i * 13);
+        engine.StepFixed();
+
+        const CanvasLayout layout = CanvasLayout::Compute({270, 480});
+        CollectDrawList(engine, layout, db.get(), quads);
+        for (int pass = 0; pass < 2; ++pass) {  // the second with the kept stretched copies
+            reference->BeginFrame(layout);
+            for (const DrawQuad& q : quads) reference->Draw(q);
+            reference->EndFrame();
+        }
+        ASSERT_TRUE(renderer->SaveScreenshot(mine));
+        ASSERT_TRUE(reference->SaveScreenshot(full));
+        Picture a(mine), b(full);
+        ASSERT_TRUE(a.Loaded() && b.Loaded());
+        int differing = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 270; ++x) {
+                const Rgb p = a.At(x, y), q = b.At(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "frame " << i;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 48);
+    // The point of it: most frames redrew a part, some nothing at all.
+    EXPECT_GE(drawer->PartialFrames(), 24);
+    EXPECT_GE(drawer->FramesSkipped(), 1);
 }
 
 // A real window on SDL's dummy video driver (what ctest sets): the same drawing, read back from
