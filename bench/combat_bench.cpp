@@ -1,13 +1,15 @@
 // The worst frames of a fight: three gold dice all showing 6, so eighteen flying dice leave the
 // pan, one volley of six per die, the three volleys side by side, 0.3 s apart.
 //
-// - BM_Volley/logic and BM_Volley/drawn: one frame of the volley (every frame from the stop of
-//   the roll to the last burst gone), without and with drawing at 1080 x 1920 on the offscreen
-//   software renderer.
+// - BM_Volley/drawn:0 and /drawn:1: every frame of real volleys, from the stop of the roll to
+//   the last burst gone, launches and hits included, without and with drawing at 1080 x 1920 on
+//   the offscreen software renderer. Each frame is timed on its own: the mean (the time
+//   column), the median, the 99th percentile and the worst frame, and how many frames had a
+//   launch, a hit or a burst's end (the frames that cost most).
 // - BM_Tumbling/...: the screen without flights (dice tumbling), for comparison.
-// - BM_EighteenInFlight/...: the same screen with all eighteen flying dice in the air at once
-//   (launched in one frame), the frames while they all fly: an upper bound the real volley
-//   never quite reaches.
+// - BM_QuietFramesEighteenFlying/...: the same screen with all eighteen flying dice launched in
+//   one frame, timing only the frames while all eighteen fly (no launch, no hit): what many
+//   dice in the air cost, not the worst frame.
 // - BM_VolleyFrames: one whole volley, frame by frame: heap allocations (operator new) and
 //   wall time per frame, frames with a launch, an arrival or a burst's end counted apart from
 //   the others, and the slowest frame.
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/render/SdlRenderer.h"
@@ -179,23 +182,26 @@ public:
 
 void BM_Volley(benchmark::State& state) {
     Fight fight(state.range(0) != 0);
+    bench::FrameTimes times;
     fight.StopRoll();
-    long long frames = 0, flyingSum = 0;
+    long long frames = 0, flyingSum = 0, eventFrames = 0;
     int peak = 0;
     for (auto _ : state) {
-        fight.engine->StepFixed();
-        state.PauseTiming();
+        const int flyingBefore = fight.Flying(), burstsBefore = fight.Bursts();
+        times.Time(state, [&] { fight.engine->StepFixed(); });
         const int flying = fight.Flying();
         ++frames;
         flyingSum += flying;
         peak = std::max(peak, flying);
-        if (fight.Over()) fight.StopRoll();
-        state.ResumeTiming();
+        if (flying != flyingBefore || fight.Bursts() != burstsBefore) ++eventFrames;
+        if (fight.Over()) fight.StopRoll();  // untimed: the next volley's start
     }
+    times.Report(state);
+    state.counters["event_frames"] = static_cast<double>(eventFrames) / static_cast<double>(frames);
     state.counters["flying_avg"] = static_cast<double>(flyingSum) / static_cast<double>(frames);
     state.counters["flying_peak"] = peak;
 }
-BENCHMARK(BM_Volley)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Volley)->ArgName("drawn")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same screen between volleys: three gold dice tumbling, the monster wobbling, nothing in
 // the air. What the volley costs on top of the screen itself.
@@ -211,9 +217,10 @@ void BM_Tumbling(benchmark::State& state) {
 }
 BENCHMARK(BM_Tumbling)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_EighteenInFlight(benchmark::State& state) {
+void BM_QuietFramesEighteenFlying(benchmark::State& state) {
     Fight fight(state.range(0) != 0);
     fight.LaunchEighteen();
+    fight.engine->StepFixed();  // the launch frame itself is not one of these
     long long frames = 0;
     for (auto _ : state) {
         fight.engine->StepFixed();
@@ -223,12 +230,13 @@ void BM_EighteenInFlight(benchmark::State& state) {
             state.PauseTiming();
             while (!fight.Over()) fight.engine->StepFixed();
             fight.LaunchEighteen();
+            fight.engine->StepFixed();
             state.ResumeTiming();
         }
     }
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_EighteenInFlight)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuietFramesEighteenFlying)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_VolleyFrames(benchmark::State& state) {
     Fight fight(state.range(0) != 0);

@@ -1,11 +1,23 @@
-// Cost of drawing one frame of a busy screen on the offscreen software renderer (what headless
-// runs and screenshots use): a full-screen background, 40 sprites of 150 x 150 canvas units with
-// alpha and 5 labels, at 1080 x 1920 and at 540 x 960 pixels. The sprites are dice pictures with
+// Cost of drawing frames on SDL's software renderer, offscreen (what headless runs and
+// screenshots use) or into a window.
+//
+// A busy screen: a full-screen background, 40 sprites of 150 x 150 canvas units with alpha and
+// 5 labels, at 1080 x 1920 and at 540 x 960 pixels. The sprites are dice pictures with
 // transparent corners, drawn at widget alpha 100 % (third argument 100) or faded to 85 % (85),
-// which costs SDL's software blitter much more. "Full" draws and presents every iteration (the
-// renderer keeps stretched and tinted copies that stay the same, as on a still screen);
-// "Fading" changes every sprite's alpha each frame, so nothing can be kept (the worst case);
-// "Idle" is a frame whose draw list did not change, which is only built and compared.
+// which costs SDL's software blitter much more.
+// - BM_FullFrame draws and presents every iteration (the renderer keeps stretched and tinted
+//   copies that stay the same, as on a still screen).
+// - BM_FadingFrame changes every sprite's alpha each frame, so nothing can be kept (the worst
+//   case).
+// - BM_IdleFrame is a frame whose draw list did not change, which is only built and compared.
+// - BM_Present moves one die by a pixel each frame and presents it, offscreen or to a window
+//   (SDL's dummy video driver unless SDL_VIDEODRIVER names another, such as x11 under Xvfb):
+//   partial:0 redraws and presents the whole frame, partial:1 only the region that changed,
+//   which is what a gently moving screen costs.
+//
+// The real home screen (its template over a map background), alone or with the shop popup
+// open over it, stepped frame by frame with its tweens running (BM_HomeScreen): the idle
+// screens of a window, and how often they present anything at all.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -13,14 +25,19 @@
 #include <memory>
 #include <string>
 
+#include "bench/FrameTimes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TemplateLoader.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/types/EngineTypes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UiDrawer.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -32,9 +49,9 @@ struct BusyScreen {
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<UiDrawer> drawer;
 
-    BusyScreen(int w, int h, float spriteAlpha = 1.0f) {
+    BusyScreen(int w, int h, float spriteAlpha = 1.0f, bool window = false) {
         engine.services.assets = &assets;
-        renderer = CreateOffscreenRenderer(w, h);
+        renderer = window ? CreateWindowRenderer("render_bench", w, h) : CreateOffscreenRenderer(w, h);
         engine.services.renderer = renderer.get();
         drawer = std::make_unique<UiDrawer>(engine, *renderer);
         engine.CreateObject("UI Root").AddComponent<UIRoot>();
@@ -105,6 +122,91 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMicrosecond);
 
+std::string Target(const SdlRenderer& r) {
+    if (r.IsOffscreen()) return "offscreen";
+    return std::string("window, ") + SDL_GetCurrentVideoDriver() + " video, " + r.DriverName();
+}
+
+void BM_Present(benchmark::State& state) {
+    const bool window = state.range(0) != 0, partial = state.range(1) != 0;
+    BusyScreen screen(540, 960, 1.0f, window);
+    SceneObject& die = *screen.engine.Find("Die17");
+    bench::FrameTimes times;
+    int frame = 0;
+    for (auto _ : state) {
+        die.localPosition.x += (++frame / 20) % 2 ? 2.0f : -2.0f;  // a pixel each frame, to and fro
+        if (!partial) screen.drawer->ForceRedraw();
+        times.Time(state, [&] { benchmark::DoNotOptimize(screen.drawer->DrawFrame()); });
+    }
+    times.Report(state);
+    state.counters["partial"] = static_cast<double>(screen.drawer->PartialFrames()) / frame;
+    state.SetLabel(Target(*screen.renderer));
+}
+BENCHMARK(BM_Present)
+    ->ArgNames({"window", "partial"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+struct HomeScreen {
+    AssetDatabase assets{BV_ASSET_DIR};
+    ComponentRegistry registry;
+    TemplateLoader loader{assets, registry};
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<UiDrawer> drawer;
+
+    HomeScreen(bool window, bool shop) {
+        RegisterEngineTypes(registry);
+        RegisterGameTypes(registry);
+        engine = std::make_unique<Engine>();
+        engine->services.assets = &assets;
+        renderer = window ? CreateWindowRenderer("render_bench", 540, 960) : CreateOffscreenRenderer(540, 960);
+        drawer = std::make_unique<UiDrawer>(*engine, *renderer);
+        SceneObject& root = engine->CreateObject("UI Root");
+        root.AddComponent<UIRoot>();
+        auto& bg = root.CreateChild("BG").AddComponent<UITexture>();
+        bg.mainTexture = assets.LoadTexture("Maps/map01");
+        bg.width = 1080;
+        bg.height = 1920;
+        loader.Instantiate("HomeLayer", root);
+        if (shop) loader.Instantiate("ShopPopupLayer", root);
+        for (int i = 0; i < 120; ++i) engine->StepFixed();  // past the first frames
+    }
+    ~HomeScreen() {
+        drawer.reset();
+        engine.reset();  // the scene goes before the loader and the asset folder
+    }
+};
+
+void BM_HomeScreen(benchmark::State& state) {
+    HomeScreen home(state.range(0) != 0, state.range(1) != 0);
+    bench::FrameTimes times;
+    const auto presented = home.drawer->FramesPresented(), partial = home.drawer->PartialFrames();
+    long long frames = 0;
+    for (auto _ : state) {
+        times.Time(state, [&] { home.engine->StepFixed(); });
+        ++frames;
+    }
+    times.Report(state);
+    state.counters["presented"] = static_cast<double>(home.drawer->FramesPresented() - presented) / static_cast<double>(frames);
+    state.counters["partial"] = static_cast<double>(home.drawer->PartialFrames() - partial) / static_cast<double>(frames);
+    state.SetLabel(Target(*home.renderer));
+}
+BENCHMARK(BM_HomeScreen)
+    ->ArgNames({"window", "shop"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Windows open on SDL's dummy video driver unless SDL_VIDEODRIVER names another.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
