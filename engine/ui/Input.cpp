@@ -64,6 +64,8 @@ bool Input::BackKeyDown() {
     return in && in->BackPressed();
 }
 
+bool Input::BackKeyDown(const SceneObject& screen) { return BackKeyDown() && !PressGuard::ScreenHeld(screen); }
+
 Button* Input::UnderPointer() const {
     Button* b = under_.Get();
     return b && b->IsLive() ? b : nullptr;

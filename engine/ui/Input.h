@@ -44,6 +44,9 @@ public:
     static Input* Current();
     /// The back key went down this frame (false without an input service).
     static bool BackKeyDown();
+    /// The back key went down this frame for a screen that acts on it: not while a fade or
+    /// another whole-screen guard of the screen's scene holds presses (PressGuard::ScreenHeld).
+    static bool BackKeyDown(const SceneObject& screen);
 
     // ---- fed by the front end ----
     void HandleEvent(const SDL_Event& e);

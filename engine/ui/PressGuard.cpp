@@ -37,12 +37,16 @@ bool PressGuard::Holding() const {
 bool PressGuard::Allows(const Button& button) {
     for (const SceneObject* o = &button.Object(); o; o = o->Parent())
         if (const auto* guard = o->GetComponent<PressGuard>(); guard && guard->IsLive() && guard->Holding()) return false;
+    return !ScreenHeld(button.Object());
+}
+
+bool PressGuard::ScreenHeld(const SceneObject& inScene) {
     // A whole-screen guard covers its own scene: the outside services' overlays, which live
     // across scenes, stay pressable (an ad's close button while a fade waits under it).
-    const SceneObject& root = RootOf(button.Object());
-    for (PressGuard* guard : button.GetEngine().FindComponents<PressGuard>())
-        if (guard->wholeScreen && guard->IsLive() && guard->Holding() && &RootOf(guard->Object()) == &root) return false;
-    return true;
+    const SceneObject& root = RootOf(inScene);
+    for (PressGuard* guard : inScene.GetEngine().FindComponents<PressGuard>())
+        if (guard->wholeScreen && guard->IsLive() && guard->Holding() && &RootOf(guard->Object()) == &root) return true;
+    return false;
 }
 
 }  // namespace bv

@@ -36,6 +36,9 @@ public:
     /// Whether a press on this button may act now: no live guard above it, nor one over the
     /// whole screen, is holding.
     static bool Allows(const Button& button);
+    /// Whether a whole-screen guard of the object's scene is holding: what is on screen is
+    /// changing, so a key that acts on the screen itself (the back key) waits like a tap.
+    static bool ScreenHeld(const SceneObject& inScene);
 
 protected:
     void Update(float) override;

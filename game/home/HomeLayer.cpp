@@ -73,7 +73,7 @@ void HomeLayer::Start() {
 }
 
 void HomeLayer::Update(float /*deltaTime*/) {
-    if (!Input::BackKeyDown()) return;
+    if (!Input::BackKeyDown(Object())) return;
 
     SoundManager::PlayEffect("click");
     if (SceneObject* shop = GetEngine().Find("ShopPopupLayer(Clone)")) {

@@ -323,7 +323,7 @@ void GameLayer::OnClickRank() {
 }
 
 void GameLayer::Update(float) {
-    if (!Input::BackKeyDown()) return;
+    if (!Input::BackKeyDown(Object())) return;
     SoundManager::PlayEffect("click");
     if (SceneObject* shop = GetEngine().Find("ShopPopupLayer(Clone)"))
         GetEngine().Destroy(*shop);
