@@ -181,12 +181,21 @@ std::string GameLayer::StockText(std::int32_t count) {
 
 void GameLayer::SetRemainSilverDiceNumber() {
     GameManager* gm = GameManager::Instance();
-    if (Label* l = RemainSilverDiceLabel.Get()) l->text = StockText(gm ? gm->DoubleDice : 0);
+    shownSilver_ = gm ? gm->DoubleDice : 0;
+    if (Label* l = RemainSilverDiceLabel.Get()) l->text = StockText(shownSilver_);
 }
 
 void GameLayer::SetRemainGoldDiceNumber() {
     GameManager* gm = GameManager::Instance();
-    if (Label* l = RemainGoldDiceLabel.Get()) l->text = StockText(gm ? gm->TripleDice : 0);
+    shownGold_ = gm ? gm->TripleDice : 0;
+    if (Label* l = RemainGoldDiceLabel.Get()) l->text = StockText(shownGold_);
+}
+
+void GameLayer::RefreshStockCounters() {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (gm->DoubleDice != shownSilver_) SetRemainSilverDiceNumber();
+    if (gm->TripleDice != shownGold_) SetRemainGoldDiceNumber();
 }
 
 // ---- the roll cycle ------------------------------------------------------------------------
@@ -323,6 +332,7 @@ void GameLayer::OnClickRank() {
 }
 
 void GameLayer::Update(float) {
+    RefreshStockCounters();
     if (!Input::BackKeyDown(Object())) return;
     SoundManager::PlayEffect("click");
     if (SceneObject* shop = GetEngine().Find("ShopPopupLayer(Clone)"))

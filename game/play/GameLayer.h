@@ -200,6 +200,11 @@ private:
     void ChooseDiceKind(DiceType type);
 
     void LayOut();
+    /// Shows the stocks again where they changed outside this screen (the shop's ads pay out
+    /// over it); the counts last shown are kept so that a quiet frame builds no text.
+    void RefreshStockCounters();
+    std::int32_t shownSilver_ = -1;
+    std::int32_t shownGold_ = -1;
     void ShowInterstitialChance();
     /// The shared part of both rewarded-ad buttons: indicator, the ad if one is ready.
     void RequestRewarded(void (GameLayer::*complete)(bool, const std::string&));

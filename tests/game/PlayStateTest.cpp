@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayTestScene.h"
+#include "game/home/ShopPopupLayer.h"
 
 namespace bv::playtest {
 namespace {
@@ -106,6 +107,30 @@ TEST(PlayStateTest, AGoldRollIsPaidWhenStoppedNotWhenChosen) {
     EXPECT_EQ(scene.Stored("TripleDice"), 1);
     EXPECT_EQ(layer.RemainGoldDiceLabel->text, " X  1");
     EXPECT_EQ(scene.gm->DoubleDice, 0);
+}
+
+TEST(PlayStateTest, StockBoughtInTheShopOverAGameOverShowsOnTheDiceButtons) {
+    // The shop opened from the game-over popup pays out over the open play screen; after the
+    // continue the player must see the dice they just bought, not the count from before.
+    PlayTestScene scene;
+    GameLayer& layer = scene.StartRolling();
+    scene.PlayToGameOver(layer);
+    ASSERT_EQ(layer.RemainSilverDiceLabel->text, " X  0");
+
+    layer.OnClickShop();
+    scene.Frames(1);
+    auto* shop = scene.engine.Find("ShopPopupLayer(Clone)")->GetComponent<ShopPopupLayer>();
+    shop->OnClickBuyDoubleDiceX3();
+    shop->OnClickBuyTripleDiceX3();
+    ASSERT_EQ(scene.ads.rewarded.size(), 2u);
+    scene.ads.rewarded[0](true, "house");
+    scene.ads.rewarded[1](true, "house");
+    scene.Frames(1);
+    ASSERT_EQ(scene.gm->DoubleDice, 3);
+    ASSERT_EQ(scene.gm->TripleDice, 2);
+
+    EXPECT_EQ(layer.RemainSilverDiceLabel->text, " X  3");
+    EXPECT_EQ(layer.RemainGoldDiceLabel->text, " X  2");
 }
 
 TEST(PlayStateTest, DiceKindButtonsActOnlyWhileTheDiceTumbleAndOnlyWithStock) {
