@@ -8,8 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
-#include "game/flow/GameDataInfo.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameLayer.h"
 
 namespace bv {
 
@@ -54,8 +53,8 @@ void Confetti::Update(float deltaTime) {
     if (!fired_) {
         SceneObject* popup = Popup.Get();
         if (popup && popup->localScale.x > 0) {
-            const GameManager* gm = GameManager::Instance();
-            Burst(gm && gm->CurLevelInfo.Floor >= GameDataInfo::FloorCount);
+            const GameLayer* screen = GameLayer::Instance();
+            Burst(screen && screen->TowerConquered);
         }
         return;
     }

@@ -12,8 +12,8 @@ class SceneObject;
 class Sprite;
 
 /// The celebration of a cleared floor: when the floor-cleared popup opens, paper confetti
-/// bursts from both lower corners and flutters down; the tower's top floor gets a bigger one,
-/// in two waves, with gold stars raining from the top as well. The pieces are made once,
+/// bursts from both lower corners and flutters down; the tower's conquest (the clear of the
+/// top floor) gets a bigger one, in two waves, with gold stars raining from the top as well. The pieces are made once,
 /// when the screen starts, and only moved and shown afterwards.
 class Confetti : public Behaviour<Confetti> {
 public:
