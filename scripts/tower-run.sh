@@ -87,9 +87,11 @@ work, floor1_end = sys.argv[1], float(sys.argv[2])
 state = json.load(open(f"{work}/state.json"))
 print("reached floor", state["GameManager"]["CurLevelInfo"]["Floor"])
 frames = state.get("frames")
-if frames:
+if frames and all(k in frames for k in ("count", "median_ms", "p99_ms", "longest_ms")):
     print("frames: %d, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms" %
           (frames["count"], frames["median_ms"], frames["p99_ms"], frames["longest_ms"]))
+elif frames:
+    print("frames:", json.dumps(frames))
 else:
     print("frames: the state dump has no frame statistics")
 samples = [tuple(map(float, l.split())) for l in open(f"{work}/rss.txt")]
