@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 /// Attempts of one floor that a worker plays in one go, on one fresh engine. Fixed, so that the
 /// batches, and with them the results, never depend on how many workers there are.
-constexpr int kBatchAttempts = 25;
+constexpr int kBatchAttempts = 100;
 
 struct Batch {
     int floor;
