@@ -1,5 +1,8 @@
 #include "game/home/ShopPopupLayer.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "game/flow/GameManager.h"
@@ -19,7 +22,9 @@ void LogRewardedClosed(bool completed, const std::string& advertiser) {
 void Grant(int GameManager::*stock, int amount, SavedKey key) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    gm->*stock += amount;
+    // Saved stocks have no upper limit, so one near the top of the range stops there.
+    const int room = std::numeric_limits<int>::max() - gm->*stock;
+    gm->*stock += std::min(amount, room);
     SavedProgress::Save(*gm, key);
 }
 

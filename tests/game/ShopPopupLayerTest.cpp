@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "tests/game/HomeTestScene.h"
@@ -51,6 +52,23 @@ TEST_P(ShopOfferTest, ACompletedAdAddsToTheStockAndStoresItAtOnce) {
     EXPECT_EQ(s.gm->*c.stock, 5 + c.perAd);
     EXPECT_EQ(s.store.GetInt(c.key, -1), 5 + c.perAd);
     EXPECT_EQ(s.LogCount("Closed rewarded from: LocalAds -> Completed True"), 1);
+}
+
+TEST_P(ShopOfferTest, AStockAtTheTopOfItsRangeStaysThereInsteadOfWrapping) {
+    // Any saved stock of 0 or more is taken as it is, so an edited or damaged file can hold one
+    // that the next grant would carry past the largest number there is.
+    const OfferCase& c = GetParam();
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    for (std::int32_t start : {top - c.perAd, top - 1, top}) {
+        SCOPED_TRACE(start);
+        s.gm->*c.stock = start;
+        s.Press(c.button);
+        ASSERT_FALSE(s.ads.rewarded.empty());
+        s.ads.rewarded.back()(true, "LocalAds");
+        EXPECT_EQ(s.gm->*c.stock, top);
+        EXPECT_EQ(s.store.GetInt(c.key, -1), top);
+        s.Frames(70);  // the indicator's second, before the next press
+    }
 }
 
 TEST_P(ShopOfferTest, AnAbandonedAdOnlyLogs) {
