@@ -13,13 +13,14 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/AssetFolder.h"
 #include "app/LocalPlatform.h"
 #include "app/WindowSize.h"
-#include "app/SampleCounter.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonData.h"
 #include "engine/assets/StateDump.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Application.h"
@@ -93,16 +94,32 @@ fs::path UserFolder(const Options& o) {
 
 fs::path WindowFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
 
+/// The size the window had when the game last closed. The file is the player's, not the
+/// game's data: one that cannot be used is named in the log and the default size is taken.
 std::optional<PixelSize> RememberedWindowSize(const fs::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    Json j = Json::parse(in, nullptr, false);
-    if (!j.is_object() || !j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
-        !j["height"].is_number_integer())
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json j;
+    try {
+        j = ParseJsonData(text.str(), file.string());
+    } catch (const LoadError& e) {
+        Log::Warning(std::string(e.what()) + "; the window opens at its default size");
         return std::nullopt;
-    const int w = j["width"].get<int>(), h = j["height"].get<int>();
-    if (w < 100 || h < 100 || w > 16384 || h > 16384) return std::nullopt;
-    return PixelSize{w, h};
+    }
+    auto whole = [&](const char* key) { return j.is_object() && j.contains(key) && j[key].is_number_integer(); };
+    if (!whole("width") || !whole("height")) {
+        Log::Warning(file.string() + ": expected {\"width\": W, \"height\": H}; the window opens at its default size");
+        return std::nullopt;
+    }
+    const auto w = j["width"].get<std::int64_t>(), h = j["height"].get<std::int64_t>();
+    if (w < 100 || h < 100 || w > 16384 || h > 16384) {
+        Log::Warning(file.string() + ": a window of " + std::to_string(w) + " x " + std::to_string(h) +
+                     " is outside 100 to 16384 a side; the window opens at its default size");
+        return std::nullopt;
+    }
+    return PixelSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
 /// The usable area of the display a new window opens on (zero when SDL cannot say).
@@ -119,7 +136,8 @@ void RememberWindowSize(const fs::path& file, PixelSize size) {
     if (!out) Log::Warning("cannot remember the window size in " + file.string());
 }
 
-void WriteStateDump(const fs::path& file, Engine& engine, const std::string& sceneName, const FrameStats& frames) {
+/// False (with the reason on stderr) when the dump could not be written.
+bool WriteStateDump(const fs::path& file, Engine& engine, const std::string& sceneName, const FrameStats& frames) {
     Json state = DumpState(engine, sceneName);
     auto ms = [](double micros) { return std::round(micros) / 1000.0; };
     state["frames"] = Json{{"count", frames.Count()},
@@ -127,8 +145,11 @@ void WriteStateDump(const fs::path& file, Engine& engine, const std::string& sce
                            {"p99_ms", ms(frames.Percentile(0.99))},
                            {"longest_ms", ms(static_cast<double>(frames.Longest()))}};
     std::ofstream out(file, std::ios::trunc);
-    out << state.dump(2) << "\n";
-    if (!out) Log::Error("cannot write the state dump " + file.string());
+    if (out) out << state.dump(2) << "\n";
+    out.close();
+    if (out) return true;
+    std::fprintf(stderr, "brimvault: --dump-state: cannot write %s (%s)\n", file.c_str(), std::strerror(errno));
+    return false;
 }
 
 double MillisSince(std::chrono::steady_clock::time_point t) {
@@ -170,7 +191,6 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     ComponentRegistry registry;
     RegisterEngineTypes(registry);
     RegisterGameTypes(registry);
-    registry.Register<SampleCounter>();
 
     std::unique_ptr<SdlRenderer> renderer;
     if (options.headless) {
@@ -199,7 +219,13 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
               ", renderer " + renderer->DriverName() + (renderer->Vsync() ? " (vsync)" : "") + ", audio " +
               audio.KindName() + ", assets " + assets.CanonicalRoot().string());
 
-    loader.LoadScene(loader.HasScene("Boot") ? "Boot" : "Sample", engine);
+    // What can be checked before the first frame is: the font, every picture, the boot scene
+    // (and all it names).
+    const fs::path font = assets.FontPath();
+    if (!FontCache::Get(font.string(), 16))
+        throw LoadError(std::string(AssetDatabase::kFontFile) + ": not a font that can be opened");
+    assets.CheckPictures();
+    loader.LoadScene("Boot", engine);
 
     ScriptRunner runner(std::move(script));
     runner.onSocialVisibility = [&platform](bool shown) {
@@ -217,7 +243,7 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     auto afterFrame = [&]() -> std::optional<int> {
         if (const auto& fault = loader.FatalError()) {
             std::fprintf(stderr, "brimvault: %s\n", fault->c_str());
-            return 3;
+            return kExitBadData;
         }
         if (!firstFrameLogged && drawer.FramesPresented() > 0) {
             firstFrameLogged = true;
@@ -291,7 +317,8 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     }
     Log::Info(frames.Summary());
     if (status) return *status;
-    if (options.dumpState) WriteStateDump(*options.dumpState, engine, loader.SceneName(), frames);
+    if (options.dumpState && !WriteStateDump(*options.dumpState, engine, loader.SceneName(), frames))
+        return kExitDumpFailed;
     return 0;
 }
 

@@ -52,6 +52,17 @@ struct Options {
     bool version = false;
 };
 
+/// The exit statuses, as --help lists them.
+enum ExitStatus : int {
+    kExitOk = 0,
+    /// Anything not listed below: SDL cannot start, the balance tool cannot finish.
+    kExitFailed = 1,
+    kExitUsage = 2,
+    kExitBadData = 3,
+    kExitUserFolder = 4,
+    kExitDumpFailed = 5,
+};
+
 /// A command line that cannot be used; the game prints it with the usage and exits 2.
 class UsageError : public std::runtime_error {
 public:
@@ -92,10 +103,16 @@ inline const char* UsageText() {
            "  --help              show this text and exit\n"
            "  --version           show the version and exit\n"
            "\n"
-           "exit status: 0 after a normal quit, 2 for a bad command line, 3 when the game's data\n"
-           "cannot be used, 4 when the user folder cannot be used (not a folder, not readable, or\n"
-           "in use by another running copy; a read-only one is played from without saving), 1 when\n"
-           "the balance tool cannot finish (a worker failed, a file cannot be written)\n";
+           "exit status:\n"
+           "  0  a normal quit\n"
+           "  1  any other failure (SDL cannot start; the balance tool cannot finish: a worker\n"
+           "     failed, a file cannot be written)\n"
+           "  2  a bad command line, including a --script that is a folder or cannot be read,\n"
+           "     a bad script line, and a --dump-state FILE that cannot be written to\n"
+           "  3  the game's data cannot be used (the message names the file and the fault)\n"
+           "  4  the user folder cannot be used (not a folder, not readable, or in use by\n"
+           "     another running copy; a read-only one is played from without saving)\n"
+           "  5  the state dump could not be written at exit (the game itself ran)\n";
 }
 
 namespace options_detail {

@@ -1,5 +1,10 @@
 // brimvault: the game. See --help for the command line.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -18,9 +23,35 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "brimvault: %s\n\n%s", problem.c_str(), bv::UsageText());
-    return 2;
+    return bv::kExitUsage;
+}
+
+/// The script's text. A pipe is fine (a shell's process substitution hands one over).
+std::string ReadScript(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) throw bv::UsageError("--script: " + file.string() + " is a folder, not a script");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw bv::UsageError("--script: cannot read " + file.string() + " (" + std::strerror(errno) + ")");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw bv::UsageError("--script: cannot read " + file.string());
+    return text.str();
+}
+
+/// Refuses a dump that could not be written before the game runs, not after.
+void CheckDumpTarget(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) throw bv::UsageError("--dump-state: " + file.string() + " is a folder");
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const bool writable = fs::exists(file, ec) ? ::access(file.c_str(), W_OK) == 0
+                                               : fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (!writable)
+        throw bv::UsageError("--dump-state: cannot write " + file.string() + " (" +
+                             (fs::is_directory(folder, ec) ? std::strerror(EACCES) : "no such folder") + ")");
 }
 
 }  // namespace
@@ -44,13 +75,8 @@ int main(int argc, char** argv) {
             std::printf("brimvault %s\n", BV_VERSION);
             return 0;
         }
-        if (options.script) {
-            std::ifstream in(*options.script, std::ios::binary);
-            if (!in) throw bv::UsageError("--script: cannot read " + options.script->string());
-            std::ostringstream text;
-            text << in.rdbuf();
-            script = bv::ParseScript(text.str(), options.script->string());
-        }
+        if (options.script) script = bv::ParseScript(ReadScript(*options.script), options.script->string());
+        if (options.dumpState) CheckDumpTarget(*options.dumpState);
     } catch (const bv::UsageError& e) {
         return Usage(e.what());
     } catch (const bv::ScriptError& e) {
@@ -62,12 +88,12 @@ int main(int argc, char** argv) {
         return bv::RunGame(options, std::move(script));
     } catch (const bv::UserFolderError& e) {
         std::fprintf(stderr, "brimvault: %s\n", e.what());
-        return 4;
+        return bv::kExitUserFolder;
     } catch (const bv::LoadError& e) {
         std::fprintf(stderr, "brimvault: %s\n", e.what());
-        return 3;
+        return bv::kExitBadData;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brimvault: %s\n", e.what());
-        return 1;
+        return bv::kExitFailed;
     }
 }

@@ -2,10 +2,22 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/EnumNames.h"
+
 namespace bv {
 
 enum class BannerSize { Standard, Adaptive };
 enum class BannerPosition { Bottom, Top };
+
+template <>
+struct EnumNames<BannerSize> {
+    static constexpr std::array<const char*, 2> names{"standard", "adaptive"};
+};
+
+template <>
+struct EnumNames<BannerPosition> {
+    static constexpr std::array<const char*, 2> names{"bottom", "top"};
+};
 
 /// The ads network as the game sees it. Answers come later, on the main thread, and can fail.
 class AdsService {

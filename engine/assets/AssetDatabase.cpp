@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "engine/assets/PictureCheck.h"
 #include "engine/mixer/AudioClip.h"
 #include "engine/mixer/AudioSystem.h"
 #include "engine/scene/Reflection.h"
@@ -86,36 +89,51 @@ fs::path AssetDatabase::Resolve(std::string_view resourcePath) const {
 }
 
 bool AssetDatabase::Exists(std::string_view resourcePath) const {
-    if (!CheckPathForm(resourcePath).empty()) return false;
-    try {
-        std::error_code ec;
-        return fs::is_regular_file(Resolve(resourcePath), ec);
-    } catch (const LoadError&) {
-        return false;
+    const fs::path file = Resolve(resourcePath);
+    const std::string name(resourcePath);
+    std::error_code ec;
+    const fs::file_status target = fs::status(file, ec);
+    switch (target.type()) {
+        case fs::file_type::regular: return true;
+        case fs::file_type::not_found:
+            if (fs::is_symlink(fs::symlink_status(file, ec))) throw LoadError(name + ": a link that leads nowhere");
+            return false;
+        case fs::file_type::directory: throw LoadError(name + ": a folder where a file should be");
+        case fs::file_type::fifo: throw LoadError(name + ": a named pipe (FIFO), not a file");
+        case fs::file_type::socket:
+        case fs::file_type::block:
+        case fs::file_type::character: throw LoadError(name + ": a device or socket, not a file");
+        default: throw LoadError(name + ": cannot be looked at (" + ec.message() + ")");
     }
 }
 
 std::string AssetDatabase::ReadText(std::string_view resourcePath) const {
-    fs::path file = Resolve(resourcePath);
+    const std::string name(resourcePath);
+    if (!Exists(resourcePath)) throw LoadError(name + ": no such file in the asset folder");
+    const fs::path file = Resolve(resourcePath);
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) throw LoadError(std::string(resourcePath) + ": no such file in the asset folder");
+    const auto bytes = fs::file_size(file, ec);
+    if (!ec && bytes > kMaxTextBytes)
+        throw LoadError(name + ": " + std::to_string(bytes) + " bytes, more than a data file may hold (" +
+                        std::to_string(kMaxTextBytes) + ")");
     std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(name + ": cannot be read (" + std::strerror(errno) + ")");
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in && !in.eof()) throw LoadError(std::string(resourcePath) + ": cannot be read");
+    if (in.bad()) throw LoadError(name + ": cannot be read");
     return text.str();
 }
 
 fs::path AssetDatabase::FindPicture(const std::string& stem) const {
-    for (const char* ext : {".svg", ".png"}) {
-        fs::path file = Resolve(stem + ext);
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) return file;
-    }
+    for (const char* ext : {".svg", ".png"})
+        if (Exists(stem + ext)) return Resolve(stem + ext);
     return {};
 }
 
 TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path& file) {
+    // What the file declares is checked first: a header claiming a huge size would otherwise
+    // have the decoder allocate it (or chew on it for seconds) before anything could say no.
+    if (std::string fault = CheckPictureFile(file); !fault.empty()) throw LoadError(name + ": " + fault);
     // SVG goes through SDL_image's rasteriser at the size the file gives.
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) throw LoadError(name + ": picture cannot be decoded (" + IMG_GetError() + ")");
@@ -174,11 +192,7 @@ void AssetDatabase::PrepareTextures(const std::vector<std::string>& resourcePath
 bool AssetDatabase::HasAtlas(std::string_view atlas) const {
     if (!CheckPathForm(atlas).empty()) return false;
     std::error_code ec;
-    try {
-        return fs::is_directory(Resolve("atlases/" + std::string(atlas)), ec);
-    } catch (const LoadError&) {
-        return false;
-    }
+    return fs::is_directory(Resolve("atlases/" + std::string(atlas)), ec);
 }
 
 bool AssetDatabase::HasSprite(std::string_view atlas, std::string_view sprite) const {
@@ -231,10 +245,10 @@ std::shared_ptr<AudioClip> AssetDatabase::Clip(std::string_view name) {
     if (std::string fault = CheckPathForm(name); !fault.empty())
         throw LoadError("refused clip name " + Quoted(name) + ": " + fault);
     const std::string key(name);
-    fs::path file = Resolve("sounds/" + key + ".wav");
+    const std::string resource = "sounds/" + key + ".wav";
     std::shared_ptr<AudioClip> clip;
-    std::error_code ec;
-    if (fs::is_regular_file(file, ec)) {
+    if (Exists(resource)) {
+        const fs::path file = Resolve(resource);
         clip = audio_ ? audio_->LoadClip(key, file) : AudioClip::ReadWav(key, file);
         if (!clip) throw LoadError("sounds/" + key + ".wav: not a readable WAV file (" + SDL_GetError() + ")");
     }
@@ -242,6 +256,27 @@ std::shared_ptr<AudioClip> AssetDatabase::Clip(std::string_view name) {
     return clip;
 }
 
-fs::path AssetDatabase::FontPath() const { return canonicalRoot_ / "fonts" / "DejaVuSans-Bold.ttf"; }
+fs::path AssetDatabase::FontPath() const {
+    if (!Exists(kFontFile)) throw LoadError(std::string(kFontFile) + ": no such file in the asset folder");
+    return Resolve(kFontFile);
+}
+
+void AssetDatabase::CheckPictures() const {
+    for (const char* folder : {"atlases", "Resources"}) {
+        std::error_code ec;
+        const fs::path top = canonicalRoot_ / folder;
+        if (!fs::is_directory(top, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const std::string ext = it->path().extension().string();
+            if (ext != ".svg" && ext != ".png") continue;
+            const std::string name = it->path().lexically_relative(canonicalRoot_).generic_string();
+            // Through the one path check, so a link out of the folder is named as such.
+            if (!Exists(name)) continue;
+            if (std::string fault = CheckPictureFile(Resolve(name)); !fault.empty()) throw LoadError(name + ": " + fault);
+        }
+        if (ec) throw LoadError(std::string(folder) + ": cannot be listed (" + ec.message() + ")");
+    }
+}
 
 }  // namespace bv

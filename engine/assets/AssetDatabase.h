@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,10 +33,14 @@ public:
     static std::string CheckPathForm(std::string_view resourcePath);
     /// The file for a resource path (throws LoadError naming the path and the fault).
     std::filesystem::path Resolve(std::string_view resourcePath) const;
-    /// True when the path is well formed, stays inside the folder and names a regular file.
+    /// True for a regular file at the resource path, false when nothing is there. Anything
+    /// else there throws LoadError saying what it is (a folder, a FIFO, a device, a link that
+    /// leads nowhere; a link out of the folder or a path of the wrong form is refused first).
     bool Exists(std::string_view resourcePath) const;
-    /// Whole text of a file in the folder (throws LoadError when missing or unreadable).
+    /// Whole text of a data file in the folder (throws LoadError when missing, unreadable,
+    /// not a regular file, or larger than kMaxTextBytes).
     std::string ReadText(std::string_view resourcePath) const;
+    static constexpr std::uintmax_t kMaxTextBytes = 16u << 20;
 
     /// A texture by resource path below "Resources" (extension .svg or .png looked up); null
     /// when there is none. A file that is there but cannot be decoded throws LoadError. It is
@@ -59,8 +64,14 @@ public:
     /// Loaded through the attached audio system when there is one (so the mixer gets its
     /// samples once, in its own format), else only its length is read.
     std::shared_ptr<AudioClip> Clip(std::string_view name);
-    /// The TTF font that labels use.
+    /// The TTF font that labels use (throws LoadError when the folder has none: there is no
+    /// quiet fall back to whatever the system has).
     std::filesystem::path FontPath() const;
+    static constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+    /// Every picture below atlases/ and Resources/, checked without decoding (declared size,
+    /// whole and undamaged), so a bad one stops the game at start and not when first drawn.
+    /// Throws LoadError naming the first bad file.
+    void CheckPictures() const;
 
     /// Clips loaded after this go through `audio` (which must outlive this database).
     void AttachAudio(AudioSystem* audio) { audio_ = audio; }

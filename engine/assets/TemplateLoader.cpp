@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonData.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
@@ -83,9 +84,9 @@ public:
             o.SetActive(active);  // below an inactive top-level object: nothing wakes yet
         }
 
-        Transform(j, "position", o.localPosition, where);
-        Transform(j, "scale", o.localScale, where);
-        Transform(j, "rotation", o.localRotation, where);
+        Transform(j, "position", o.localPosition, kPlaceRange, where);
+        Transform(j, "scale", o.localScale, Range{-1000, 1000}, where);
+        Transform(j, "rotation", o.localRotation, Range{-36000, 36000}, where);
 
         if (auto it = j.find("components"); it != j.end()) {
             if (!it->is_array()) Fail(where, "\"components\" must be an array");
@@ -148,11 +149,12 @@ private:
         std::string where;
     };
 
-    void Transform(const Json& j, const char* key, Vec3& out, const std::string& where) {
+    void Transform(const Json& j, const char* key, Vec3& out, Range range, const std::string& where) {
         auto it = j.find(key);
         if (it == j.end()) return;
         try {
             FieldTraits<Vec3>::Load(out, *it, *this);
+            CheckRange(out, range);
         } catch (const LoadError& e) {
             Fail(where, std::string(key) + ": " + e.what());
         }
@@ -233,13 +235,7 @@ bool TemplateLoader::HasScene(std::string_view name) const {
 
 std::shared_ptr<const Json> TemplateLoader::Parse(const std::string& file) {
     if (auto it = parsed_.find(file); it != parsed_.end()) return it->second;
-    const std::string text = assets_.ReadText(file);
-    std::shared_ptr<const Json> json;
-    try {
-        json = std::make_shared<const Json>(Json::parse(text));
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file + ": not valid JSON (" + e.what() + ")");
-    }
+    auto json = std::make_shared<const Json>(ParseJsonData(assets_.ReadText(file), file));
     parsed_.emplace(file, json);
     return json;
 }
@@ -249,6 +245,10 @@ void TemplateLoader::Remember(const LoadError& e) {
 }
 
 namespace {
+// Templates that name templates that name templates: each level is a nested build on the
+// stack, so a long chain of files is refused long before the stack could run out.
+constexpr int kMaxTemplateNesting = 32;
+
 struct DepthGuard {
     int& depth;
     explicit DepthGuard(int& d) : depth(d) { ++depth; }
@@ -280,6 +280,9 @@ SceneObject& TemplateLoader::Instantiate(std::string_view templateName, SceneObj
             if (std::string fault = AssetDatabase::CheckPathForm(templateName); !fault.empty())
                 throw LoadError("refused template name '" + std::string(templateName) + "': " + fault);
             const std::string file = TemplateFile(templateName);
+            if (depth_ > kMaxTemplateNesting)
+                throw LoadError(file + ": templates nest more than " + std::to_string(kMaxTemplateNesting) +
+                                " deep through their template fields");
             // Templates made again and again (a flying die each) skip the file system.
             if (!parsed_.contains(file) && !assets_.Exists(file))
                 throw LoadError("missing template '" + std::string(templateName) + "' (no " + file + ")");

@@ -30,7 +30,7 @@ public:
 
     static void Describe(TypeBuilder<AudioSource>& b) {
         b.Field("clip", &AudioSource::clip)
-            .Field("volume", &AudioSource::volume)
+            .Field("volume", &AudioSource::volume, Range{0, 1})
             .Field("loop", &AudioSource::loop)
             .Field("playOnAwake", &AudioSource::playOnAwake)
             .DumpOnly("playing", [](const AudioSource& s) { return s.IsPlaying(); })

@@ -1,6 +1,8 @@
 #include "engine/scene/Reflection.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -22,19 +24,52 @@ std::string JsonKindName(const Json& j) {
 }
 
 namespace {
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+/// A number as a float; one past float's range would turn into infinity.
+float FloatOf(const Json& j) {
+    if (!j.is_number()) throw LoadError("expected a number, found " + JsonKindName(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw LoadError("the number " + j.dump() + " is out of range");
+    return static_cast<float>(d);
+}
+
 std::vector<float> Numbers(const Json& j, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
         throw LoadError("expected an array of " + std::to_string(minCount) +
                         (maxCount != minCount ? " to " + std::to_string(maxCount) : std::string()) + " numbers, found " +
                         JsonKindName(j));
     std::vector<float> out;
-    for (auto& e : j) {
-        if (!e.is_number()) throw LoadError("expected a number, found " + JsonKindName(e));
-        out.push_back(e.get<float>());
-    }
+    for (auto& e : j) out.push_back(FloatOf(e));
     return out;
 }
 }  // namespace
+
+void CheckRange(double v, Range r) {
+    if (!(v >= r.min && v <= r.max))
+        throw LoadError("the number " + Number(v) + " is outside " + Number(r.min) + " to " + Number(r.max));
+}
+void CheckRange(Vec2 v, Range r) {
+    CheckRange(v.x, r);
+    CheckRange(v.y, r);
+}
+void CheckRange(Vec3 v, Range r) {
+    CheckRange(v.x, r);
+    CheckRange(v.y, r);
+    CheckRange(v.z, r);
+}
+
+void CheckRange(Color v, Range r) {
+    for (float c : {v.r, v.g, v.b, v.a}) CheckRange(c, r);
+}
+
+void FieldTraits<float>::Load(float& v, const Json& j, LoadContext&) { v = FloatOf(j); }
 
 void FieldTraits<Vec2>::Load(Vec2& v, const Json& j, LoadContext&) {
     auto n = Numbers(j, 2, 2);

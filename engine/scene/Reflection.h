@@ -1,6 +1,8 @@
 #pragma once
 // Field and handler declarations of component types. A component type declares its fields
 // and handlers once; templates, notifications, buttons and the state dump all read them.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/scene/EnumNames.h"
 #include "engine/scene/Handle.h"
 
 namespace bv {
@@ -75,10 +78,51 @@ public:
     }
 };
 
+/// Inclusive bounds that a number read from a file must lie within (every element of a
+/// vector). Fields whose values size memory, loops or arithmetic declare them, so that a file
+/// cannot ask for a 1e8 x 1e8 sprite or a voice pool of two billion.
+struct Range {
+    double min;
+    double max;
+};
+
+/// Places, offsets and tween ends in canvas units (the canvas is 1920 high): far past any
+/// screen, and far from where float arithmetic or a conversion to pixels breaks down.
+inline constexpr Range kPlaceRange{-100000, 100000};
+/// Durations and delays in seconds.
+inline constexpr Range kSecondsRange{0, 3600};
+
+void CheckRange(double v, Range r);
+void CheckRange(Vec2 v, Range r);
+void CheckRange(Vec3 v, Range r);
+void CheckRange(Color v, Range r);
+template <class T>
+    requires std::is_arithmetic_v<T>
+void CheckRange(T v, Range r) {
+    CheckRange(static_cast<double>(v), r);
+}
+template <class T>
+void CheckRange(const std::vector<T>& v, Range r) {
+    for (const T& item : v) CheckRange(item, r);
+}
+
 template <class D>
 class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    /// A field whose loaded value must lie within `range` (a LoadError otherwise).
+    template <class T, class C>
+        requires std::is_base_of_v<C, D>
+    TypeBuilder& Field(std::string name, T C::*member, Range range) {
+        Field(std::move(name), member);
+        info_.fields.back().load = [member, range](Component& c, const Json& j, LoadContext& ctx) {
+            T& field = static_cast<D&>(c).*member;
+            FieldTraits<T>::Load(field, j, ctx);
+            CheckRange(field, range);
+        };
+        return *this;
+    }
 
     template <class T, class C>
         requires std::is_base_of_v<C, D>
@@ -187,22 +231,41 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static Json Dump(T v) { return v; }
 };
 
+/// Reads an enum written by one of its names; numbers are refused.
+template <class E, std::size_t N>
+void LoadNamedEnum(E& v, const Json& j, const std::array<const char*, N>& names) {
+    auto list = [&] {
+        std::string all;
+        for (std::size_t i = 0; i < N; ++i) all += (i ? ", " : "") + std::string("\"") + names[i] + "\"";
+        return all;
+    };
+    if (!j.is_string()) throw LoadError("expected one of " + list() + ", found " + JsonKindName(j));
+    const std::string s = j.get<std::string>();
+    for (std::size_t i = 0; i < N; ++i)
+        if (s == names[i]) {
+            v = static_cast<E>(i);
+            return;
+        }
+    throw LoadError("unknown value \"" + s + "\" (expected one of " + list() + ")");
+}
+
+template <class E, std::size_t N>
+Json DumpNamedEnum(E v, const std::array<const char*, N>& names) {
+    const auto i = static_cast<std::size_t>(v);
+    return i < N ? Json(names[i]) : Json(static_cast<int>(v));
+}
+
+/// Enums are read by name (EnumNames) and dumped as their number, as the state dump always
+/// has; a type that dumps its names too specialises FieldTraits itself.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static void Load(T& v, const Json& j, LoadContext& ctx) {
-        int i = 0;
-        FieldTraits<int>::Load(i, j, ctx);
-        v = static_cast<T>(i);
-    }
+    static void Load(T& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<T>::names); }
     static Json Dump(T v) { return static_cast<int>(v); }
 };
 
 template <>
 struct FieldTraits<float> {
-    static void Load(float& v, const Json& j, LoadContext&) {
-        if (!j.is_number()) throw LoadError("expected a number, found " + JsonKindName(j));
-        v = j.get<float>();
-    }
+    static void Load(float& v, const Json& j, LoadContext&);
     static Json Dump(float v) { return v; }
 };
 

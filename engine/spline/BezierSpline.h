@@ -16,7 +16,7 @@ class BezierSpline : public Behaviour<BezierSpline> {
 public:
     static constexpr const char* TypeName = "BezierSpline";
 
-    static void Describe(TypeBuilder<BezierSpline>& b) { b.Field("points", &BezierSpline::points_); }
+    static void Describe(TypeBuilder<BezierSpline>& b) { b.Field("points", &BezierSpline::points_, kPlaceRange); }
 
     Vec3 GetControlPoint(int index) const { return points_.at(static_cast<size_t>(index)); }
     void SetControlPoint(int index, Vec3 position);

@@ -12,6 +12,11 @@ namespace bv {
 
 enum class TweenStyle { Once = 0, Loop = 1, PingPong = 2 };
 
+template <>
+struct EnumNames<TweenStyle> {
+    static constexpr std::array<const char*, 3> names{"once", "loop", "pingPong"};
+};
+
 /// A tween on the real-time clock: the value follows from + (to - from) * f with
 /// f = min((elapsed - delay) / duration, 1) (looped or mirrored by its style). Enabling the
 /// component runs it; a once-tween writes its end value exactly, disables itself and then
@@ -37,8 +42,8 @@ public:
 
     template <class D>
     static void DescribeTween(TypeBuilder<D>& b) {
-        b.Field("duration", &Tweener::duration)
-            .Field("delay", &Tweener::delay)
+        b.Field("duration", &Tweener::duration, kSecondsRange)
+            .Field("delay", &Tweener::delay, kSecondsRange)
             .Field("style", &Tweener::style)
             .Field("onFinished", &Tweener::onFinished);
     }
@@ -68,7 +73,7 @@ public:
 
     static void Describe(TypeBuilder<D>& b) {
         Tweener::DescribeTween(b);
-        b.Field("from", &ValueTween::from).Field("to", &ValueTween::to);
+        b.Field("from", &ValueTween::from, kPlaceRange).Field("to", &ValueTween::to, kPlaceRange);
     }
     /// Tweens the object's value from what it is now to `target`.
     static D& Begin(SceneObject& o, float duration, T target) {

@@ -1,18 +1,21 @@
 #pragma once
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/NamedEnum.h"
 
 namespace bv {
 
 enum class AnchorSide { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 template <>
+struct EnumNames<AnchorSide> {
+    static constexpr std::array<const char*, 9> names{"topLeft", "top",        "topRight", "left",       "center",
+                                                      "right",   "bottomLeft", "bottom",   "bottomRight"};
+};
+
+template <>
 struct FieldTraits<AnchorSide> {
-    static constexpr std::array<const char*, 9> kNames{"topLeft", "top",        "topRight", "left",       "center",
-                                                       "right",   "bottomLeft", "bottom",   "bottomRight"};
-    static void Load(AnchorSide& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, kNames); }
-    static Json Dump(AnchorSide v) { return DumpNamedEnum(v, kNames); }
+    static void Load(AnchorSide& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<AnchorSide>::names); }
+    static Json Dump(AnchorSide v) { return DumpNamedEnum(v, EnumNames<AnchorSide>::names); }
 };
 
 /// Keeps its object at a side or corner of the canvas, `offset` canvas units away from it,
@@ -33,7 +36,7 @@ public:
     void Reposition();
 
     static void Describe(TypeBuilder<Anchor>& b) {
-        b.Field("side", &Anchor::side).Field("offset", &Anchor::offset).Field("runOnlyOnce", &Anchor::runOnlyOnce);
+        b.Field("side", &Anchor::side).Field("offset", &Anchor::offset, kPlaceRange).Field("runOnlyOnce", &Anchor::runOnlyOnce);
     }
 
 protected:

@@ -16,12 +16,13 @@ namespace bv {
 namespace {
 
 std::string FontFor(AssetDatabase* assets) {
-    if (assets) {
-        std::error_code ec;
-        std::filesystem::path p = assets->FontPath();
-        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    if (!assets) return FontCache::SystemFontPath();
+    // The front end refuses to start without the folder's font; a font gone since draws nothing.
+    try {
+        return assets->FontPath().string();
+    } catch (const LoadError&) {
+        return {};
     }
-    return FontCache::SystemFontPath();
 }
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ui/NamedEnum.h"
 #include "engine/ui/Widget.h"
 
 namespace bv {
@@ -11,17 +10,25 @@ enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 enum class TextEffect { None = 0, Shadow = 1, Outline = 2 };
 
 template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::array<const char*, 3> names{"left", "center", "right"};
+};
+
+template <>
+struct EnumNames<TextEffect> {
+    static constexpr std::array<const char*, 3> names{"none", "shadow", "outline"};
+};
+
+template <>
 struct FieldTraits<TextAlignment> {
-    static constexpr std::array<const char*, 3> kNames{"left", "center", "right"};
-    static void Load(TextAlignment& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, kNames); }
-    static Json Dump(TextAlignment v) { return DumpNamedEnum(v, kNames); }
+    static void Load(TextAlignment& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<TextAlignment>::names); }
+    static Json Dump(TextAlignment v) { return DumpNamedEnum(v, EnumNames<TextAlignment>::names); }
 };
 
 template <>
 struct FieldTraits<TextEffect> {
-    static constexpr std::array<const char*, 3> kNames{"none", "shadow", "outline"};
-    static void Load(TextEffect& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, kNames); }
-    static Json Dump(TextEffect v) { return DumpNamedEnum(v, kNames); }
+    static void Load(TextEffect& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<TextEffect>::names); }
+    static Json Dump(TextEffect v) { return DumpNamedEnum(v, EnumNames<TextEffect>::names); }
 };
 
 /// Text in the label font (SDL2_ttf), aligned left, centred or right inside the widget's
@@ -53,11 +60,11 @@ public:
     static void Describe(TypeBuilder<Label>& b) {
         DescribeWidget(b);
         b.Field("text", &Label::text)
-            .Field("fontSize", &Label::fontSize)
+            .Field("fontSize", &Label::fontSize, Range{1, 1000})
             .Field("alignment", &Label::alignment)
             .Field("effect", &Label::effect)
             .Field("effectColor", &Label::effectColor)
-            .Field("effectDistance", &Label::effectDistance);
+            .Field("effectDistance", &Label::effectDistance, Range{0, 100});
     }
 
 private:

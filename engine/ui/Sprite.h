@@ -34,7 +34,7 @@ public:
 
     static void Describe(TypeBuilder<Sprite>& b) {
         DescribeWidget(b);
-        b.Field("atlas", &Sprite::atlas).Field("spriteName", &Sprite::spriteName).Field("fillAmount", &Sprite::fillAmount);
+        b.Field("atlas", &Sprite::atlas).Field("spriteName", &Sprite::spriteName).Field("fillAmount", &Sprite::fillAmount, Range{0, 1});
     }
 
 private:

@@ -29,7 +29,7 @@ public:
     /// A point in window coordinates (as mouse events give them) to a canvas point.
     static Vec2 WindowToCanvas(Vec2 windowPoint);
 
-    static void Describe(TypeBuilder<UIRoot>& b) { b.Field("manualHeight", &UIRoot::manualHeight); }
+    static void Describe(TypeBuilder<UIRoot>& b) { b.Field("manualHeight", &UIRoot::manualHeight, Range{100, 16384}); }
 
 protected:
     void OnEnable() override;

@@ -17,6 +17,10 @@ class Widget : public Component {
 public:
     static constexpr const char* TypeName = "Widget";
 
+    /// What a file may give as a size: the largest picture we ship is 4400 units high, and a
+    /// stretched copy of a widget costs its size in pixels.
+    static constexpr Range kSizeRange{0, 8192};
+
     int width = 100;
     int height = 100;
     Vec2 pivot{0.5f, 0.5f};
@@ -48,9 +52,9 @@ public:
 
     template <class D>
     static void DescribeWidget(TypeBuilder<D>& b) {
-        b.Field("width", &Widget::width)
-            .Field("height", &Widget::height)
-            .Field("pivot", &Widget::pivot)
+        b.Field("width", &Widget::width, kSizeRange)
+            .Field("height", &Widget::height, kSizeRange)
+            .Field("pivot", &Widget::pivot, Range{-100, 100})
             .Field("color", &Widget::color)
             .Field("depth", &Widget::depth)
             .Field("blocksPointer", &Widget::blocksPointer);

@@ -11,8 +11,8 @@ class ExplosionEffect : public Behaviour<ExplosionEffect> {
 public:
     static constexpr const char* TypeName = "ExplosionEffect";
     static void Describe(TypeBuilder<ExplosionEffect>& b) {
-        b.Field("duration", &ExplosionEffect::duration)
-            .Field("growth", &ExplosionEffect::growth)
+        b.Field("duration", &ExplosionEffect::duration, kSecondsRange)
+            .Field("growth", &ExplosionEffect::growth, Range{-100, 100})
             .DumpOnly("elapsed", [](const ExplosionEffect& e) { return e.elapsed_; });
     }
 

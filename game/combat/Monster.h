@@ -8,6 +8,7 @@
 #include "engine/ui/TextureField.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/MonsterStateType.h"
+#include "game/flow/LevelInfo.h"
 
 namespace bv {
 
@@ -30,8 +31,8 @@ public:
             .Field("IdleTexture", &Monster::IdleTexture)
             .Field("StruckTexture", &Monster::StruckTexture)
             .Field("MonsterState", &Monster::MonsterState)
-            .Field("HpMax", &Monster::HpMax)
-            .Field("HP", &Monster::HP)
+            .Field("HpMax", &Monster::HpMax, Range{0, kMaxHp})
+            .Field("HP", &Monster::HP, Range{0, kMaxHp})
             .DumpOnly("struckTime", [](const Monster& m) { return m.struckTime; })
             .DumpOnly("isLastStruck", [](const Monster& m) { return m.isLastStruck; })
             .DumpOnly("struckCount", [](const Monster& m) { return m.struckCount; })

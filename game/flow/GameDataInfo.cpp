@@ -4,16 +4,14 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonData.h"
 
 namespace bv {
 
 namespace {
-
-// Document order, so that of two keys naming one field the later one in the file wins.
-using TableJson = nlohmann::ordered_json;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -21,18 +19,18 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-std::string Found(const TableJson& j) {
+std::string Found(const Json& j) {
     std::string text = j.dump();
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     switch (j.type()) {
-        case TableJson::value_t::null: return "null";
-        case TableJson::value_t::boolean: return "the boolean " + text;
-        case TableJson::value_t::number_integer:
-        case TableJson::value_t::number_unsigned: return "the whole number " + text;
-        case TableJson::value_t::number_float: return "the number " + text;
-        case TableJson::value_t::string: return "the string " + text;
-        case TableJson::value_t::array: return "an array";
-        case TableJson::value_t::object: return "an object";
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "the boolean " + text;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "the whole number " + text;
+        case Json::value_t::number_float: return "the number " + text;
+        case Json::value_t::string: return "the string " + text;
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
         default: return "an unreadable value";
     }
 }
@@ -45,21 +43,27 @@ std::string RowName(size_t index) {
     return "row " + std::to_string(index + 1) + " (floor " + std::to_string(index + 1) + ")";
 }
 
-std::int32_t ReadInt(const TableJson& v, const std::string& fileName, size_t row, const std::string& key) {
+std::int32_t ReadInt(const Json& v, const std::string& fileName, size_t row, const std::string& key,
+                     std::int32_t min = std::numeric_limits<std::int32_t>::min(),
+                     std::int32_t max = std::numeric_limits<std::int32_t>::max()) {
     const std::string where = RowName(row) + ", key \"" + key + "\": ";
     if (!v.is_number_integer()) Fail(fileName, where + "expected a whole number, found " + Found(v));
     if (v.is_number_unsigned()) {
         if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             Fail(fileName, where + "the number " + v.dump() + " does not fit in 32 bits");
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+            Fail(fileName, where + "the number " + v.dump() + " is outside " + std::to_string(min) + " to " + std::to_string(max));
         return static_cast<std::int32_t>(v.get<std::uint64_t>());
     }
     const std::int64_t s = v.get<std::int64_t>();
     if (s < std::numeric_limits<std::int32_t>::min() || s > std::numeric_limits<std::int32_t>::max())
         Fail(fileName, where + "the number " + v.dump() + " does not fit in 32 bits");
+    if (s < min || s > max)
+        Fail(fileName, where + "the number " + v.dump() + " is outside " + std::to_string(min) + " to " + std::to_string(max));
     return static_cast<std::int32_t>(s);
 }
 
-std::string ReadPath(const TableJson& v, const std::string& fileName, size_t row, const std::string& key) {
+std::string ReadPath(const Json& v, const std::string& fileName, size_t row, const std::string& key) {
     const std::string where = RowName(row) + ", key \"" + key + "\": ";
     if (!v.is_string()) Fail(fileName, where + "expected a resource path string, found " + Found(v));
     std::string path = v.get<std::string>();
@@ -74,18 +78,20 @@ std::string ReadPath(const TableJson& v, const std::string& fileName, size_t row
 }  // namespace
 
 GameDataInfo GameDataInfo::Parse(const std::string& text, const std::string& fileName) {
-    TableJson doc;
+    Json doc;
     try {
-        doc = TableJson::parse(text);
-    } catch (const TableJson::parse_error& e) {
-        // The library's text starts with its own prefix; the byte position is what helps.
-        Fail(fileName, "not valid JSON (byte " + std::to_string(e.byte) + ")");
+        doc = ParseJsonData(text, fileName);
+    } catch (const LoadError& e) {
+        throw LevelTableError(e.what());
     }
     if (!doc.is_object()) Fail(fileName, "expected an object with the key \"LevelInfos\", found " + Found(doc));
 
-    const TableJson* rows = nullptr;
+    const Json* rows = nullptr;
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (Lower(it.key()) == "levelinfos") rows = &it.value();
+        if (Lower(it.key()) == "levelinfos") {
+            if (rows) Fail(fileName, "the key \"LevelInfos\" is given twice (in some letter case)");
+            rows = &it.value();
+        }
     if (!rows) Fail(fileName, "the key \"LevelInfos\" is missing");
     if (!rows->is_array()) Fail(fileName, "key \"LevelInfos\": expected an array of rows, found " + Found(*rows));
     if (rows->size() < static_cast<size_t>(FloorCount))
@@ -95,16 +101,20 @@ GameDataInfo GameDataInfo::Parse(const std::string& text, const std::string& fil
     GameDataInfo data;
     data.LevelInfos.reserve(FloorCount);
     for (size_t i = 0; i < static_cast<size_t>(FloorCount); ++i) {
-        const TableJson& row = (*rows)[i];
+        const Json& row = (*rows)[i];
         if (!row.is_object()) Fail(fileName, RowName(i) + ": expected an object, found " + Found(row));
         LevelInfo info;
+        std::set<std::string> seen;
         for (auto it = row.begin(); it != row.end(); ++it) {
             const std::string key = Lower(it.key());
+            // "HP" and "hp" in one row name one field twice, and neither is more right.
+            if (!seen.insert(key).second)
+                Fail(fileName, RowName(i) + ": the key \"" + it.key() + "\" is given twice (in some letter case)");
             if (key == "floor") info.Floor = ReadInt(it.value(), fileName, i, it.key());
             else if (key == "map") info.Map = ReadPath(it.value(), fileName, i, it.key());
             else if (key == "monster") info.Monster = ReadPath(it.value(), fileName, i, it.key());
-            else if (key == "hp") info.HP = ReadInt(it.value(), fileName, i, it.key());
-            else if (key == "rollcount") info.RollCount = ReadInt(it.value(), fileName, i, it.key());
+            else if (key == "hp") info.HP = ReadInt(it.value(), fileName, i, it.key(), 0, kMaxHp);
+            else if (key == "rollcount") info.RollCount = ReadInt(it.value(), fileName, i, it.key(), 0, kMaxRollCount);
         }
         data.LevelInfos.push_back(std::move(info));
     }
@@ -114,7 +124,12 @@ GameDataInfo GameDataInfo::Parse(const std::string& text, const std::string& fil
 namespace {
 bool HasPicture(const AssetDatabase& assets, const std::string& path) {
     if (path.empty()) return false;
-    return assets.Exists("Resources/" + path + ".svg") || assets.Exists("Resources/" + path + ".png");
+    // Whatever else is there (a folder, a link out) was refused when the pictures were checked.
+    try {
+        return assets.Exists("Resources/" + path + ".svg") || assets.Exists("Resources/" + path + ".png");
+    } catch (const LoadError&) {
+        return false;
+    }
 }
 }  // namespace
 

@@ -1,10 +1,6 @@
 #include "game/flow/GameManager.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -115,13 +111,17 @@ void GameManager::LoadLevelTable() {
 }
 
 std::string GameManager::ReadAssetText(const std::string& filePath) const {
-    // The whole file at once, on the main thread: start-up waits for it.
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) throw LevelTableError(filePath + ": cannot be read (" + std::strerror(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw LevelTableError(filePath + ": cannot be read");
-    return text.str();
+    // The whole file at once, on the main thread: start-up waits for it. Through the asset
+    // folder's own path check, like every other file the game reads from there.
+    AssetDatabase* assets = GetEngine().services.assets;
+    const std::string root = assets ? assets->Root().string() + "/" : std::string();
+    if (!assets || filePath.rfind(root, 0) != 0)
+        throw LevelTableError(filePath + ": not a file in the asset folder");
+    try {
+        return assets->ReadText(filePath.substr(root.size()));
+    } catch (const LoadError& e) {
+        throw LevelTableError(e.what());
+    }
 }
 
 LevelInfo GameManager::RowOfFloor(std::int32_t floor) const {

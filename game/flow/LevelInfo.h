@@ -4,6 +4,12 @@
 
 namespace bv {
 
+/// The most hit points a monster may have: a file asking for more is refused, so the
+/// arithmetic on them stays far from the 32-bit ends.
+inline constexpr std::int32_t kMaxHp = 1'000'000'000;
+/// The most rolls a floor may give.
+inline constexpr std::int32_t kMaxRollCount = 10'000;
+
 /// One row of the level table. Rows are picked by position; Floor is only a label.
 struct LevelInfo {
     std::int32_t Floor = 0;

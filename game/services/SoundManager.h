@@ -16,7 +16,7 @@ public:
     static constexpr const char* TypeName = "SoundManager";
     static void Describe(TypeBuilder<SoundManager>& b) {
         b.SingleInstance()
-            .Field("MaxAudioSourceCount", &SoundManager::MaxAudioSourceCount)
+            .Field("MaxAudioSourceCount", &SoundManager::MaxAudioSourceCount, Range{0, 64})
             .Field("BGMClip", &SoundManager::BGMClip)
             .Field("SFXClips", &SoundManager::SFXClips)
             .DumpOnly("BGM", [](const SoundManager& s) { return s.BGM; })

@@ -14,6 +14,13 @@ class Label;
 class Sprite;
 class SceneObject;
 
+enum class AdKind { Interstitial = 0, Rewarded = 1 };
+
+template <>
+struct EnumNames<AdKind> {
+    static constexpr std::array<const char*, 2> names{"interstitial", "rewarded"};
+};
+
 /// A full-screen house ad: an interstitial, whose close button appears after a delay, or a
 /// rewarded video, with a visible countdown and a close button from the start, that counts as
 /// watched when the countdown runs out before the player closes it. The close button is the
@@ -26,7 +33,7 @@ public:
     /// one by one round the seconds left.
     static constexpr int RingPips = 12;
 
-    enum class Kind { Interstitial = 0, Rewarded = 1 };
+    using Kind = AdKind;
 
     Kind kind = Kind::Interstitial;
     /// Interstitial: real seconds until the close button shows.
@@ -59,8 +66,8 @@ public:
 
     static void Describe(TypeBuilder<AdOverlay>& b) {
         b.Field("kind", &AdOverlay::kind)
-            .Field("closeDelay", &AdOverlay::closeDelay)
-            .Field("duration", &AdOverlay::duration)
+            .Field("closeDelay", &AdOverlay::closeDelay, kSecondsRange)
+            .Field("duration", &AdOverlay::duration, kSecondsRange)
             .Field("advertiser", &AdOverlay::advertiser)
             .DumpOnly("elapsed", [](const AdOverlay& a) { return a.ElapsedSeconds(); })
             .DumpOnly("watched", [](const AdOverlay& a) { return a.watched_; })

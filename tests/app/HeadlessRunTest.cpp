@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// An asset folder with what the sample scene needs and no boot scene, so the game starts on
-/// the sample whatever the real assets hold.
+/// An asset folder with the test's sample scene (every kind of widget, no game) as its boot
+/// scene, so the game starts on it whatever the real assets hold.
 void CopySampleAssets(const fs::path& to) {
     const fs::path from = BV_ASSET_DIR;
     for (const char* dir : {"atlases", "fonts", "Resources/Maps"}) {
@@ -25,7 +25,7 @@ void CopySampleAssets(const fs::path& to) {
         fs::copy(from / dir, to / dir, fs::copy_options::recursive);
     }
     fs::create_directories(to / "scenes");
-    fs::copy_file(from / "scenes/Sample.json", to / "scenes/Sample.json");
+    fs::copy_file(from.parent_path() / "tests/app/data/Sample.json", to / "scenes/Boot.json");
 }
 
 struct Rgba {
@@ -37,11 +37,11 @@ Rgba PixelAt(SDL_Surface* s, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-TEST(HeadlessRunTest, ScreenshotOfTheSampleSceneAtTheScreenSizeAndATapThatCounts) {
+TEST(HeadlessRunTest, ScreenshotOfTheSampleSceneAtTheScreenSize) {
     test::TempFolder dir("app");
     CopySampleAssets(dir.Root() / "assets");
     test::WriteWholeFile(dir.Root() / "script.txt",
-              "# tap the sample's button once, then take a picture\n"
+              "# press the sample's button once, then take a picture\n"
               "0.5 tap CountButton\n"
               "1.5 screenshot shots/sample.png\n");
     fs::create_directories(dir.Root() / "shots");
@@ -80,12 +80,10 @@ TEST(HeadlessRunTest, ScreenshotOfTheSampleSceneAtTheScreenSizeAndATapThatCounts
     EXPECT_LT(topBar.g, 110);
     SDL_FreeSurface(shot);
 
-    // The tap reached the button's handler through the pointer, and the dump shows it.
+    // The tap found a live button, and the dump shows the scene's tree.
+    EXPECT_EQ(r.err.find("script: CountButton"), std::string::npos) << r.err;
     auto state = nlohmann::json::parse(test::ReadWholeFile(dir.Root() / "state.json"));
-    ASSERT_TRUE(state.contains("SampleCounter")) << state.dump(2);
-    EXPECT_EQ(state["SampleCounter"]["clicks"], 1);
-    EXPECT_EQ(state["SampleCounter"]["label"], "CountLabel");
-    EXPECT_EQ(state["tree"]["name"], "Sample");
+    EXPECT_EQ(state["tree"]["name"], "Boot");
     ASSERT_EQ(state["tree"]["children"].size(), 1u);
     const auto& uiRoot = state["tree"]["children"][0];
     EXPECT_EQ(uiRoot["name"], "UI Root");
@@ -126,12 +124,11 @@ TEST(HeadlessRunTest, ABrokenSceneExitsThreeNamingTheFileAndTheName) {
     EXPECT_NE(r.err.find("scenes/Boot.json: Holder/Pic: Sprite"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("no_such_picture"), std::string::npos) << r.err;
 
-    // No scene to start on at all, and an asset folder that is not there.
+    // No boot scene (there is no other to fall back on), and an asset folder that is not there.
     fs::remove(dir.Root() / "assets/scenes/Boot.json");
-    fs::remove(dir.Root() / "assets/scenes/Sample.json");
     r = RunBrimvault("--headless --seconds 1 --assets assets --data-dir user", dir.Root());
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("scenes/Sample.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("missing scene 'Boot' (no scenes/Boot.json)"), std::string::npos) << r.err;
     r = RunBrimvault("--headless --seconds 1 --assets nowhere --data-dir user", dir.Root());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
@@ -153,7 +150,7 @@ TEST(HeadlessRunTest, ScriptQuitEndsTheRunAndTheDumpIsWritten) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("script: no active object NotThere"), std::string::npos) << r.err;
     auto state = nlohmann::json::parse(test::ReadWholeFile(dir.Root() / "d.json"));
-    EXPECT_EQ(state["SampleCounter"]["clicks"], 0);
+    EXPECT_EQ(state["tree"]["name"], "Boot");
 }
 
 }  // namespace

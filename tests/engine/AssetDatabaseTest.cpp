@@ -58,7 +58,7 @@ TEST(AssetPathTest, RefusesBadFormsAndNamesTheFault) {
         const std::string error = ErrorOf(db, c.path);
         EXPECT_NE(error.find("refused resource path"), std::string::npos) << error;
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
-        EXPECT_FALSE(db.Exists(c.path));
+        EXPECT_THROW(db.Exists(c.path), LoadError);
     }
     for (const char* good : {"a", "Maps/map01", "a/b.c", "..a", "a..", ".hidden/x", "a b/c"}) {
         SCOPED_TRACE(good);
@@ -80,7 +80,7 @@ TEST(AssetPathTest, SymbolicLinksMayNotLeadOutOfTheFolder) {
     for (const char* path : {"escape/secret.txt", "secret.txt", "escape"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(ErrorOf(db, path).find("outside the asset folder"), std::string::npos);
-        EXPECT_FALSE(db.Exists(path));
+        EXPECT_THROW(db.Exists(path), LoadError);
         EXPECT_THROW(db.ReadText(path), LoadError);
     }
     EXPECT_EQ(db.ReadText("alias/real.txt"), "inside");

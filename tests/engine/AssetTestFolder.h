@@ -2,6 +2,7 @@
 // A throwaway asset folder for tests: files are written into a fresh temporary directory
 // that is removed again with the object.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "support/TempFolder.h"
@@ -18,6 +19,13 @@ public:
                        std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
                        "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
                        "\" fill=\"" + fill + "\"/></svg>");
+    }
+
+    /// The labels' font, copied from the game's assets (a folder has no other).
+    void CopyFont() const {
+        std::filesystem::create_directories(Root() / "fonts");
+        std::filesystem::copy_file(std::filesystem::path(BV_ASSET_DIR) / "fonts/DejaVuSans-Bold.ttf",
+                                   Root() / "fonts/DejaVuSans-Bold.ttf");
     }
 
     /// Mono 16-bit PCM of `frames` samples of silence at `rate` Hz.

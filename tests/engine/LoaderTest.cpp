@@ -18,6 +18,15 @@ namespace {
 
 enum class Mood { Calm = 0, Angry = 1 };
 
+}  // namespace
+
+template <>
+struct EnumNames<Mood> {
+    static constexpr std::array<const char*, 2> names{"calm", "angry"};
+};
+
+namespace {
+
 /// One field of every kind the loader fills, and a record of what Awake saw.
 class Probe : public Behaviour<Probe> {
 public:
@@ -122,7 +131,7 @@ TEST_F(LoaderTest, FillsEveryKindOfFieldIncludingReferencesToLaterObjects) {
       "name": "Holder",
       "position": [1, 2, 3], "scale": [2, 2, 1], "rotation": [0, 0, 45],
       "components": [{"type": "Probe",
-        "flag": true, "count": -5, "mood": 1, "speed": 2.5, "label": "hi", "size": [3, 4],
+        "flag": true, "count": -5, "mood": "angry", "speed": 2.5, "label": "hi", "size": [3, 4],
         "offset": [5, 6], "tint": "#ff000080", "steps": [1, 2, 3],
         "other": "B/Late", "peer": "B/Late",
         "onPing": [{"target": "B/Late", "component": "Probe", "handler": "Ping"}],

@@ -74,6 +74,7 @@ protected:
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\" viewBox=\"0 0 20 10\">"
                      "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#00ff00\"/>"
                      "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\" fill=\"#ff00ff\"/></svg>");
+        folder.CopyFont();
         db = std::make_unique<AssetDatabase>(folder.Root());
         engine.services.assets = db.get();
         engine.CreateObject("UI Root").AddComponent<UIRoot>();

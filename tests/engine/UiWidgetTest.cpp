@@ -54,6 +54,7 @@ protected:
         folder.WriteSvg("atlases/ui/btn_on.svg", 8, 8);
         folder.WriteSvg("atlases/ui/btn_down.svg", 8, 8);
         folder.WriteSvg("Resources/Maps/map01.svg", 30, 60);
+        folder.CopyFont();
         db = std::make_unique<AssetDatabase>(folder.Root());
         engine.services.assets = db.get();
         drawer = std::make_unique<UiDrawer>(engine, renderer);
@@ -472,15 +473,22 @@ TEST_F(UiWidgetTest, TextureFieldsLoadByResourcePathAndDumpTheName) {
     EXPECT_EQ(field->dump(t), Json(nullptr));
 }
 
-TEST_F(UiWidgetTest, NamedEnumFieldsTakeNamesOrNumbers) {
+TEST_F(UiWidgetTest, EnumFieldsTakeNamesOnly) {
     FolderContext ctx(*db);
     auto& label = engine.CreateObject("L").AddComponent<Label>();
     const FieldInfo* align = TypeOf<Label>().FindField("alignment");
     align->load(label, Json("right"), ctx);
     EXPECT_EQ(label.alignment, TextAlignment::Right);
-    align->load(label, Json(0), ctx);
-    EXPECT_EQ(label.alignment, TextAlignment::Left);
-    EXPECT_EQ(align->dump(label), Json("left"));
+    EXPECT_EQ(align->dump(label), Json("right"));
+    try {
+        align->load(label, Json(0), ctx);
+        FAIL() << "a number was taken";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("expected one of \"left\", \"center\", \"right\", found the whole number 0"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(label.alignment, TextAlignment::Right);
     try {
         align->load(label, Json("middle"), ctx);
         FAIL();

@@ -166,7 +166,7 @@ TEST(LevelTableTest, MissingTableStopsTheMainSceneFromLoading) {
     Engine& engine = world.MakeEngine();
     EXPECT_THROW(world.loader->LoadScene("Main", engine), LoadError);
     ASSERT_TRUE(world.loader->FatalError().has_value());
-    EXPECT_NE(world.loader->FatalError()->find("Brimvault.json: cannot be read"), std::string::npos)
+    EXPECT_NE(world.loader->FatalError()->find("Brimvault.json: no such file in the asset folder"), std::string::npos)
         << *world.loader->FatalError();
 }
 

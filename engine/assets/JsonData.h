@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Reflection.h"
+
+namespace bv {
+
+/// Deeper than any of our files needs (the deepest template is about a dozen levels), and
+/// shallow enough that every walk over a parsed file stays far from the stack's end.
+inline constexpr int kMaxJsonDepth = 64;
+
+/// Parses the JSON text of a data file, refusing what a plain parse would let through: nesting
+/// past kMaxJsonDepth, a key given twice in one object (which one would win is nobody's
+/// intent), and a number too large for a double ("1e400", read as infinity otherwise).
+/// Throws LoadError "<file>: <what is wrong>".
+Json ParseJsonData(std::string_view text, const std::string& file);
+
+}  // namespace bv
