@@ -1,6 +1,5 @@
 #include "engine/assets/JsonData.h"
 
-#include <cmath>
 #include <vector>
 
 namespace bv {
@@ -19,10 +18,7 @@ public:
     bool boolean(bool v) { return Put(v); }
     bool number_integer(Json::number_integer_t v) { return Put(v); }
     bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& text) {
-        if (!std::isfinite(v)) Fail("the number " + text + " is too large");
-        return Put(v);
-    }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(v); }
     bool string(Json::string_t& v) { return Put(std::move(v)); }
     bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))); }
 
@@ -37,7 +33,9 @@ public:
     bool start_array(std::size_t) { return Open(Json::array()); }
     bool end_array() { return Close(); }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
+        // The reader's own overflow check (a number past a double's range).
+        if (e.id == kNumberOverflow) Fail("the number " + token + " is too large");
         // The library's text opens with its own tag; "at line L, column C: ..." is what helps.
         std::string what = e.what();
         if (auto at = what.find(" at line "); at != std::string::npos) what = what.substr(at + 1);
@@ -45,6 +43,8 @@ public:
     }
 
 private:
+    static constexpr int kNumberOverflow = 406;
+
     [[noreturn]] void Fail(const std::string& problem) const { throw LoadError(file_ + ": " + problem); }
 
     /// Places a value where the document is (as the root, the next array item or the value

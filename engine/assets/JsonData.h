@@ -12,7 +12,7 @@ inline constexpr int kMaxJsonDepth = 64;
 
 /// Parses the JSON text of a data file, refusing what a plain parse would let through: nesting
 /// past kMaxJsonDepth, a key given twice in one object (which one would win is nobody's
-/// intent), and a number too large for a double ("1e400", read as infinity otherwise).
+/// intent). A number too large for a double ("1e400") is named as such, not as bad syntax.
 /// Throws LoadError "<file>: <what is wrong>".
 Json ParseJsonData(std::string_view text, const std::string& file);
 

@@ -23,7 +23,8 @@ struct GameDataInfo {
     std::vector<LevelInfo> LevelInfos;
 
     /// Reads the table's JSON text. Keys match field names in any letter case, unknown keys are
-    /// ignored and absent ones stay 0 or empty. Rows past FloorCount are never played and are
+    /// ignored and absent ones stay 0 or empty; one key given twice (in any case), HP outside 0
+    /// to kMaxHp and RollCount outside 0 to kMaxRollCount are refused. Rows past FloorCount are never played and are
     /// not read. Throws LevelTableError naming `fileName`, the row, the key and what was found.
     static GameDataInfo Parse(const std::string& text, const std::string& fileName);
 

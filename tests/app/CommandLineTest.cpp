@@ -88,12 +88,47 @@ TEST(CommandLineTest, TheBinaryExitsTwoWithUsageForABadCommandLine) {
     }
 }
 
+TEST(CommandLineTest, AScriptOrDumpThatCannotBeUsedIsRefusedBeforeTheRunWithOneLine) {
+    test::TempFolder dir("app");
+    std::filesystem::create_directories(dir.Root() / "folder");
+    struct Case {
+        std::string name;
+        std::string args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"ScriptIsAFolder", "--script folder", "brimvault: --script: folder is a folder, not a script\n"},
+        {"ScriptMissing", "--script none.txt", "brimvault: --script: cannot read none.txt (No such file or directory)\n"},
+        {"DumpIsAFolder", "--dump-state folder", "brimvault: --dump-state: folder is a folder\n"},
+        {"DumpInAMissingFolder", "--dump-state nowhere/d.json",
+         "brimvault: --dump-state: cannot write nowhere/d.json (no such folder)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = RunBrimvault("--headless --seconds 0.1 --data-dir user " + c.args, dir.Root());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.Root() / "user")) << "the game ran";
+    }
+}
+
+TEST(CommandLineTest, ADumpThatFailsToWriteAtExitIsStatusFive) {
+    test::TempFolder dir("app");
+    RunResult r = RunBrimvault("--headless --seconds 0.1 --data-dir user --dump-state /dev/full", dir.Root());
+    EXPECT_EQ(r.status, 5) << r.err;
+    EXPECT_NE(r.err.find("brimvault: --dump-state: cannot write /dev/full (No space left on device)\n"), std::string::npos)
+        << r.err;
+}
+
 TEST(CommandLineTest, TheBinaryPrintsHelpAndVersion) {
     RunResult help = RunBrimvault("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* flag : {"--data-dir", "--assets", "--headless", "--screen", "--seconds", "--script", "--seed", "--ads",
                              "--signin", "--report", "--dump-state", "--help", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    for (const char* status : {"  0  a normal quit", "  1  any other failure", "  2  a bad command line", "  3  the game's data",
+                               "  4  the user folder cannot be used", "  5  the state dump could not be written"})
+        EXPECT_NE(help.out.find(status), std::string::npos) << status;
     RunResult version = RunBrimvault("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brimvault ", 0), 0u) << version.out;
@@ -125,7 +160,7 @@ TEST(CommandLineTest, AnUnusableDataDirExitsFourInOneLine) {
         EXPECT_NE(r.err.find(c.dataDir), std::string::npos) << r.err;
     }
     if (geteuid() != 0) std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
-    EXPECT_NE(RunBrimvault("--help").out.find("4 when the user folder cannot be used"), std::string::npos);
+    EXPECT_NE(RunBrimvault("--help").out.find("  4  the user folder cannot be used"), std::string::npos);
 }
 
 }  // namespace

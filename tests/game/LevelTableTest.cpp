@@ -106,6 +106,13 @@ TEST(LevelTableTest, FaultsNameTheFileTheRowTheKeyAndWhatWasFound) {
         {Table(70, 8, R"({"Monster": "Monsters\\slime"})"), {"row 9", "\"Monster\"", "backslash"}},
         {Table(70, 8, R"({"Map": "Maps//map01"})"), {"row 9", "\"Map\"", "empty segment"}},
         {Table(70, 8, R"({"MAP": "C:/x"})"), {"row 9", "\"MAP\"", "colon"}},
+        {Table(70, 0, R"({"HP": 1e400})"), {"Brimvault.json: the number 1e400 is too large"}},
+        {Table(70, 0, R"({"HP": -2147483648})"), {"row 1", "\"HP\"", "-2147483648 is outside 0 to 1000000000"}},
+        {Table(70, 0, R"({"RollCount": 10001})"), {"row 1", "\"RollCount\"", "outside 0 to 10000"}},
+        {Table(70, 3, R"({"HP": 10, "HP": 20})"), {"Brimvault.json: the key \"HP\" appears twice"}},
+        {Table(70, 3, R"({"HP": 10, "hp": 20})"), {"row 4 (floor 4)", "given twice"}},
+        {"{\"LevelInfos\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         {"Brimvault.json: nested deeper than 64 levels"}},
     };
     for (const Case& c : cases) {
         const std::string fault = FaultOf(c.text);
