@@ -5,7 +5,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/EventDelegate.h"
-#include "engine/ui/NamedEnum.h"
 #include "engine/ui/Sprite.h"
 
 namespace bv {
@@ -17,10 +16,14 @@ class AssetDatabase;
 enum class ButtonKey { None, Confirm, Choice1, Choice2, Choice3 };
 
 template <>
+struct EnumNames<ButtonKey> {
+    static constexpr std::array<const char*, 5> names{"none", "confirm", "1", "2", "3"};
+};
+
+template <>
 struct FieldTraits<ButtonKey> {
-    static constexpr std::array<const char*, 5> kNames{"none", "confirm", "1", "2", "3"};
-    static void Load(ButtonKey& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, kNames); }
-    static Json Dump(ButtonKey v) { return DumpNamedEnum(v, kNames); }
+    static void Load(ButtonKey& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<ButtonKey>::names); }
+    static Json Dump(ButtonKey v) { return DumpNamedEnum(v, EnumNames<ButtonKey>::names); }
 };
 
 /// Makes its object pressable. The hit area is the rectangle of the object's widget; the

@@ -55,7 +55,7 @@ const KeyInfo& Info(SavedKey key) {
 
 KeyValueStore* Store(const GameManager& gm) { return gm.GetEngine().services.store; }
 
-std::string Range(const KeyInfo& k) {
+std::string RangeText(const KeyInfo& k) {
     return k.max == kNoLimit ? "below " + std::to_string(k.min)
                              : "outside " + std::to_string(k.min) + " to " + std::to_string(k.max);
 }
@@ -82,7 +82,7 @@ void SavedProgress::Load(GameManager& gm) {
             gm.*k.number = value;
         }
         if (outOfRange) {
-            Log::Warning("Saved " + std::string(k.name) + " " + std::to_string(stored) + " is " + Range(k) +
+            Log::Warning("Saved " + std::string(k.name) + " " + std::to_string(stored) + " is " + RangeText(k) +
                          "; continuing with " + std::to_string(value));
             Save(gm, k.key);
         }
