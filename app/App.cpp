@@ -186,6 +186,9 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     AudioSystem audio(!options.headless);
     AssetDatabase assets(assetDir);
     assets.AttachAudio(&audio);
+    // Every picture is checked from what it declares (cheap, no decoding) before any decodes:
+    // a bad one stops the game here, not when first drawn.
+    assets.CheckPictures();
     // The screens' pictures decode on the picture thread while the boot screen shows.
     assets.PrepareAtlases();
     ComponentRegistry registry;
@@ -219,12 +222,11 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
               ", renderer " + renderer->DriverName() + (renderer->Vsync() ? " (vsync)" : "") + ", audio " +
               audio.KindName() + ", assets " + assets.CanonicalRoot().string());
 
-    // What can be checked before the first frame is: the font, every picture, the boot scene
-    // (and all it names).
+    // Before the first frame: the font (no fall back to the system's) and the boot scene with
+    // all it names.
     const fs::path font = assets.FontPath();
     if (!FontCache::Get(font.string(), 16))
         throw LoadError(std::string(AssetDatabase::kFontFile) + ": not a font that can be opened");
-    assets.CheckPictures();
     loader.LoadScene("Boot", engine);
 
     ScriptRunner runner(std::move(script));
