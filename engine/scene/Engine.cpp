@@ -1,5 +1,6 @@
 #include "engine/scene/Engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -112,7 +113,7 @@ void Engine::RunStarts() {
 void Engine::CollectUpdates(SceneObject& o) {
     if (o.pendingDestroy_ || !o.activeInHierarchy_) return;
     for (auto& c : o.components_)
-        if (c->started_ && c->IsLive()) updatePass_.emplace_back(*c);
+        if (c->started_ && c->IsLive()) updatePass_.push_back(c.get());
     for (auto& child : o.children_) CollectUpdates(*child);
 }
 
@@ -124,11 +125,18 @@ void Engine::RunUpdates() {
     updatePass_.clear();
     CollectUpdates(*sceneRoot_);
     CollectUpdates(*persistentRoot_);
-    for (const Ref<Component>& ref : updatePass_) {
-        Component* c = ref.Get();
+    updating_ = true;
+    for (size_t i = 0; i < updatePass_.size(); ++i) {
+        Component* c = updatePass_[i];
         if (c && c->IsLive()) Guard(c, "Update", [&] { c->Update(deltaTime_); });
     }
+    updating_ = false;
     updatePass_.clear();
+}
+
+void Engine::ForgetInPass(Component* c) {
+    // An update that flushes the destroy queue itself must not leave the pass a freed pointer.
+    if (updating_) std::replace(updatePass_.begin(), updatePass_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::RunRealTimePass() {
@@ -194,6 +202,7 @@ void Engine::DestroyNow(SceneObject& o) {
         if (c.awoken_) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
         c.destroyed_ = true;
         scheduler_.Cancel(c);
+        ForgetInPass(&c);
     }
     for (size_t i = 0; i < o.children_.size(); ++i) DestroyNow(*o.children_[i]);
 }
@@ -212,6 +221,7 @@ void Engine::Flush() {
             if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
             c->destroyed_ = true;
             scheduler_.Cancel(*c);
+            ForgetInPass(c);
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
         }

@@ -131,6 +131,8 @@ private:
     void RunStarts();
     void CollectUpdates(SceneObject& o);
     void RunUpdates();
+    /// Takes a component about to be freed out of the running update pass.
+    void ForgetInPass(Component* c);
     void RunHooks(FramePhase phase);
     void RunRealTimePass();
     void DestroyNow(SceneObject& o);
@@ -141,7 +143,10 @@ private:
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Ref<Component>> updatePass_;  // kept between frames so that a frame allocates nothing
+    // Plain pointers, kept between frames so that a frame allocates nothing: the pass is
+    // rebuilt every frame, and only Flush frees components, taking them out of it as it does.
+    std::vector<Component*> updatePass_;
+    bool updating_ = false;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     Scheduler scheduler_;
     std::vector<Ref<RealTimeComponent>> realTimePass_;

@@ -40,7 +40,7 @@ protected:
 
 enum class Point { Update, Timer, Routine, TweenPass };
 enum class Change { MoveUnderALaterSibling, MoveUnderAnEarlierSibling, AddObject, AddComponent, DestroyOwnObject,
-                    DestroyLaterObject, DestroyComponent };
+                    DestroyLaterObject, DestroyComponent, FreeLaterObject };
 
 constexpr int kChangeFrame = 3;
 
@@ -84,7 +84,7 @@ std::string Name(Point p) {
 }
 std::string Name(Change c) {
     const char* names[] = {"MoveUnderLater", "MoveUnderEarlier", "AddObject", "AddComponent",
-                           "DestroyOwnObject", "DestroyLaterObject", "DestroyComponent"};
+                           "DestroyOwnObject", "DestroyLaterObject", "DestroyComponent", "FreeLaterObject"};
     return names[static_cast<int>(c)];
 }
 
@@ -151,6 +151,13 @@ TEST_P(TreeChangeTest, KeepsThePassExact) {
             actor.change = [&] { engine.Destroy(recC); };
             gone = {"C"};
             break;
+        case Change::FreeLaterObject:  // gone from memory, not only from the tree
+            actor.change = [&] {
+                engine.Destroy(c);
+                engine.Flush();
+            };
+            gone = {"C"};
+            break;
     }
 
     Frame();  // frame 1: everything starts
@@ -192,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(Point::Update, Point::Timer, Point::Routine, Point::TweenPass),
                        ::testing::Values(Change::MoveUnderALaterSibling, Change::MoveUnderAnEarlierSibling,
                                          Change::AddObject, Change::AddComponent, Change::DestroyOwnObject,
-                                         Change::DestroyLaterObject, Change::DestroyComponent)),
+                                         Change::DestroyLaterObject, Change::DestroyComponent,
+                                         Change::FreeLaterObject)),
     [](const ::testing::TestParamInfo<Case>& p) {
         return Name(std::get<1>(p.param)) + Name(std::get<0>(p.param));
     });
