@@ -203,6 +203,8 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
         const PixelSize size = options.screen ? PixelSize{options.screen->first, options.screen->second}
                                               : FitWindowSize(RememberedWindowSize(WindowFile(data)), UsableDisplayArea());
         renderer = CreateWindowRenderer("Brimvault", size.w, size.h);
+        // A map would otherwise be held twice, decoded and uploaded, for as long as it shows.
+        renderer->ReleasePixelsOnUpload(true);
         renderer->SetWindowIcon(assets.Resolve("icons/brimvault.svg"));
     }
 

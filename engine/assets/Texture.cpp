@@ -42,8 +42,11 @@ Texture::Texture(std::string name, SDL_Surface* surface)
     if (surface_) Inspect(surface_, opaque_, uniform_, texel_);
 }
 
-Texture::~Texture() {
+Texture::~Texture() { ReleasePixels(); }
+
+void Texture::ReleasePixels() const {
     if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 }  // namespace bv

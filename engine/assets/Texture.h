@@ -20,7 +20,12 @@ public:
     const std::string& Name() const { return name_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    /// The decoded pixels; null once a renderer has taken its own copy and let them go.
     SDL_Surface* Surface() const { return surface_; }
+    /// Frees the decoded pixels: a renderer that keeps its own copy of the picture calls this
+    /// on upload, so a big picture is not held twice. Size and the facts looked at remain.
+    /// Game thread only (where pictures are drawn).
+    void ReleasePixels() const;
     std::uint64_t Id() const { return id_; }
     /// No pixel lets anything through: it may be drawn without blending.
     bool Opaque() const { return opaque_; }
@@ -30,7 +35,7 @@ public:
 
 private:
     std::string name_;
-    SDL_Surface* surface_;
+    mutable SDL_Surface* surface_;  // the pixels may go while the picture is shared
     int width_;
     int height_;
     std::uint64_t id_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -51,6 +52,59 @@ bool ClipCopy(const PixelRect& clip, SDL_Rect& src, SDL_Rect& dst) {
     dst = d2;
     return true;
 }
+
+// A picture's pixels for reading: its decoded surface, or once those are gone, the software
+// upload that holds them (a streaming texture of the software renderer is a plain surface,
+// which locking hands out as it is, without a copy).
+class PixelLock {
+public:
+    PixelLock(SDL_Surface* surface, SDL_Texture* upload) {
+        if (surface) {
+            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+            surface_ = surface;
+            data_ = static_cast<const Uint8*>(surface->pixels);
+            pitch_ = surface->pitch;
+            w_ = surface->w;
+            h_ = surface->h;
+            bytesPerPixel_ = surface->format->BytesPerPixel;
+            amask_ = surface->format->Amask;
+        } else if (upload) {
+            void* pixels = nullptr;
+            Uint32 format = 0;
+            int bpp = 0;
+            Uint32 r, g, b;
+            if (SDL_QueryTexture(upload, &format, nullptr, &w_, &h_) != 0 ||
+                !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &amask_) ||
+                SDL_LockTexture(upload, nullptr, &pixels, &pitch_) != 0)
+                return;
+            upload_ = upload;
+            data_ = static_cast<const Uint8*>(pixels);
+            bytesPerPixel_ = bpp / 8;
+        }
+    }
+    ~PixelLock() {
+        if (surface_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        if (upload_) SDL_UnlockTexture(upload_);
+    }
+    PixelLock(const PixelLock&) = delete;
+    PixelLock& operator=(const PixelLock&) = delete;
+
+    explicit operator bool() const { return data_ != nullptr; }
+    const Uint8* Data() const { return data_; }
+    const Uint32* Row(int y) const { return reinterpret_cast<const Uint32*>(data_ + y * pitch_); }
+    int Pitch() const { return pitch_; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    int BytesPerPixel() const { return bytesPerPixel_; }
+    Uint32 AlphaMask() const { return amask_; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* upload_ = nullptr;
+    const Uint8* data_ = nullptr;
+    int pitch_ = 0, w_ = 0, h_ = 0, bytesPerPixel_ = 0;
+    Uint32 amask_ = 0;
+};
 
 // What the current GL context says it is ("llvmpipe (LLVM 15.0.6, 256 bits)", a GPU's name),
 // or "" without one.
@@ -268,15 +322,40 @@ void SdlRenderer::EndFrame() {
 
 const SdlRenderer::Cached* SdlRenderer::Upload(const TexturePtr& texture) {
     if (auto it = cache_.find(texture->Id()); it != cache_.end()) return &it->second;
-    if (!texture->Surface()) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, texture->Surface());
+    SDL_Surface* surface = texture->Surface();
+    if (!surface) return nullptr;
+    // Only in software, where the upload can be read back. A GPU's can be lost with its device.
+    SDL_Texture* readable = releasePixels_ && !accelerated_ ? UploadReadable(surface) : nullptr;
+    SDL_Texture* t = readable ? readable : SDL_CreateTextureFromSurface(renderer_, surface);
     if (!t) {
         Log::Warning("cannot upload texture " + texture->Name() + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto [it, added] = cache_.emplace(texture->Id(), Cached{t, texture});
+    if (readable) texture->ReleasePixels();
+    auto [it, added] = cache_.emplace(texture->Id(), Cached{t, texture, readable != nullptr});
     return &it->second;
+}
+
+SDL_Texture* SdlRenderer::UploadReadable(SDL_Surface* surface) {
+    // In a format the software renderer does not keep as it is, it would hold a second buffer.
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(surface)) return nullptr;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return nullptr;
+    const auto* formats = info.texture_formats;
+    if (std::find(formats, formats + info.num_texture_formats, SDL_PIXELFORMAT_RGBA32) == formats + info.num_texture_formats)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t;
+}
+
+SDL_Texture* SdlRenderer::ReadableUpload(const TexturePtr& texture) const {
+    auto it = cache_.find(texture->Id());
+    return it != cache_.end() && it->second.readable ? it->second.texture : nullptr;
 }
 
 std::size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
@@ -299,7 +378,16 @@ SDL_Texture* SdlRenderer::Prepared(const TexturePtr& texture, const SDL_Rect& sr
     if (!again && !cut) return nullptr;
     SDL_Surface* from = texture->Surface();
     SDL_Surface* converted = nullptr;
-    if (from->format->format != SDL_PIXELFORMAT_RGBA32) {
+    std::optional<PixelLock> upload;
+    if (!from) {
+        // The decoded pixels are gone; the upload holds them, in RGBA32.
+        upload.emplace(nullptr, ReadableUpload(texture));
+        if (!*upload) return nullptr;
+        converted = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint8*>(upload->Data()), upload->Width(),
+                                                       upload->Height(), 32, upload->Pitch(), SDL_PIXELFORMAT_RGBA32);
+        if (!converted) return nullptr;
+        from = converted;
+    } else if (from->format->format != SDL_PIXELFORMAT_RGBA32) {
         converted = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_RGBA32, 0);
         if (!converted) return nullptr;
         from = converted;
@@ -363,30 +451,25 @@ bool SdlRenderer::Covers(const DrawQuad& q, const CanvasLayout& layout, PixelRec
     if (!(placed.Intersect(region) == region)) return false;
     if (q.texture->Uniform()) return q.texture->Texel()[3] == 255;
     if (q.texture->Opaque()) return true;
-    SDL_Surface* s = q.texture->Surface();
     const SDL_Rect src{Round(q.source.x), Round(q.source.y), Round(q.source.w), Round(q.source.h)};
-    if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0 || src.w <= 0 || src.h <= 0) return false;
+    if (src.w <= 0 || src.h <= 0) return false;
     // The texture pixels that the region's pixels are filtered from, and one more each side.
     const double px = static_cast<double>(src.w) / placed.w, py = static_cast<double>(src.h) / placed.h;
     const int x0 = std::max({src.x, 0, static_cast<int>(std::floor(src.x + (region.x - placed.x) * px)) - 1});
     const int y0 = std::max({src.y, 0, static_cast<int>(std::floor(src.y + (region.y - placed.y) * py)) - 1});
-    const int x1 = std::min({src.x + src.w, s->w, static_cast<int>(std::ceil(src.x + (region.x + region.w - placed.x) * px)) + 1});
-    const int y1 = std::min({src.y + src.h, s->h, static_cast<int>(std::ceil(src.y + (region.y + region.h - placed.y) * py)) + 1});
+    const int x1 = std::min({src.x + src.w, q.texture->Width(), static_cast<int>(std::ceil(src.x + (region.x + region.w - placed.x) * px)) + 1});
+    const int y1 = std::min({src.y + src.h, q.texture->Height(), static_cast<int>(std::ceil(src.y + (region.y + region.h - placed.y) * py)) + 1});
     // Looked at pixel by pixel only for small regions: a strip beside a picture's opaque core.
     if (x1 <= x0 || y1 <= y0 || static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxCoverTest) return false;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    const Uint32 mask = s->format->Amask;
-    bool all = true;
-    for (int y = y0; y < y1 && all; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    const PixelLock pixels(q.texture->Surface(), ReadableUpload(q.texture));
+    if (!pixels || pixels.BytesPerPixel() != 4 || pixels.AlphaMask() == 0) return false;
+    const Uint32 mask = pixels.AlphaMask();
+    for (int y = y0; y < y1; ++y) {
+        const Uint32* row = pixels.Row(y);
         for (int x = x0; x < x1; ++x)
-            if ((row[x] & mask) != mask) {
-                all = false;
-                break;
-            }
+            if ((row[x] & mask) != mask) return false;
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return all;
+    return true;
 }
 
 PixelRect SdlRenderer::OpaqueCore(const TexturePtr& texture, const SDL_Rect& src) {
@@ -394,16 +477,12 @@ PixelRect SdlRenderer::OpaqueCore(const TexturePtr& texture, const SDL_Rect& src
     for (const Core& c : cores_)
         if (c.id == texture->Id() && c.part == wanted && !c.source.expired()) return c.rect;
     PixelRect core;
-    SDL_Surface* s = texture->Surface();
-    const SDL_Rect inside{0, 0, s ? s->w : 0, s ? s->h : 0};
+    const PixelLock pixels(texture->Surface(), ReadableUpload(texture));
+    const SDL_Rect inside{0, 0, pixels.Width(), pixels.Height()};
     SDL_Rect part;
-    if (s && s->format->BytesPerPixel == 4 && SDL_IntersectRect(&src, &inside, &part) &&
-        (!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0)) {
-        const Uint32 mask = s->format->Amask;
-        auto opaque = [&](int x, int y) {
-            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-            return mask != 0 ? (reinterpret_cast<const Uint32*>(row)[x] & mask) == mask : true;
-        };
+    if (pixels && pixels.BytesPerPixel() == 4 && SDL_IntersectRect(&src, &inside, &part)) {
+        const Uint32 mask = pixels.AlphaMask();
+        auto opaque = [&](int x, int y) { return mask != 0 ? (pixels.Row(y)[x] & mask) == mask : true; };
         auto rowOpaque = [&](int y, int from, int to) {
             for (int x = from; x < to; ++x)
                 if (!opaque(x, y)) return false;
@@ -428,7 +507,6 @@ PixelRect SdlRenderer::OpaqueCore(const TexturePtr& texture, const SDL_Rect& src
             }
             core = {x0, y0, x1 - x0, y1 - y0};
         }
-        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     }
     cores_[nextCore_] = Core{texture->Id(), wanted, core, texture};
     nextCore_ = (nextCore_ + 1) % cores_.size();

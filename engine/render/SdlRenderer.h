@@ -73,6 +73,12 @@ public:
     /// when the file cannot be read. Offscreen: nothing.
     bool SetWindowIcon(const std::string& pictureFile);
 
+    /// Drawing in software, lets a picture's decoded pixels go once it is uploaded: the upload
+    /// is the one copy kept, read back for stretched copies and for what a picture hides.
+    /// Only for the one renderer that draws the pictures for the rest of the run: another
+    /// could not upload them again.
+    void ReleasePixelsOnUpload(bool release) { releasePixels_ = release; }
+
     /// Textures currently uploaded (the cache drops those whose picture is gone).
     std::size_t CachedTextureCount() const { return cache_.size(); }
     /// Frames presented since creation.
@@ -83,8 +89,12 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture> source;
+        bool readable = false;  // a software streaming texture: its pixels can be read back
     };
     const Cached* Upload(const TexturePtr& texture);
+    SDL_Texture* UploadReadable(SDL_Surface* surface);
+    /// The upload that holds a picture's pixels once they are released; null otherwise.
+    SDL_Texture* ReadableUpload(const TexturePtr& texture) const;
     SDL_Texture* Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h, const std::uint8_t mod[4],
                           bool cut);
     void DrawNow(const DrawQuad& quad);
@@ -100,6 +110,7 @@ private:
     bool ownsVideo_ = false;
     bool accelerated_ = false;
     bool vsync_ = false;
+    bool releasePixels_ = false;
     std::string driverName_;
     PixelSize windowed_;
     int windowedX_ = 0, windowedY_ = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/SdlRenderer.h"
@@ -329,6 +330,61 @@ protected:
     UITexture* panel = nullptr;
     UITexture* drifter = nullptr;
 };
+
+TEST_F(RenderOffscreenTest, PicturesWhosePixelsGoOnUploadDrawTheSame) {
+    // Pictures at their own size, stretched, faded and turned, and a panel that lets the
+    // background through at its edges; drawn a few frames so that the stretched copies are
+    // made. Then a picture moves where the panel hides it: no frame needs presenting.
+    auto draw = [&](bool release, const std::string& file) {
+        Open(270, 480);
+        renderer->ReleasePixelsOnUpload(release);
+        const std::vector<TexturePtr> pictures{Gradient("background", 270, 480), Gradient("stretched", 37, 29),
+                                               Gradient("faded", 24, 24), Gradient("turned", 40, 20),
+                                               Gradient("hidden", 10, 10), Panel()};
+        Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = pictures[0];
+        Texture("Stretched", {-100, 300}, 600, 600, {0, 0, 0, 255}).mainTexture = pictures[1];
+        auto& faded = Texture("Faded", {250, -300}, 300, 300, {0, 0, 0, 255});
+        faded.mainTexture = pictures[2];
+        faded.SetAlpha(0.5f);
+        auto& turned = Texture("Turned", {-250, -600}, 320, 160, {0, 0, 0, 255});
+        turned.mainTexture = pictures[3];
+        turned.Object().localRotation.z = 30;
+        auto& hidden = Texture("Hidden", {200, 380}, 40, 40, {0, 0, 0, 255});
+        hidden.mainTexture = pictures[4];
+        Texture("Panel", {200, 400}, 240, 320, {0, 0, 0, 255}).mainTexture = pictures[5];
+        for (int i = 0; i < 3; ++i) {
+            drawer->ForceRedraw();
+            engine.StepFixed();
+        }
+        const auto before = drawer->FramesPresented();
+        for (int i = 0; i < 3; ++i) {
+            hidden.Object().localPosition.x += 8;
+            engine.StepFixed();
+        }
+        const int presentedWhileHidden = static_cast<int>(drawer->FramesPresented() - before);
+        EXPECT_TRUE(renderer->SaveScreenshot(file));
+        for (const TexturePtr& t : pictures) EXPECT_EQ(t->Surface() == nullptr, release) << t->Name();
+        for (const char* name : {"Background", "Stretched", "Faded", "Turned", "Hidden", "Panel"})
+            engine.Destroy(*engine.Find(name));
+        engine.StepFixed();
+        drawer.reset();
+        renderer.reset();
+        return presentedWhileHidden;
+    };
+    const std::string kept = (folder.Root() / "kept.png").string(), released = (folder.Root() / "released.png").string();
+    EXPECT_EQ(draw(false, kept), 0);
+    EXPECT_EQ(draw(true, released), 0);
+    Picture a(kept), b(released);
+    ASSERT_TRUE(a.Loaded());
+    ASSERT_TRUE(b.Loaded());
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 270; ++x) {
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
 
 TEST_F(PartialRedrawTest, ChangesThatShowNoNewPixelsPresentNothing) {
     struct Case {
