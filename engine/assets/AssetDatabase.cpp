@@ -82,10 +82,11 @@ std::string AssetDatabase::CheckPathForm(std::string_view path) {
 fs::path AssetDatabase::Resolve(std::string_view resourcePath) const {
     if (std::string fault = CheckPathForm(resourcePath); !fault.empty())
         throw LoadError("refused resource path " + Quoted(resourcePath) + ": " + fault);
+    if (auto it = resolved_.find(resourcePath); it != resolved_.end()) return it->second;
     fs::path p = Canonical(canonicalRoot_ / fs::path(std::string(resourcePath)));
     if (!IsInside(p, canonicalRoot_))
         throw LoadError("refused resource path " + Quoted(resourcePath) + ": it leads outside the asset folder");
-    return p;
+    return resolved_.emplace(std::string(resourcePath), std::move(p)).first->second;
 }
 
 bool AssetDatabase::Exists(std::string_view resourcePath) const {

@@ -83,6 +83,9 @@ private:
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
+    // Names already resolved and found inside the folder: the folder is read-only, and every
+    // instantiation asks again, so the links are followed once per name, not once per ask.
+    mutable std::map<std::string, std::filesystem::path, std::less<>> resolved_;
     AudioSystem* audio_ = nullptr;
     // Misses are cached too (as null, or a texture entry marked missing), so asking every frame
     // for a missing name stays cheap.

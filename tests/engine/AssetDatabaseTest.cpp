@@ -77,13 +77,17 @@ TEST(AssetPathTest, SymbolicLinksMayNotLeadOutOfTheFolder) {
     fs::create_directory_symlink(folder.Root() / "inside", folder.Root() / "alias");
     AssetDatabase db(folder.Root());
 
-    for (const char* path : {"escape/secret.txt", "secret.txt", "escape"}) {
-        SCOPED_TRACE(path);
-        EXPECT_NE(ErrorOf(db, path).find("outside the asset folder"), std::string::npos);
-        EXPECT_THROW(db.Exists(path), LoadError);
-        EXPECT_THROW(db.ReadText(path), LoadError);
+    // Asked twice: what the first ask resolved must not let the second one out.
+    for (int ask = 1; ask <= 2; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_EQ(db.ReadText("alias/real.txt"), "inside");
+        for (const char* path : {"escape/secret.txt", "secret.txt", "escape"}) {
+            SCOPED_TRACE(path);
+            EXPECT_NE(ErrorOf(db, path).find("outside the asset folder"), std::string::npos);
+            EXPECT_THROW(db.Exists(path), LoadError);
+            EXPECT_THROW(db.ReadText(path), LoadError);
+        }
     }
-    EXPECT_EQ(db.ReadText("alias/real.txt"), "inside");
 }
 
 TEST(AssetPathTest, WorksThroughALinkedRootFolder) {
