@@ -55,6 +55,8 @@ BalanceWorld::BalanceWorld(const std::filesystem::path& assetDir, BalancePolicy 
           return r;
       }()),
       loader_(assets_, registry_) {
+    // Every batch plays on a fresh engine, which would decode its floor's pictures again.
+    assets_.KeepTextures();
     PlatformServices services;
     services.ads = &ads_;
     Platform::Install(services);

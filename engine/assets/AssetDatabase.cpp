@@ -162,6 +162,7 @@ TexturePtr AssetDatabase::LoadTexture(std::string_view resourcePath) {
     TextureEntry& entry = textures_[key];
     entry.texture = tex;
     entry.missing = !tex;
+    if (tex && keepTextures_) kept_.push_back(tex);
     if (auto it = prepared_.find(key); it != prepared_.end()) it->second.texture = tex;
     return tex;
 }

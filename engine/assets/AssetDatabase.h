@@ -50,6 +50,10 @@ public:
     /// memory are decoded ahead on the picture thread, and all are kept until the next call
     /// names others. Paths that name no picture are passed over.
     void PrepareTextures(const std::vector<std::string>& resourcePaths);
+    /// From now on every texture loaded stays in memory for this database's life, held or not:
+    /// for a tool that plays many short-lived engines over one folder, each of which would
+    /// otherwise decode the same pictures again.
+    void KeepTextures() { keepTextures_ = true; }
     /// A sprite of an atlas (folder "atlases/<atlas>"), cached for the run; null when there is none.
     TexturePtr Sprite(std::string_view atlas, std::string_view sprite);
     /// Decodes every sprite of every atlas ahead, on the picture thread: the screens' pictures
@@ -99,6 +103,8 @@ private:
         TexturePtr texture;  // null while it is being decoded
     };
     std::map<std::string, PreparedTexture, std::less<>> prepared_;
+    bool keepTextures_ = false;
+    std::vector<TexturePtr> kept_;
     std::map<std::string, TexturePtr, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     // Last, so that the picture thread stops before anything else goes.

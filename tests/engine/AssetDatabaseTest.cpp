@@ -155,6 +155,17 @@ TEST(AssetDatabaseTest, ATextureNobodyHoldsIsReleasedAndLoadsAgainWhenAskedFor) 
     EXPECT_EQ(again->Width(), 40);
 }
 
+TEST(AssetDatabaseTest, KeptTexturesStayWhenNobodyHoldsThem) {
+    AssetTestFolder folder;
+    folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
+    AssetDatabase db(folder.Root());
+    db.KeepTextures();
+    std::weak_ptr<const Texture> first = db.LoadTexture("Maps/map01");
+    EXPECT_FALSE(first.expired());
+    EXPECT_EQ(db.LoadTexture("Maps/map01"), first.lock());
+    EXPECT_EQ(db.LoadTexture("Maps/none"), nullptr);
+}
+
 TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
     AssetTestFolder folder;
     folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
