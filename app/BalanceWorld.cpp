@@ -55,8 +55,10 @@ BalanceWorld::BalanceWorld(const std::filesystem::path& assetDir, BalancePolicy 
           return r;
       }()),
       loader_(assets_, registry_) {
-    // Every batch plays on a fresh engine, which would decode its floor's pictures again.
+    // Every batch plays on a fresh engine, which would decode its floor's pictures again; and
+    // nothing is drawn, so the next floor's pictures need not be ready ahead.
     assets_.KeepTextures();
+    assets_.SkipDecodeAhead();
     PlatformServices services;
     services.ads = &ads_;
     Platform::Install(services);

@@ -168,6 +168,7 @@ TexturePtr AssetDatabase::LoadTexture(std::string_view resourcePath) {
 }
 
 void AssetDatabase::PrepareTextures(const std::vector<std::string>& resourcePaths) {
+    if (!decodeAhead_) return;
     std::map<std::string, PreparedTexture, std::less<>> next;
     for (const std::string& path : resourcePaths) {
         if (path.empty() || !CheckPathForm(path).empty() || next.contains(path)) continue;

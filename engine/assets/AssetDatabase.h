@@ -54,6 +54,9 @@ public:
     /// for a tool that plays many short-lived engines over one folder, each of which would
     /// otherwise decode the same pictures again.
     void KeepTextures() { keepTextures_ = true; }
+    /// From now on PrepareTextures is only a hint that is not taken: for a world that is never
+    /// drawn, where decoding pictures ahead would only be work thrown away.
+    void SkipDecodeAhead() { decodeAhead_ = false; }
     /// A sprite of an atlas (folder "atlases/<atlas>"), cached for the run; null when there is none.
     TexturePtr Sprite(std::string_view atlas, std::string_view sprite);
     /// Decodes every sprite of every atlas ahead, on the picture thread: the screens' pictures
@@ -104,6 +107,7 @@ private:
     };
     std::map<std::string, PreparedTexture, std::less<>> prepared_;
     bool keepTextures_ = false;
+    bool decodeAhead_ = true;
     std::vector<TexturePtr> kept_;
     std::map<std::string, TexturePtr, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;

@@ -166,6 +166,16 @@ TEST(AssetDatabaseTest, KeptTexturesStayWhenNobodyHoldsThem) {
     EXPECT_EQ(db.LoadTexture("Maps/none"), nullptr);
 }
 
+TEST(AssetDatabaseTest, WithoutDecodeAheadPreparingKeepsNothing) {
+    AssetTestFolder folder;
+    folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
+    AssetDatabase db(folder.Root());
+    db.SkipDecodeAhead();
+    db.PrepareTextures({"Maps/map01"});
+    std::weak_ptr<const Texture> loaded = db.LoadTexture("Maps/map01");
+    EXPECT_TRUE(loaded.expired()) << "only a prepared texture outlives its holders";
+}
+
 TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
     AssetTestFolder folder;
     folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
