@@ -12,7 +12,8 @@
 //   dice in the air cost, not the worst frame.
 // - BM_VolleyFrames: one whole volley, frame by frame: heap allocations (operator new) and
 //   wall time per frame, frames with a launch, an arrival or a burst's end counted apart from
-//   the others, and the slowest frame.
+//   the others, and the slowest frame (allocations counted on the game thread alone, as the
+//   app tests count them).
 //
 // The screen is the real play screen (its template, set up for a floor as the game manager
 // does) over a map background, with the sound manager and the game manager's switches; the
@@ -20,11 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -45,33 +43,7 @@
 #include "game/play/GameLayer.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Util.h"
-
-// ---- allocation counting -------------------------------------------------------------------
-
-namespace {
-std::atomic<long long> g_allocations{0};
-
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-// Out of line too, so the compiler does not pair the library's new with free.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -242,7 +214,7 @@ void BM_VolleyFrames(benchmark::State& state) {
     Fight fight(state.range(0) != 0);
     // Marks the end of the frame's logic: what follows is the end-of-frame removals and drawing.
     long long atLogicEnd = 0;
-    fight.engine->AddHook(FramePhase::Tweens, [&] { atLogicEnd = g_allocations.load(); });
+    fight.engine->AddHook(FramePhase::Tweens, [&] { atLogicEnd = bv::test::AllocationsOnThisThread(); });
     for (auto _ : state) {
         long long quietFrames = 0, quietAllocs = 0, quietMax = 0, quietLogicAllocs = 0;
         long long eventFrames = 0, eventAllocs = 0;
@@ -251,12 +223,12 @@ void BM_VolleyFrames(benchmark::State& state) {
         fight.StopRoll();
         while (!fight.Over()) {
             const int flyingBefore = fight.Flying(), burstsBefore = fight.Bursts();
-            const long long before = g_allocations.load();
+            const long long before = bv::test::AllocationsOnThisThread();
             const auto t0 = std::chrono::steady_clock::now();
             fight.engine->StepFixed();
             const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             slowestMicros = std::max(slowestMicros, micros);
-            const long long allocs = g_allocations.load() - before;
+            const long long allocs = bv::test::AllocationsOnThisThread() - before;
             const int flying = fight.Flying(), bursts = fight.Bursts();
             flyingPeak = std::max(flyingPeak, flying);
             // Launches add flying dice, arrivals add bursts; a burst's end removes one.

@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "tests/app/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/mixer/AudioSystem.h"

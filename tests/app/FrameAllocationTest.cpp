@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiDrawer.h"
