@@ -1,6 +1,7 @@
 #include "game/combat/HpBarReadout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "engine/scene/SceneObject.h"
@@ -75,7 +76,13 @@ void HpBarReadout::ShowFigure() {
     if (hp == shownHp_ && m->HpMax == shownMax_) return;
     shownHp_ = hp;
     shownMax_ = m->HpMax;
-    figure->text = std::to_string(hp) + " / " + std::to_string(m->HpMax);
+    // Formatted in place: the label's text keeps its buffer, so even a long figure allocates
+    // only the first time it grows.
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, hp).ptr;
+    end = std::copy_n(" / ", 3, end);
+    end = std::to_chars(end, buf + sizeof buf, m->HpMax).ptr;
+    figure->text.assign(buf, end);
 }
 
 }  // namespace bv
