@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UITexture.h"
+#include "game/combat/FeedbackText.h"
 #include "game/combat/Monster.h"
 
 namespace bv {
@@ -16,23 +17,11 @@ namespace {
 constexpr Vec2 kSpots[] = {{-0.18f, 0.62f}, {0.2f, 0.74f}, {-0.04f, 0.86f}, {0.26f, 0.56f},
                            {-0.28f, 0.78f}, {0.08f, 0.66f}};
 constexpr float kMinSpread = 460;
-constexpr Color kCream{1.0f, 0.957f, 0.839f, 1};
-constexpr Color kGold{1.0f, 0.773f, 0.2f, 1};
-constexpr Color kInk{0.165f, 0.106f, 0.239f, 1};
 }  // namespace
 
 void HitNumbers::Start() {
     for (int i = 0; i < PoolSize; ++i) {
-        SceneObject& o = Object().CreateChild("HitNumber" + std::to_string(i));
-        auto& l = o.AddComponent<Label>();
-        l.fontSize = 72;
-        l.width = 320;
-        l.height = 100;
-        l.effect = TextEffect::Outline;
-        l.effectColor = kInk;
-        l.effectDistance = 5;
-        l.depth = 30;
-        o.SetActive(false);
+        Label& l = AddFeedbackLabel(Object(), "HitNumber" + std::to_string(i), {72, 320, 100, 5, 30});
         figures_[static_cast<std::size_t>(i)].label = l;
     }
     if (Monster* m = Target.Get()) lastHp_ = m->HP;
@@ -72,7 +61,7 @@ void HitNumbers::Spawn(std::int32_t damage) {
     const bool together = damage > Monster::DamagePerHit;
     l->text = "-" + std::to_string(damage);
     l->fontSize = together ? 92 : 72;
-    l->color = together ? kGold : kCream;
+    l->color = together ? kFeedbackGold : kFeedbackCream;
     l->Object().SetActive(true);
     Show(f);
 }

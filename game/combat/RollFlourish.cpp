@@ -10,15 +10,13 @@
 #include "engine/ui/Sprite.h"
 #include "game/combat/Dice.h"
 #include "game/combat/DiceManager.h"
+#include "game/combat/FeedbackText.h"
 #include "game/combat/CombatLinks.h"
 #include "game/combat/Monster.h"
 
 namespace bv {
 
 namespace {
-constexpr Color kCream{1.0f, 0.957f, 0.839f, 1};
-constexpr Color kGold{1.0f, 0.773f, 0.2f, 1};
-constexpr Color kInk{0.165f, 0.106f, 0.239f, 1};
 constexpr float kBurstSeconds = 0.7f;
 }  // namespace
 
@@ -33,17 +31,8 @@ void RollFlourish::Start() {
         o.SetActive(false);
         settles_[static_cast<std::size_t>(i)].burst = s;
     }
-    SceneObject& o = Object().CreateChild("RollTotal");
-    o.localPosition = {0, totalY, 0};
-    auto& l = o.AddComponent<Label>();
-    l.fontSize = 54;
-    l.width = 900;
-    l.height = 80;
-    l.effect = TextEffect::Outline;
-    l.effectColor = kInk;
-    l.effectDistance = 4;
-    l.depth = 5;
-    o.SetActive(false);
+    Label& l = AddFeedbackLabel(Object(), "RollTotal", {54, 900, 80, 4, 5});
+    l.Object().localPosition = {0, totalY, 0};
     total_ = l;
 }
 
@@ -89,7 +78,7 @@ void RollFlourish::OnStop(DiceManager& dice) {
     if (Label* l = total_.Get()) {
         const std::string damage = std::to_string(sum * Monster::DamagePerHit) + " DAMAGE";
         l->text = count > 1 ? faces + " = " + damage : damage;
-        l->color = anySix ? kGold : kCream;
+        l->color = anySix ? kFeedbackGold : kFeedbackCream;
         l->Object().SetActive(true);
     }
     age_ = 0;
