@@ -172,37 +172,40 @@ Buffer PadChord(const Chord& chord, double held) {
     return out;
 }
 
-Buffer Pluck(double midi) {
-    Buffer out = MakeBuffer(0.5);
-    Oscillator body(Waveform::Triangle);
-    Oscillator shine(Waveform::Sine);
-    const Adsr onset{0.004, 0.0, 1.0, 0.0};
+// A struck tone: a body and one partial, each ringing down at its own rate, easing to zero
+// at the end of the buffer so the tail stops silently.
+struct StruckTone {
+    double seconds;
+    Waveform body;
+    double bodyDecay;
+    double partialRatio;
+    double partialGain;
+    double partialDecay;
+    double attack;
+    double fadeOut;
+};
+
+Buffer Struck(const StruckTone& tone, double midi) {
+    Buffer out = MakeBuffer(tone.seconds);
+    Oscillator body(tone.body);
+    Oscillator partial(Waveform::Sine);
+    const Adsr onset{tone.attack, 0.0, 1.0, 0.0};
     const double hz = NoteToHz(midi);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = TimeOf(i);
-        const double value = body.Next(hz) * ExpDecay(t, 0.12) + 0.3 * shine.Next(2.0 * hz) * ExpDecay(t, 0.05);
-        // Ease to zero at the end of the buffer so the tail stops silently.
-        const double tail = std::clamp((0.5 - t) / 0.05, 0.0, 1.0);
+        const double value = body.Next(hz) * ExpDecay(t, tone.bodyDecay) +
+                             tone.partialGain * partial.Next(tone.partialRatio * hz) * ExpDecay(t, tone.partialDecay);
+        const double tail = std::clamp((tone.seconds - t) / tone.fadeOut, 0.0, 1.0);
         out[i] = onset.Level(t, 1.0) * value * tail;
     }
     return out;
 }
 
+// A plucked triangle with a short octave shine.
+Buffer Pluck(double midi) { return Struck({0.5, Waveform::Triangle, 0.12, 2.0, 0.3, 0.05, 0.004, 0.05}, midi); }
+
 // A soft glockenspiel tone: a sine and its bright partial ringing down.
-Buffer Bell(double midi) {
-    Buffer out = MakeBuffer(1.2);
-    Oscillator fundamental(Waveform::Sine);
-    Oscillator partial(Waveform::Sine);
-    const Adsr onset{0.003, 0.0, 1.0, 0.0};
-    const double hz = NoteToHz(midi);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double t = TimeOf(i);
-        const double value = fundamental.Next(hz) * ExpDecay(t, 0.35) + 0.25 * partial.Next(2.76 * hz) * ExpDecay(t, 0.08);
-        const double tail = std::clamp((1.2 - t) / 0.1, 0.0, 1.0);
-        out[i] = onset.Level(t, 1.0) * value * tail;
-    }
-    return out;
-}
+Buffer Bell(double midi) { return Struck({1.2, Waveform::Sine, 0.35, 2.76, 0.25, 0.08, 0.003, 0.1}, midi); }
 
 Buffer Kick() {
     Buffer out = MakeBuffer(0.3);
