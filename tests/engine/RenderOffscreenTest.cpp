@@ -224,22 +224,24 @@ TEST_F(RenderOffscreenTest, UploadedTexturesGoWhenTheirPictureGoes) {
     EXPECT_EQ(renderer->FramesPresented(), 3);
 }
 
+// A picture with detail in every pixel, opaque.
+TexturePtr Gradient(const std::string& name, int w, int h) {
+    SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            SDL_Rect px{x, y, 1, 1};
+            SDL_FillRect(g, &px, SDL_MapRGBA(g->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 3),
+                                             static_cast<Uint8>((x * y) % 256), 255));
+        }
+    return std::make_shared<const bv::Texture>(name, g);
+}
+
 TEST_F(RenderOffscreenTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
     Open(270, 480);
     // Pictures with detail: a background at its own pixel size, and a stretched one that the
     // changing region cuts into and that must be redrawn whole.
-    auto gradient = [](int w, int h) {
-        SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                SDL_Rect px{x, y, 1, 1};
-                SDL_FillRect(g, &px, SDL_MapRGBA(g->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 3),
-                                                 static_cast<Uint8>((x * y) % 256), 255));
-            }
-        return std::make_shared<const bv::Texture>("gradient", g);
-    };
-    Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = gradient(270, 480);
-    Texture("Stretched", {-100, 100}, 600, 600, {0, 0, 0, 255}).mainTexture = gradient(37, 29);
+    Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = Gradient("gradient", 270, 480);
+    Texture("Stretched", {-100, 100}, 600, 600, {0, 0, 0, 255}).mainTexture = Gradient("gradient", 37, 29);
     auto& mover = Texture("Mover", {-300, 0}, 150, 150, {255, 0, 0, 255});
     auto& spinner = Texture("Spinner", {200, 400}, 300, 60, {255, 255, 0, 255});
     auto& fader = Texture("Fader", {0, -500}, 400, 400, {255, 255, 255, 255});
@@ -268,18 +270,6 @@ TEST_F(RenderOffscreenTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
             maxDiff = std::max({maxDiff, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         }
     EXPECT_EQ(differing, 0) << "max " << maxDiff;
-}
-
-// A picture with detail in every pixel, opaque.
-TexturePtr Gradient(const std::string& name, int w, int h) {
-    SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            SDL_Rect px{x, y, 1, 1};
-            SDL_FillRect(g, &px, SDL_MapRGBA(g->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 3),
-                                             static_cast<Uint8>((x * y) % 256), 255));
-        }
-    return std::make_shared<const bv::Texture>(name, g);
 }
 
 // A popup's panel, 60 x 80: a clear margin of 3 columns each side, rounded corners of radius
