@@ -46,6 +46,9 @@ public:
         return false;
     }
     virtual void Draw(const DrawQuad& quad) = 0;
+    /// Uploads a picture before it is first drawn: one hidden in this frame that is likely to
+    /// show in the next.
+    virtual void Prepare(const TexturePtr& picture) { (void)picture; }
     virtual void EndFrame() = 0;
 
     /// Writes the last drawn frame to a PNG file; false (and a log line) when it cannot.

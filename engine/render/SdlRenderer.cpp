@@ -246,6 +246,10 @@ void SdlRenderer::Draw(const DrawQuad& quad) {
     DrawNow(quad);
 }
 
+void SdlRenderer::Prepare(const TexturePtr& picture) {
+    if (picture) Upload(picture);
+}
+
 void SdlRenderer::DrawNow(const DrawQuad& q) {
     if (!q.texture || q.color.a <= 0.0f || q.rect.w <= 0.0f || q.rect.h <= 0.0f) return;
     if (!region_.Empty() && OutputBounds(q, layout_).Intersect(region_).Empty()) return;

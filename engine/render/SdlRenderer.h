@@ -48,6 +48,7 @@ public:
     PixelRect OpaqueArea(const DrawQuad& quad, const CanvasLayout& layout) override;
     bool Covers(const DrawQuad& quad, const CanvasLayout& layout, PixelRect region) override;
     void Draw(const DrawQuad& quad) override;
+    void Prepare(const TexturePtr& picture) override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path) override;
     void ToggleFullscreen() override { SetFullscreen(!IsFullscreen()); }

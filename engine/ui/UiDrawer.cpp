@@ -42,18 +42,33 @@ bool UiDrawer::DrawFrame() {
     const bool partial = inPlace && renderer_.RetainsFrame() && damage.Area() * 10 < layout.viewport.Area() * 6;
     force_ = false;
     last_.clear();  // lets the renderer drop uploads of pictures that are gone by this frame's end
+    std::size_t first = 0;
     if (partial) {
         renderer_.BeginPartialFrame(layout, damage);
         ++partialFrames_;
     } else {
         renderer_.BeginFrame(layout);
+        first = FirstUncovered(layout);
     }
-    for (const DrawQuad& q : current_) renderer_.Draw(q);
+    // What a screen-wide opaque quad hides (the next floor under a fader at its darkest) is
+    // not drawn, only readied: it shows in the frames that follow.
+    for (std::size_t i = 0; i < first; ++i) renderer_.Prepare(current_[i].texture);
+    for (std::size_t i = first; i < current_.size(); ++i) renderer_.Draw(current_[i]);
     renderer_.EndFrame();
     last_.swap(current_);
     lastLayout_ = layout;
     ++presented_;
     return true;
+}
+
+std::size_t UiDrawer::FirstUncovered(const CanvasLayout& layout) {
+    for (std::size_t i = current_.size(); i-- > 0;) {
+        // Asked of the renderer only for quads as big as the screen: few, and cheap to answer.
+        if (!(OutputBounds(current_[i], layout).Intersect(layout.viewport) == layout.viewport)) continue;
+        const PixelRect cover = renderer_.OpaqueArea(current_[i], layout);
+        if (!cover.Empty() && cover.Intersect(layout.viewport) == layout.viewport) return i;
+    }
+    return 0;
 }
 
 PixelRect UiDrawer::Damage(const CanvasLayout& layout) {

@@ -44,6 +44,9 @@ private:
     /// The output pixels that the quads changed in place since the last presented frame can
     /// show differently; empty when none.
     PixelRect Damage(const CanvasLayout& layout);
+    /// The last quad that paints the whole viewport opaquely, whose predecessors cannot show;
+    /// 0 when none does.
+    std::size_t FirstUncovered(const CanvasLayout& layout);
     /// Adds to `damage` what of `r` no unchanged quad from `from` on covers opaquely.
     void AddUncovered(PixelRect r, std::size_t from, int depth, PixelRect& damage);
     /// What the unchanged quad `j` paints opaquely, asked of the renderer when first needed.

@@ -102,6 +102,51 @@ TEST_F(RenderDrawPassTest, DestroyedObjectsLeaveTheFrameTheyAreDestroyedIn) {
 
 // The pacer's own reports are checked against bounds that hold however late a busy machine
 // hands the thread back; only "woken early" needs an upper bound, and it has a wide margin.
+/// Takes quads of the picture "cover" at full alpha to paint all they cover, and remembers
+/// which pictures it was asked to upload without drawing them.
+class CoverRenderer : public NullRenderer {
+public:
+    PixelRect OpaqueArea(const DrawQuad& q, const CanvasLayout& layout) override {
+        return q.texture->Name() == "cover" && q.color.a >= 1.0f ? OutputBounds(q, layout) : PixelRect{};
+    }
+    void Prepare(const TexturePtr& picture) override { prepared.push_back(picture->Name()); }
+    std::vector<std::string> prepared;
+};
+
+TEST(DrawPassCoverTest, WhatAScreenWideOpaqueQuadHidesIsUploadedButNotDrawn) {
+    Engine engine;
+    CoverRenderer renderer;
+    UiDrawer drawer(engine, renderer);
+    engine.CreateObject("UI Root").AddComponent<UIRoot>();
+    auto& card = engine.CreateObject("Card").AddComponent<UITexture>();
+    card.mainTexture = Solid("card");
+    auto& fader = engine.CreateObject("Fader").AddComponent<UITexture>();
+    fader.mainTexture = Solid("cover");
+    fader.depth = 10;
+    fader.width = 4000;
+    fader.height = 4000;
+    auto drawn = [&] {
+        std::vector<std::string> names;
+        for (const DrawQuad& q : renderer.LastFrame()) names.push_back(q.texture->Name());
+        return names;
+    };
+
+    engine.StepFixed();  // at its darkest: the card is only readied
+    EXPECT_EQ(drawn(), std::vector<std::string>{"cover"});
+    EXPECT_EQ(renderer.prepared, std::vector<std::string>{"card"});
+    EXPECT_EQ(drawer.LastFrame().size(), 2u);  // still compared with the next frame as a whole
+
+    fader.SetAlpha(0.5f);  // fading: the card shows through
+    engine.StepFixed();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"card", "cover"}));
+
+    fader.SetAlpha(1.0f);
+    fader.width = 500;  // no longer the whole screen
+    engine.StepFixed();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"card", "cover"}));
+    EXPECT_EQ(renderer.prepared.size(), 1u);
+}
+
 TEST(FramePacerTest, SleepsToTheNextFrameAndDoesNotRaceAfterAStall) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
