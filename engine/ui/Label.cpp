@@ -4,8 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -50,6 +52,60 @@ TexturePtr RenderText(TTF_Font* font, const std::string& text, TextAlignment ali
     return std::make_shared<const Texture>("text:" + text, rgba);
 }
 
+// Texts drawn before, shared between labels: a new screen whose labels say what the last
+// one's said (each floor's "NEXT", "GAME OVER", its buttons) finds them drawn, instead of
+// rasterising a dozen outlined texts in its first frame. The pictures asked for last are
+// held a while after their labels go; the rest only while a label shows them.
+class SharedTexts {
+public:
+    static SharedTexts& Get() {
+        static SharedTexts texts;
+        return texts;
+    }
+    TexturePtr Find(const std::string& key) {
+        auto it = known_.find(key);
+        TexturePtr picture = it == known_.end() ? nullptr : it->second.lock();
+        if (picture) Hold(picture);
+        return picture;
+    }
+    void Add(const std::string& key, const TexturePtr& picture) {
+        if (!picture) return;
+        if (known_.size() >= kForgetAbove)
+            std::erase_if(known_, [](const auto& entry) { return entry.second.expired(); });
+        known_[key] = picture;
+        Hold(picture);
+    }
+
+private:
+    static constexpr std::size_t kHeld = 48;
+    static constexpr std::size_t kForgetAbove = 256;
+    void Hold(const TexturePtr& picture) {
+        held_[next_] = picture;
+        next_ = (next_ + 1) % kHeld;
+    }
+    std::unordered_map<std::string, std::weak_ptr<const Texture>> known_;
+    std::array<TexturePtr, kHeld> held_{};
+    std::size_t next_ = 0;
+};
+
+// A text's fill, or its outline (`outlinePixels` > 0) or shadow, in `rgb`: drawn before by
+// any label, or now.
+TexturePtr SharedText(TTF_Font* font, const std::string& fontFile, const std::string& text, int pixelSize,
+                      int outlinePixels, TextAlignment alignment, const std::uint8_t rgb[3], bool effect) {
+    // Everything the pixels depend on.
+    std::string id = fontFile;
+    for (int v : {pixelSize, outlinePixels, static_cast<int>(alignment), effect ? 1 : 0, int{rgb[0]}, int{rgb[1]}, int{rgb[2]}})
+        id += "|" + std::to_string(v);
+    id += "|" + text;
+    SharedTexts& shared = SharedTexts::Get();
+    if (TexturePtr known = shared.Find(id)) return known;
+    if (outlinePixels > 0) TTF_SetFontOutline(font, outlinePixels);
+    TexturePtr made = RenderText(font, text, alignment, rgb);
+    if (outlinePixels > 0) TTF_SetFontOutline(font, 0);
+    shared.Add(id, made);
+    return made;
+}
+
 }  // namespace
 
 void Label::Render(const Key& key, AssetDatabase* assets) {
@@ -64,17 +120,15 @@ void Label::Render(const Key& key, AssetDatabase* assets) {
     if (text.empty()) return;
     TTF_Font* font = FontCache::Get(font_, key.pixelSize);
     if (!font) return;
-    fill_ = RenderText(font, text, key.alignment, key.rgb);
-    if (key.outlinePixels > 0) {
-        TTF_SetFontOutline(font, key.outlinePixels);
-        outline_ = RenderText(font, text, key.alignment, key.effectRgb);
-        TTF_SetFontOutline(font, 0);
-    } else if (effect == TextEffect::Shadow) {
-        outline_ = RenderText(font, text, key.alignment, key.effectRgb);
-    }
+    fill_ = SharedText(font, font_, text, key.pixelSize, 0, key.alignment, key.rgb, false);
+    if (key.outlinePixels > 0 || effect == TextEffect::Shadow)
+        outline_ = SharedText(font, font_, text, key.pixelSize, key.outlinePixels, key.alignment, key.effectRgb, true);
 }
 
 void Label::Collect(DrawContext& ctx, const Transform2D& world) {
+    // At no size or alpha nothing shows (a popup waiting at scale 0): no text is drawn for it
+    // until it does.
+    if (world.scale.x == 0.0f || world.scale.y == 0.0f || color.a <= 0.0f) return;
     const float ppu = ctx.layout.pixelsPerUnit;
     Key key;
     key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ppu)));

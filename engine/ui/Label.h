@@ -52,7 +52,8 @@ public:
 
     /// The printed text's size in canvas units as last drawn (zero before the first draw).
     Vec2 PrintedSize() const { return printed_; }
-    /// Times the text was rasterised (the cache at work).
+    /// Times the label's picture was made anew, its text, size, colours or scale changed (the
+    /// label's own cache at work); the new picture may be one that another label drew before.
     int RenderCount() const { return renders_; }
 
     void Collect(DrawContext& ctx, const Transform2D& world) override;

@@ -396,6 +396,55 @@ TEST_F(UiWidgetTest, LabelIsRasterisedOnlyWhenItsTextOrScaleChanges) {
     EXPECT_TRUE(drawer->LastFrame().empty());
 }
 
+TEST_F(UiWidgetTest, ALabelSayingWhatAnotherSaidBeforeSharesItsPicture) {
+    auto label = [&](const char* name, Color color) -> Label& {
+        auto& l = engine.CreateObject(name).AddComponent<Label>();
+        l.text = "NEXT";
+        l.effect = TextEffect::Outline;
+        l.color = color;
+        return l;
+    };
+    auto drawnIds = [&] {
+        std::vector<std::uint64_t> ids;
+        for (const DrawQuad& q : drawer->LastFrame()) ids.push_back(q.texture->Id());
+        return ids;
+    };
+    Label& first = label("First", {1, 1, 1, 1});
+    engine.StepFixed();
+    const std::vector<std::uint64_t> before = drawnIds();  // the outline, then the fill
+    ASSERT_EQ(before.size(), 2u);
+    engine.Destroy(first.Object());
+    engine.StepFixed();
+
+    // The next screen's label: the same pictures, though the first label is gone.
+    Label& again = label("Again", {1, 1, 1, 1});
+    engine.StepFixed();
+    EXPECT_EQ(drawnIds(), before);
+    EXPECT_EQ(again.RenderCount(), 1);
+    engine.Destroy(again.Object());
+
+    // Another colour is another fill; the black outline is the same.
+    label("Red", {1, 0, 0, 1});
+    engine.StepFixed();
+    const std::vector<std::uint64_t> red = drawnIds();
+    ASSERT_EQ(red.size(), 2u);
+    EXPECT_EQ(red[0], before[0]);
+    EXPECT_NE(red[1], before[1]);
+}
+
+TEST_F(UiWidgetTest, ALabelAtNoSizeDrawsNoTextUntilItGrows) {
+    auto& popup = engine.CreateObject("Popup");
+    popup.localScale = {0, 0, 1};
+    auto& label = engine.CreateObject("Title", &popup).AddComponent<Label>();
+    label.text = "FLOOR CLEARED!";
+    for (int i = 0; i < 3; ++i) engine.StepFixed();
+    EXPECT_EQ(label.RenderCount(), 0);
+    popup.localScale = {0.1f, 0.1f, 1};
+    engine.StepFixed();
+    EXPECT_EQ(label.RenderCount(), 1);
+    EXPECT_EQ(drawer->LastFrame().size(), 1u);
+}
+
 TEST_F(UiWidgetTest, LabelAlignsInsideItsRectangleAndDrawsItsEffectUnderneath) {
     auto& o = engine.CreateObject("Title");
     auto& label = o.AddComponent<Label>();
