@@ -36,6 +36,7 @@
 #include "engine/types/EngineTypes.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiDrawer.h"
+#include "engine/ui/UiTree.h"
 #include "game/GameTypes.h"
 #include "platform/local/LocalSocialSdk.h"
 
@@ -230,6 +231,7 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     if (!FontCache::Get(font.string(), 16))
         throw LoadError(std::string(AssetDatabase::kFontFile) + ": not a font that can be opened");
     loader.LoadScene("Boot", engine);
+    DecodeShownSprites(engine, assets);
 
     ScriptRunner runner(std::move(script));
     runner.onSocialVisibility = [&platform](bool shown) {

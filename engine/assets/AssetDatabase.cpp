@@ -138,9 +138,13 @@ TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path&
     // SVG goes through SDL_image's rasteriser at the size the file gives.
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) throw LoadError(name + ": picture cannot be decoded (" + IMG_GetError() + ")");
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) throw LoadError(name + ": picture cannot be converted (" + SDL_GetError() + ")");
+    // SVGs come out as RGBA32 already: a conversion would hold a map twice for a moment.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(loaded)) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) throw LoadError(name + ": picture cannot be converted (" + SDL_GetError() + ")");
+    }
     return std::make_shared<const Texture>(name, rgba);
 }
 
@@ -214,6 +218,12 @@ TexturePtr AssetDatabase::Sprite(std::string_view atlas, std::string_view sprite
     TexturePtr tex = file.empty() ? nullptr : pictures_.Take(key, file);
     sprites_.emplace(std::move(key), tex);
     return tex;
+}
+
+void AssetDatabase::HurrySprite(std::string_view atlas, std::string_view sprite) {
+    std::string key = std::string(atlas) + "/" + std::string(sprite);
+    if (sprites_.contains(key) || !CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) return;
+    if (fs::path file = FindPicture("atlases/" + key); !file.empty()) pictures_.Hurry(key, file);
 }
 
 void AssetDatabase::PrepareAtlases() {

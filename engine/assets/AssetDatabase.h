@@ -62,6 +62,9 @@ public:
     /// Decodes every sprite of every atlas ahead, on the picture thread: the screens' pictures
     /// are ready when the screens first show.
     void PrepareAtlases();
+    /// Puts a sprite's decode ahead of every other not begun (the next screen's pictures);
+    /// nothing for one already decoded and taken, or that does not exist.
+    void HurrySprite(std::string_view atlas, std::string_view sprite);
     /// The one place where a picture file becomes pixels, on whichever thread; `name` names it
     /// in the LoadError thrown for a file that cannot be decoded.
     static TexturePtr DecodePicture(const std::string& name, const std::filesystem::path& file);

@@ -1,5 +1,21 @@
 #include "engine/assets/PictureLoader.h"
 
+#include <algorithm>
+
+// glibc's own heap, unless a sanitizer has put its allocator in its place.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define BV_SANITIZED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BV_SANITIZED_HEAP 1
+#endif
+#if defined(__GLIBC__) && !defined(BV_SANITIZED_HEAP)
+#define BV_TRIM_HEAP 1
+#include <malloc.h>
+#endif
+
 namespace bv {
 
 PictureLoader::PictureLoader(Decoder decode) : decode_(std::move(decode)) {}
@@ -13,15 +29,29 @@ PictureLoader::~PictureLoader() {
     for (std::thread& w : workers_) w.join();
 }
 
-void PictureLoader::Request(const std::string& name, const std::filesystem::path& file) {
+void PictureLoader::Request(const std::string& name, const std::filesystem::path& file) { Queue(name, file, false); }
+
+void PictureLoader::Hurry(const std::string& name, const std::filesystem::path& file) { Queue(name, file, true); }
+
+void PictureLoader::Queue(const std::string& name, const std::filesystem::path& file, bool first) {
     {
         std::lock_guard lock(mutex_);
-        if (jobs_.contains(file)) return;
+        if (auto it = jobs_.find(file); it != jobs_.end()) {
+            if (!first || it->second->state != Job::State::Queued) return;
+            // To the front: the queue holds each job once, so it moves rather than repeats.
+            queue_.erase(std::find(queue_.begin(), queue_.end(), it->second));
+            queue_.push_front(it->second);
+            return;
+        }
         auto job = std::make_shared<Job>();
         job->name = name;
         job->file = file;
         jobs_.emplace(file, job);
-        queue_.push_back(std::move(job));
+        if (first) {
+            queue_.push_front(std::move(job));
+        } else {
+            queue_.push_back(std::move(job));
+        }
         if (workers_.empty())
             for (unsigned i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { Work(); });
     }
@@ -77,6 +107,11 @@ void PictureLoader::Work() {
         } catch (...) {
             error = std::current_exception();
         }
+#ifdef BV_TRIM_HEAP
+        // Rasterising leaves this worker's heap full of freed path and edge lists; handing
+        // those pages back keeps the game's memory flat from floor to floor.
+        malloc_trim(0);
+#endif
         lock.lock();
         job->picture = std::move(picture);
         job->error = error;

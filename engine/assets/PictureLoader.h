@@ -36,6 +36,8 @@ public:
     /// Queues a decode of `file` into a picture called `name`, unless one is queued or done
     /// and not taken yet. Requests are known by their file.
     void Request(const std::string& name, const std::filesystem::path& file);
+    /// As Request, but ahead of every decode not begun: for what the next frame must show.
+    void Hurry(const std::string& name, const std::filesystem::path& file);
     /// The picture of `file`: a requested one when it is decoded (waiting if it is being
     /// decoded), else decoded here and now. A decode's LoadError comes out here, as it would
     /// in place.
@@ -54,6 +56,7 @@ private:
         std::exception_ptr error;
     };
     void Work();
+    void Queue(const std::string& name, const std::filesystem::path& file, bool first);
 
     Decoder decode_;
     mutable std::mutex mutex_;

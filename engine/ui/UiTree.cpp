@@ -4,8 +4,10 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 
 namespace bv {
@@ -105,6 +107,18 @@ void CollectDrawList(Engine& engine, const CanvasLayout& layout, AssetDatabase* 
         return ShadeScope{&ctx, before};  // a prvalue: no copy restores early
     };
     WalkAll(engine, visit);
+}
+
+void DecodeShownSprites(Engine& engine, AssetDatabase& assets) {
+    std::vector<Sprite*> shown;
+    auto visit = [&](SceneObject& o, const Transform2D&) {
+        for (auto& c : o.Components())
+            if (auto* sprite = dynamic_cast<Sprite*>(c.get()); sprite && sprite->IsLive()) shown.push_back(sprite);
+    };
+    WalkAll(engine, visit);
+    // All queued first, then each waited for: the workers decode them side by side.
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) assets.HurrySprite((*it)->atlas, (*it)->spriteName);
+    for (Sprite* sprite : shown) sprite->Picture();
 }
 
 PointerHit HitTest(Engine& engine, Vec2 canvasPoint) {

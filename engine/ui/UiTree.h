@@ -23,6 +23,10 @@ void VisitInDrawOrder(Engine& engine, const std::function<void(SceneObject&, con
 /// The frame's quads, in draw order.
 void CollectDrawList(Engine& engine, const CanvasLayout& layout, AssetDatabase* assets, std::vector<DrawQuad>& out);
 
+/// Has every picture that the shown sprites name decoded now, all at once on the picture
+/// workers (ahead of other decodes waiting), so that the first frame of a screen only draws.
+void DecodeShownSprites(Engine& engine, AssetDatabase& assets);
+
 /// The pointer's target at a canvas point: the topmost object whose live widget contains the
 /// point and which has a live button (`button` set) or a widget that blocks the pointer
 /// (`button` null). Both null when nothing takes the point.

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -26,7 +27,7 @@ public:
             ++started_[file.string()];
             threads_[file.string()] = std::this_thread::get_id();
             changed_.notify_all();
-            changed_.wait(lock, [&] { return open_; });
+            changed_.wait(lock, [&] { return open_ || released_.contains(file.string()); });
             ++decodes_[file.string()];
             if (file.extension() == ".bad") throw LoadError(name + ": picture cannot be decoded (test)");
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(file.string().size()), 1, 32,
@@ -36,6 +37,16 @@ public:
     }
     void Hold() { Set(false); }
     void Open() { Set(true); }
+    /// Lets one decode held at the gate go on.
+    void Release(const std::string& file) {
+        std::lock_guard lock(m_);
+        released_.insert(file);
+        changed_.notify_all();
+    }
+    int Started(const std::string& file) {
+        std::lock_guard lock(m_);
+        return started_[file];
+    }
     void WaitStarted(const std::string& file) {
         std::unique_lock lock(m_);
         changed_.wait(lock, [&] { return started_[file] > 0; });
@@ -58,6 +69,7 @@ private:
     std::mutex m_;
     std::condition_variable changed_;
     bool open_ = true;
+    std::set<std::string> released_;
     std::map<std::string, int> started_;
     std::map<std::string, int> decodes_;
     std::map<std::string, std::thread::id> threads_;
@@ -140,6 +152,25 @@ TEST(PictureLoaderTest, ACancelledRequestIsNeverDecoded) {
     }  // the loader's end waits for its threads
     EXPECT_EQ(decoder.Decodes("busy0.svg"), 1);
     EXPECT_EQ(decoder.Decodes("dropped.svg"), 0);
+}
+
+TEST(PictureLoaderTest, AHurriedRequestIsDecodedBeforeThoseQueuedEarlier) {
+    GatedDecoder decoder;
+    PictureLoader loader(decoder.Function());
+    KeepWorkersBusy(loader, decoder);
+    for (const char* file : {"a.svg", "b.svg", "c.svg"}) loader.Request(file, file);
+    loader.Hurry("c", "c.svg");  // queued: moves to the front
+    loader.Hurry("d", "d.svg");  // not requested: queued at the front
+    // One worker freed: it takes the front of the queue and nothing else.
+    decoder.Release("busy0.svg");
+    decoder.WaitStarted("d.svg");
+    decoder.Release("d.svg");
+    decoder.WaitStarted("c.svg");
+    EXPECT_EQ(decoder.Started("a.svg"), 0);
+    EXPECT_EQ(decoder.Started("b.svg"), 0);
+    decoder.Open();
+    for (const char* file : {"a.svg", "b.svg", "c.svg", "d.svg"}) ASSERT_NE(loader.Take(file, file), nullptr) << file;
+    EXPECT_EQ(decoder.Decodes("c.svg"), 1);  // moved, not queued twice
 }
 
 }  // namespace
