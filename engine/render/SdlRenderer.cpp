@@ -349,7 +349,20 @@ SDL_Texture* SdlRenderer::UploadReadable(SDL_Surface* surface) {
     const auto* formats = info.texture_formats;
     if (std::find(formats, formats + info.num_texture_formats, SDL_PIXELFORMAT_RGBA32) == formats + info.num_texture_formats)
         return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    // A picture gone this frame (the last floor's map) leaves its upload to the next of its
+    // size: a new one would be made and cleared while the decoded pixels are still held, and
+    // that moment, a map held twice over, would be the run's peak of memory.
+    SDL_Texture* t = nullptr;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        int w = 0, h = 0;
+        if (it->second.readable && it->second.source.expired() && SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h) == 0 &&
+            w == surface->w && h == surface->h) {
+            t = it->second.texture;
+            cache_.erase(it);
+            break;
+        }
+    }
+    if (!t) t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
     if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
         SDL_DestroyTexture(t);
         t = nullptr;

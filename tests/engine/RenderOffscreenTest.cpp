@@ -224,6 +224,31 @@ TEST_F(RenderOffscreenTest, UploadedTexturesGoWhenTheirPictureGoes) {
     EXPECT_EQ(renderer->FramesPresented(), 3);
 }
 
+TEST_F(RenderOffscreenTest, APictureTakingOverAGonePicturesUploadShowsItsOwnPixels) {
+    // The next floor's map takes the upload of the last one's when their sizes match.
+    struct Case {
+        const char* what;
+        int w, h;
+    };
+    for (const Case& c : {Case{"same size", 4, 4}, Case{"another size", 6, 3}}) {
+        SCOPED_TRACE(c.what);
+        Open(108, 192);
+        renderer->ReleasePixelsOnUpload(true);
+        auto& map = Texture("Map", {0, 0}, 1080, 1920, {255, 0, 0, 255});
+        engine.StepFixed();
+        map.mainTexture = Solid("Next", c.w, c.h, {0, 0, 255, 255});
+        engine.StepFixed();
+        Picture shot(Shot());
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_TRUE(Near(shot.At(54, 96), {0, 0, 255}));
+        EXPECT_EQ(renderer->CachedTextureCount(), 1u);
+        engine.Destroy(map.Object());
+        engine.StepFixed();
+        drawer.reset();
+        renderer.reset();
+    }
+}
+
 // A picture with detail in every pixel, opaque.
 TexturePtr Gradient(const std::string& name, int w, int h) {
     SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
