@@ -72,11 +72,12 @@ timer=$!
 game=""
 for _ in $(seq 50); do game=$(pgrep -P "$timer" || true); [ -n "$game" ] && break; sleep 0.1; done
 began=$(date +%s.%N)
-# Resident memory, twice a second, with the seconds since start.
+# Resident memory and its peak so far (the kernel's high-water mark), five times a second,
+# with the seconds since start.
 while [ -n "$game" ] && kill -0 "$game" 2> /dev/null; do
-    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$game/status" 2> /dev/null || true)
+    rss=$(awk '/^VmRSS/ {r=$2} /^VmHWM/ {h=$2} END {print r, h}' "/proc/$game/status" 2> /dev/null || true)
     [ -n "$rss" ] && awk -v now="$(date +%s.%N)" -v began="$began" -v rss="$rss" 'BEGIN {print now - began, rss}' >> "$work/rss.txt"
-    sleep 0.5
+    sleep 0.2
 done
 wait "$timer" || { echo "tower-run: the game failed; its output:" >&2; cat "$work/out.txt" >&2; exit 1; }
 
@@ -94,11 +95,14 @@ elif frames:
     print("frames:", json.dumps(frames))
 else:
     print("frames: the state dump has no frame statistics")
-samples = [tuple(map(float, l.split())) for l in open(f"{work}/rss.txt")]
-after1 = [kb for t, kb in samples if t >= floor1_end - 0.5]
+samples = [tuple(map(float, l.split())) for l in open(f"{work}/rss.txt") if len(l.split()) == 3]
+after1 = [(kb, peak) for t, kb, peak in samples if t >= floor1_end - 0.5]
 if after1:
+    rss = [kb for kb, _ in after1]
     print("RSS after floor 1 %.1f MiB; highest after it %.1f MiB (+%.1f); at the end %.1f MiB" %
-          (after1[0] / 1024, max(after1) / 1024, (max(after1) - after1[0]) / 1024, after1[-1] / 1024))
+          (rss[0] / 1024, max(rss) / 1024, (max(rss) - rss[0]) / 1024, rss[-1] / 1024))
+    print("peak RSS by the end of floor 1 %.1f MiB; over the whole run %.1f MiB (+%.1f)" %
+          (after1[0][1] / 1024, after1[-1][1] / 1024, (after1[-1][1] - after1[0][1]) / 1024))
 for line in open(f"{work}/time.txt"):
     if "Maximum resident set size" in line:
         print("peak RSS (the process's own figure) %.1f MiB" % (int(line.split(":")[1]) / 1024))
