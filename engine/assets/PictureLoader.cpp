@@ -1,5 +1,7 @@
 #include "engine/assets/PictureLoader.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 // glibc's own heap, unless a sanitizer has put its allocator in its place.
@@ -18,7 +20,13 @@
 
 namespace bv {
 
-PictureLoader::PictureLoader(Decoder decode) : decode_(std::move(decode)) {}
+PictureLoader::PictureLoader(Decoder decode) : decode_(std::move(decode)) {
+    // SDL works out the CPU's features on first use, and not safely across threads: a surface
+    // made on a worker while the game thread converts a sound (resampling the music at the
+    // main scene's load) could leave the sound's converter unchosen, and the load failed,
+    // about one start in ten. Asked here, before any worker exists, they are settled.
+    SDL_SIMDGetAlignment();
+}
 
 PictureLoader::~PictureLoader() {
     {
