@@ -1,6 +1,7 @@
 #include "platform/local/BuildSettings.h"
 
 #include "engine/core/Log.h"
+#include "platform/local/ServiceRecorder.h"
 
 namespace bv {
 
@@ -71,18 +72,20 @@ std::vector<std::string> BuildSettings::Problems() const {
         const char* name;
         const std::string& value;
         std::string (*check)(std::string_view);
+        bool secret;  // a key: logged masked even when wrong, as it may be nearly right
     };
     const Item items[] = {
-        {"BV_ATTRIBUTION_DEV_KEY", attributionDevKey, &CheckDevKey},
-        {"BV_APP_ID", appId, &CheckAppId},
-        {"BV_ATTRIBUTION_RECEIVER", attributionReceiver, &CheckObjectName},
-        {"BV_ADS_SDK_KEY", adsSdkKey, &CheckAdsKey},
-        {"BV_LEADERBOARD_ID", leaderboardId, &CheckLeaderboardId},
+        {"BV_ATTRIBUTION_DEV_KEY", attributionDevKey, &CheckDevKey, true},
+        {"BV_APP_ID", appId, &CheckAppId, false},
+        {"BV_ATTRIBUTION_RECEIVER", attributionReceiver, &CheckObjectName, false},
+        {"BV_ADS_SDK_KEY", adsSdkKey, &CheckAdsKey, true},
+        {"BV_LEADERBOARD_ID", leaderboardId, &CheckLeaderboardId, false},
     };
     std::vector<std::string> out;
     for (const Item& i : items)
         if (std::string fault = i.check(i.value); !fault.empty())
-            out.push_back(std::string("build setting ") + i.name + " \"" + i.value + "\" " + fault);
+            out.push_back(std::string("build setting ") + i.name + " " +
+                          (i.secret ? ServiceRecorder::Masked(i.value) : "\"" + i.value + "\"") + " " + fault);
     return out;
 }
 

@@ -4,7 +4,7 @@ namespace bv {
 
 void LocalAdNetworkSdk::SetSdkKey(const std::string& key) {
     sdkKey_ = key;
-    record_("SetSdkKey", ServiceRecorder::Quote(key));
+    record_("SetSdkKey", ServiceRecorder::Masked(key));
 }
 
 void LocalAdNetworkSdk::Initialize() {

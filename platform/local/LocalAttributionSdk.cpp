@@ -6,7 +6,7 @@ namespace bv {
 
 void LocalAttributionSdk::SetDeveloperKey(const std::string& key) {
     developerKey_ = key;
-    record_("SetDeveloperKey", ServiceRecorder::Quote(key));
+    record_("SetDeveloperKey", ServiceRecorder::Masked(key));
 }
 
 void LocalAttributionSdk::SetAppId(const std::string& appId) {
@@ -17,7 +17,7 @@ void LocalAttributionSdk::SetAppId(const std::string& appId) {
 void LocalAttributionSdk::Start(const std::string& developerKey, const std::string& callbackReceiver) {
     // Asked before this start is recorded, so the very first one finds none.
     const bool firstEver = record_.Events() && record_.Events()->Find(record_.Service(), "Start").empty();
-    record_("Start", ServiceRecorder::Quote(developerKey) + ", " + ServiceRecorder::Quote(callbackReceiver));
+    record_("Start", ServiceRecorder::Masked(developerKey) + ", " + ServiceRecorder::Quote(callbackReceiver));
     started_ = true;
     if (record_.Events()) record_(firstEver ? "Install" : "Session", "organic, app " + ServiceRecorder::Quote(appId_));
 }

@@ -22,4 +22,9 @@ std::string ServiceRecorder::Quote(const std::string& s) {
     return out + "\"";
 }
 
+std::string ServiceRecorder::Masked(const std::string& secret) {
+    constexpr std::size_t kShown = 4, kLongEnough = 16;
+    return Quote("****" + (secret.size() >= kLongEnough ? secret.substr(secret.size() - kShown) : std::string()));
+}
+
 }  // namespace bv

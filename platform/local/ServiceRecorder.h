@@ -16,6 +16,10 @@ public:
 
     /// A text argument as it appears in the recorded arguments.
     static std::string Quote(const std::string& s);
+    /// A key (an SDK's or a developer's) as it appears in the recorded arguments: never in
+    /// full, as the log and the event log are plain files. Its last four characters show when
+    /// it is long enough for them to give nothing away, so that two keys can be told apart.
+    static std::string Masked(const std::string& secret);
 
 private:
     std::string service_;

@@ -58,7 +58,8 @@ TEST(BuildSettingsTest, AWrongValueIsLoggedAsAnErrorAndTheRestStillCounts) {
     const auto errors = log.Texts(LogKind::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("BV_ATTRIBUTION_DEV_KEY"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("\"short\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"****\" has 5 characters"), std::string::npos) << errors[0];  // a key, masked
+    EXPECT_EQ(errors[0].find("short"), std::string::npos) << errors[0];
     s.attributionDevKey = "abcdefghijklmnopqrstuv";
     EXPECT_TRUE(s.Validate());
 }
@@ -145,15 +146,17 @@ TEST_F(StandInTest, AttributionAndAdNetworkRecordTheirCallsAndTheFirstInstall) {
     LocalAttributionSdk again(&events);
     again.Start("abcdefghijklmnopqrstuv", "InitManager");
     EXPECT_EQ(CallsOf("attribution"),
-              (std::vector<std::string>{"SetDeveloperKey \"abcdefghijklmnopqrstuv\"", "SetAppId \"com.brimvault.game\"",
-                                        "Start \"abcdefghijklmnopqrstuv\", \"InitManager\"",
+              (std::vector<std::string>{"SetDeveloperKey \"****stuv\"", "SetAppId \"com.brimvault.game\"",
+                                        "Start \"****stuv\", \"InitManager\"",
                                         "Install organic, app \"com.brimvault.game\"",
-                                        "Start \"abcdefghijklmnopqrstuv\", \"InitManager\"", "Session organic, app \"\""}));
+                                        "Start \"****stuv\", \"InitManager\"", "Session organic, app \"\""}));
+    for (const std::string& line : log.Texts(LogKind::Log))
+        EXPECT_EQ(line.find("abcdefghijklmnopqrstuv"), std::string::npos) << "a key in the log: " << line;
     LocalAdNetworkSdk ads(&events);
-    ads.SetSdkKey("k");
+    ads.SetSdkKey("k3y");  // too short to show any of it
     ads.Initialize();
     EXPECT_TRUE(ads.Initialized());
-    EXPECT_EQ(CallsOf("adnetwork"), (std::vector<std::string>{"SetSdkKey \"k\"", "Initialize"}));
+    EXPECT_EQ(CallsOf("adnetwork"), (std::vector<std::string>{"SetSdkKey \"****\"", "Initialize"}));
     ASSERT_FALSE(events.Recent(1).empty());
     EXPECT_FALSE(events.Recent(1)[0].time.empty());
 }
