@@ -192,6 +192,7 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     assets.CheckPictures();
     // The screens' pictures decode on the picture thread while the boot screen shows.
     assets.PrepareAtlases();
+    assets.PrepareClips();
     ComponentRegistry registry;
     RegisterEngineTypes(registry);
     RegisterGameTypes(registry);

@@ -56,7 +56,9 @@ AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)), canonicalR
     IMG_Init(IMG_INIT_PNG);
 }
 
-AssetDatabase::~AssetDatabase() = default;
+AssetDatabase::~AssetDatabase() {
+    if (clipLoader_.joinable()) clipLoader_.join();
+}
 
 std::string AssetDatabase::CheckPathForm(std::string_view path) {
     if (path.empty()) return "empty path";
@@ -253,20 +255,55 @@ void AssetDatabase::PrepareAtlases() {
     }
 }
 
+AssetDatabase::LoadedClip AssetDatabase::LoadClip(const std::string& name, const fs::path& file) const {
+    LoadedClip loaded;
+    loaded.clip = audio_ ? audio_->LoadClip(name, file) : AudioClip::ReadWav(name, file);
+    // SDL's error text is the loading thread's own.
+    if (!loaded.clip) loaded.error = "sounds/" + name + ".wav: not a readable WAV file (" + SDL_GetError() + ")";
+    return loaded;
+}
+
 std::shared_ptr<AudioClip> AssetDatabase::Clip(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     if (std::string fault = CheckPathForm(name); !fault.empty())
         throw LoadError("refused clip name " + Quoted(name) + ": " + fault);
     const std::string key(name);
-    const std::string resource = "sounds/" + key + ".wav";
-    std::shared_ptr<AudioClip> clip;
-    if (Exists(resource)) {
-        const fs::path file = Resolve(resource);
-        clip = audio_ ? audio_->LoadClip(key, file) : AudioClip::ReadWav(key, file);
-        if (!clip) throw LoadError("sounds/" + key + ".wav: not a readable WAV file (" + SDL_GetError() + ")");
+    LoadedClip loaded;
+    if (auto ahead = clipsAhead_.find(key); ahead != clipsAhead_.end()) {
+        loaded = ahead->second.get();
+        clipsAhead_.erase(ahead);
+    } else if (const std::string resource = "sounds/" + key + ".wav"; Exists(resource)) {
+        loaded = LoadClip(key, Resolve(resource));
     }
-    clips_.emplace(key, clip);
-    return clip;
+    if (!loaded.error.empty()) throw LoadError(loaded.error);
+    clips_.emplace(key, loaded.clip);
+    return loaded.clip;
+}
+
+void AssetDatabase::PrepareClips() {
+    if (clipLoader_.joinable()) return;
+    std::error_code ec;
+    // Names and files found here: the loading thread touches nothing of the database but
+    // the attached audio system.
+    std::vector<std::pair<std::string, fs::path>> clips;
+    for (const auto& entry : fs::directory_iterator(canonicalRoot_ / "sounds", ec)) {
+        const fs::path& p = entry.path();
+        const std::string name = p.stem().string();
+        // Only what Clip would find by that name.
+        if (p.extension() != ".wav" || !CheckPathForm(name).empty() || clips_.contains(name)) continue;
+        try {
+            if (Exists("sounds/" + name + ".wav") && Resolve("sounds/" + name + ".wav") == p) clips.emplace_back(name, p);
+        } catch (const LoadError&) {
+            // A link that leads outside the folder: asked for by name, it is refused there.
+        }
+    }
+    std::sort(clips.begin(), clips.end());
+    std::vector<std::promise<LoadedClip>> promises(clips.size());
+    for (std::size_t i = 0; i < clips.size(); ++i) clipsAhead_.emplace(clips[i].first, promises[i].get_future());
+    clipLoader_ = std::thread([this, clips = std::move(clips), promises = std::move(promises)]() mutable {
+        for (std::size_t i = 0; i < clips.size(); ++i) promises[i].set_value(LoadClip(clips[i].first, clips[i].second));
+        SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
+    });
 }
 
 fs::path AssetDatabase::FontPath() const {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/PictureLoader.h"
@@ -74,6 +76,11 @@ public:
     /// Loaded through the attached audio system when there is one (so the mixer gets its
     /// samples once, in its own format), else only its length is read.
     std::shared_ptr<AudioClip> Clip(std::string_view name);
+    /// Loads every clip of the folder ahead, in name order, on a thread of its own: converting
+    /// the music to the mixer's rate takes a quarter of a second, which a screen's load would
+    /// otherwise spend on the game thread. Clip then takes a loaded one, or waits for it; what
+    /// comes out, errors included, is what loading in place would give.
+    void PrepareClips();
     /// The TTF font that labels use (throws LoadError when the folder has none: there is no
     /// quiet fall back to whatever the system has).
     std::filesystem::path FontPath() const;
@@ -114,6 +121,14 @@ private:
     std::vector<TexturePtr> kept_;
     std::map<std::string, TexturePtr, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    // A clip, or the error that loading it gave.
+    struct LoadedClip {
+        std::shared_ptr<AudioClip> clip;
+        std::string error;
+    };
+    LoadedClip LoadClip(const std::string& name, const std::filesystem::path& file) const;
+    std::map<std::string, std::future<LoadedClip>, std::less<>> clipsAhead_;
+    std::thread clipLoader_;
     // Last, so that the picture thread stops before anything else goes.
     PictureLoader pictures_{&AssetDatabase::DecodePicture};
 };

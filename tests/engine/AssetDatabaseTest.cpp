@@ -265,6 +265,25 @@ TEST(AssetDatabaseTest, ClipsKnowTheirNameAndLength) {
     EXPECT_THROW(db.Clip("../sounds/click"), LoadError);
 }
 
+TEST(AssetDatabaseTest, ClipsLoadedAheadAreWhatLoadingInPlaceGivesErrorsIncluded) {
+    AssetTestFolder folder;
+    folder.WriteWav("sounds/click.wav", 4000, 8000);
+    folder.Write("sounds/noise.wav", "RIFF junk");
+    AssetDatabase db(folder.Root());
+    db.PrepareClips();
+    auto click = db.Clip("click");
+    ASSERT_TRUE(click);
+    EXPECT_EQ(click->LengthMicros(), 500000);
+    EXPECT_EQ(db.Clip("click"), click);
+    try {
+        db.Clip("noise");
+        ADD_FAILURE() << "a junk clip loaded";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("sounds/noise.wav: not a readable WAV file"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(db.Clip("missing"), nullptr);
+}
+
 TEST(AssetDatabaseTest, TheGamesOwnAssetsLoad) {
     AssetDatabase db(BV_ASSET_DIR);
     if (!db.HasAtlas("ui")) GTEST_SKIP() << "no ui atlas yet";
