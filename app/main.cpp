@@ -13,6 +13,7 @@
 
 #include "app/App.h"
 #include "app/BalanceRun.h"
+#include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/scene/Reflection.h"
@@ -26,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "brimvault: %s\n\n%s", problem.c_str(), bv::UsageText());
+    bv::ReportFailure(bv::kExitUsage, problem);
+    std::fprintf(stderr, "\n%s", bv::UsageText());
     return bv::kExitUsage;
 }
 
@@ -83,17 +85,18 @@ int main(int argc, char** argv) {
         return Usage("script " + std::string(e.what()));
     }
 
+    int status = bv::kExitFailed;
     try {
         if (options.balance) return bv::RunBalance(options);
         return bv::RunGame(options, std::move(script));
     } catch (const bv::UserFolderError& e) {
-        std::fprintf(stderr, "brimvault: %s\n", e.what());
-        return bv::kExitUserFolder;
+        status = bv::kExitUserFolder;
+        bv::ReportFailure(status, e.what());
     } catch (const bv::LoadError& e) {
-        std::fprintf(stderr, "brimvault: %s\n", e.what());
-        return bv::kExitBadData;
+        status = bv::kExitBadData;
+        bv::ReportFailure(status, e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "brimvault: %s\n", e.what());
-        return bv::kExitFailed;
+        bv::ReportFailure(status, e.what());
     }
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace bv {
 

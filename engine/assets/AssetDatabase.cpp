@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/assets/PictureCheck.h"
+#include "engine/core/Threads.h"
 #include "engine/mixer/AudioClip.h"
 #include "engine/mixer/AudioSystem.h"
 #include "engine/scene/Reflection.h"
@@ -281,7 +282,8 @@ std::shared_ptr<AudioClip> AssetDatabase::Clip(std::string_view name) {
 }
 
 void AssetDatabase::PrepareClips() {
-    if (clipLoader_.joinable()) return;
+    // Without a thread of its own, each clip loads in place when first asked for.
+    if (!kOwnThreads || clipLoader_.joinable()) return;
     std::error_code ec;
     // Names and files found here: the loading thread touches nothing of the database but
     // the attached audio system.

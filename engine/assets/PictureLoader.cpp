@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Threads.h"
+
 // glibc's own heap, unless a sanitizer has put its allocator in its place.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
@@ -42,6 +44,8 @@ void PictureLoader::Request(const std::string& name, const std::filesystem::path
 void PictureLoader::Hurry(const std::string& name, const std::filesystem::path& file) { Queue(name, file, true); }
 
 void PictureLoader::Queue(const std::string& name, const std::filesystem::path& file, bool first) {
+    // With no workers to decode ahead, Take decodes in place.
+    if constexpr (!kOwnThreads) return;
     {
         std::lock_guard lock(mutex_);
         if (auto it = jobs_.find(file); it != jobs_.end()) {

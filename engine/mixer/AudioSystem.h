@@ -41,6 +41,8 @@ public:
 
     /// Makes this the engine's audio service and takes its real clock for playback time.
     void Attach(Engine& engine);
+    /// The engine is gone: nothing of it is touched from here on.
+    void Detach() { engine_ = nullptr; }
     /// Playback clock in microseconds: the engine's real clock less the time spent paused.
     std::int64_t ClockMicros() const;
 

@@ -129,6 +129,15 @@ std::string Statement::ColumnText(int column) const {
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
 }
 
+namespace {
+std::function<void()>& CommitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+}  // namespace
+
+void Database::SetCommitObserver(std::function<void()> observer) { CommitObserver() = std::move(observer); }
+
 // ---- Transaction ----
 
 Transaction::Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
@@ -140,6 +149,7 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
     db_.Exec("COMMIT");
     open_ = false;
+    if (db_.durability_ == Durability::EveryCommit && CommitObserver()) CommitObserver()();
 }
 
 // ---- Database ----

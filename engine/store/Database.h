@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -102,12 +103,19 @@ enum class DatabaseState {
 /// never does: the file is then read as it is, read-only, and written again once it can be.
 /// Main thread only.
 class Database {
+    friend class Transaction;
+
 public:
     /// Opens or creates the file (and its folder). Does not throw.
     explicit Database(std::filesystem::path file, Durability durability = Durability::EveryCommit);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+
+    /// Called after each commit to a file kept with Durability::EveryCommit. Where files live
+    /// in memory until the host writes them out (the browser's storage), the host writes them
+    /// out then. One observer for the process; an empty one removes it.
+    static void SetCommitObserver(std::function<void()> observer);
 
     /// Runs fixed SQL (schema, pragmas) with no values in it. Throws DatabaseError.
     void Exec(std::string_view sql);

@@ -87,18 +87,15 @@ void Input::InjectKey(ButtonKey key) {
     queue_.push_back({Kind::Key, {}, false, 0, key});
 }
 
-namespace {
-// The canvas point a press of the object's button goes to: the centre of its widget.
-std::optional<Vec2> PressPoint(SceneObject& o) {
+std::optional<Vec2> Input::ButtonCentre(SceneObject& o) {
     Button* b = o.GetComponent<Button>();
     Widget* w = o.GetComponent<Widget>();
     if (!b || !w || !b->IsLive() || !w->IsLive()) return std::nullopt;
     return Transform2D::Of(o).Apply(w->LocalRect().Center());
 }
-}  // namespace
 
 bool Input::PressButton(SceneObject& o, int holdFrames) {
-    const std::optional<Vec2> centre = PressPoint(o);
+    const std::optional<Vec2> centre = ButtonCentre(o);
     if (!centre) return false;
     Queue(Kind::Down, *centre, false, 0);
     Queue(Kind::Up, *centre, false, std::max(holdFrames, 1));
@@ -114,7 +111,7 @@ void Input::PressByKey(ButtonKey key) {
     // The topmost one that a finger at its centre would reach: not one under a popup, nor one
     // of a popup that is not shown (scaled to nothing).
     for (auto it = withKey.rbegin(); it != withKey.rend(); ++it) {
-        const std::optional<Vec2> centre = PressPoint((*it)->Object());
+        const std::optional<Vec2> centre = ButtonCentre((*it)->Object());
         if (centre && HitTest(engine_, *centre).button == *it) {
             PressButton((*it)->Object(), kKeyHoldFrames);
             return;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -87,6 +88,9 @@ public:
     /// the next Input phase, up at the same point `holdFrames` frames later. False when the
     /// object has no live button with a live widget.
     bool PressButton(SceneObject& o, int holdFrames = 1);
+    /// The canvas point such a press goes to: the centre of the object's widget, when it has a
+    /// live button and widget.
+    static std::optional<Vec2> ButtonCentre(SceneObject& o);
 
     // ---- window state ----
     bool Minimised() const { return minimised_; }

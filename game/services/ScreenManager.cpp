@@ -1,5 +1,6 @@
 #include "game/services/ScreenManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
 #include "engine/ui/Anchor.h"
@@ -29,7 +30,8 @@ bool ScreenManager::IsNotchAspect(int widthPixels, int heightPixels) {
 
 void ScreenManager::SetScreen() {
     const PixelSize screen = UIRoot::Layout().output;
-    if (IsNotchAspect(screen.w, screen.h)) _isNotchScreen = true;
+    // A screen that says it has a cut-out at the top is one, whatever its aspect.
+    if (IsNotchAspect(screen.w, screen.h) || Application::SafeAreaTop() > 0) _isNotchScreen = true;
     ResetAnchor();
 }
 

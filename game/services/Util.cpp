@@ -1,6 +1,5 @@
 #include "game/services/Util.h"
 
-#include <bit>
 #include <climits>
 
 #include "engine/core/Base64.h"
@@ -41,7 +40,7 @@ void Util::SetRandSeed(int seed) { Random::Seed(static_cast<uint32_t>(seed)); }
 int Util::GetRandRange(int min, int max) {
     if (max < INT_MAX) return Random::Range(min, max + 1);
     // max + 1 would overflow: draw one below and shift, or take all 32 bits for the full span.
-    if (min == INT_MIN) return std::bit_cast<int>(Random::NextU32());
+    if (min == INT_MIN) return static_cast<int>(Random::NextU32());  // modular since C++20
     return Random::Range(min - 1, max) + 1;
 }
 

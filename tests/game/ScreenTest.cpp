@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Anchor.h"
@@ -42,6 +43,21 @@ TEST_F(ScreenManagerTest, DecidesOnceAtStartAndNeverGoesBack) {
     renderer.SetOutputSize({1080, 1920});
     screen.SetScreen();
     EXPECT_TRUE(screen.IsNotchScreen()) << "a shorter window later changes nothing";
+}
+
+TEST_F(ScreenManagerTest, AScreenWithACutOutAtTheTopIsANotchScreenWhateverItsAspect) {
+    renderer.SetOutputSize({1080, 1920});
+    engine.CreateObject("UIRoot").AddComponent<UIRoot>();
+    auto& plain = engine.CreateObject("ScreenManager").AddComponent<ScreenManager>();
+    Frames(1);
+    EXPECT_FALSE(plain.IsNotchScreen()) << "9:16 with no inset";
+    engine.Destroy(plain.Object());
+    Frames(1);
+    Application::SetSafeAreaTop(96);
+    auto& cut = engine.CreateObject("ScreenManager").AddComponent<ScreenManager>();
+    Frames(1);
+    Application::SetSafeAreaTop(0);
+    EXPECT_TRUE(cut.IsNotchScreen());
 }
 
 TEST_F(ScreenManagerTest, ASecondManagerDestroysItsOwnObject) {

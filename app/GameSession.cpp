@@ -1,0 +1,333 @@
+#include "app/GameSession.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/App.h"
+#include "app/AssetFolder.h"
+#include "app/FrameLoop.h"
+#include "app/LocalPlatform.h"
+#include "app/WindowSize.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/StateDump.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/mixer/AudioSystem.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/FolderLock.h"
+#include "engine/types/EngineTypes.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UiDrawer.h"
+#include "engine/ui/UiTree.h"
+#include "game/GameTypes.h"
+#include "platform/local/LocalSocialSdk.h"
+
+namespace bv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kHeadlessWidth = 1080;
+constexpr int kHeadlessHeight = 1920;
+// A stall longer than this (a window drag, a debugger) is not passed on to the clocks.
+constexpr std::int64_t kMaxFrameMicros = 100000;
+// A window that has shown nothing new for this long is still, and is stepped slowly until
+// something changes or input arrives.
+constexpr std::int64_t kStillAfterMicros = 500000;
+
+fs::path UserFolder(const Options& o) {
+    if (o.dataDir) return *o.dataDir;
+    char* pref = SDL_GetPrefPath("", "brimvault");
+    if (!pref) throw std::runtime_error(std::string("cannot find a user folder: ") + SDL_GetError());
+    fs::path p = pref;
+    SDL_free(pref);
+    return p;
+}
+
+fs::path WindowFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
+
+/// The size the window had when the game last closed. The file is the player's, not the
+/// game's data: one that cannot be used is named in the log and the default size is taken.
+std::optional<PixelSize> RememberedWindowSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json j;
+    try {
+        j = ParseJsonData(text.str(), file.string());
+    } catch (const LoadError& e) {
+        Log::Warning(std::string(e.what()) + "; the window opens at its default size");
+        return std::nullopt;
+    }
+    auto whole = [&](const char* key) { return j.is_object() && j.contains(key) && j[key].is_number_integer(); };
+    if (!whole("width") || !whole("height")) {
+        Log::Warning(file.string() + ": expected {\"width\": W, \"height\": H}; the window opens at its default size");
+        return std::nullopt;
+    }
+    const auto w = j["width"].get<std::int64_t>(), h = j["height"].get<std::int64_t>();
+    if (w < 100 || h < 100 || w > 16384 || h > 16384) {
+        Log::Warning(file.string() + ": a window of " + std::to_string(w) + " x " + std::to_string(h) +
+                     " is outside 100 to 16384 a side; the window opens at its default size");
+        return std::nullopt;
+    }
+    return PixelSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+/// The usable area of the display a new window opens on (zero when SDL cannot say).
+PixelSize UsableDisplayArea() {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {};
+    return {r.w, r.h};
+}
+
+void RememberWindowSize(const fs::path& file, PixelSize size) {
+    if (size.w <= 0 || size.h <= 0) return;
+    std::ofstream out(file, std::ios::trunc);
+    out << Json{{"width", size.w}, {"height", size.h}}.dump() << "\n";
+    if (!out) Log::Warning("cannot remember the window size in " + file.string());
+}
+
+double MillisSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+/// SDL for the run: video (the dummy driver when headless) and events.
+struct GameSession::Sdl {
+    explicit Sdl(bool headless) {
+        // Hints, so that an explicit SDL_VIDEODRIVER in the environment still wins.
+        if (headless) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        }
+        // The window's class (X11) and app id (Wayland) name the desktop entry, so that the
+        // desktop shows the window with the installed icon and name; SDL reads these from the
+        // environment only, and one set there already wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", BV_APP_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", BV_APP_ID, 0);
+        SDL_SetHint(SDL_HINT_APP_NAME, "Brimvault");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    ~Sdl() {
+        FontCache::Clear();
+        SDL_Quit();
+    }
+    Sdl(const Sdl&) = delete;
+    Sdl& operator=(const Sdl&) = delete;
+};
+
+GameSession::GameSession(const Options& options, std::vector<ScriptCommand> script)
+    : options_(options), started_(std::chrono::steady_clock::now()), runner_(std::move(script)) {
+    sdl_ = std::make_unique<Sdl>(options.headless);
+    if (options.seed) Random::Seed(*options.seed);
+
+    const fs::path user = UserFolder(options);
+    data_ = user / "data";
+    std::error_code ec;
+    fs::create_directories(data_, ec);
+    if (ec) throw UserFolderError("cannot use " + user.string() + " as the user folder: " + ec.message());
+    if (access(data_.c_str(), R_OK | X_OK) != 0) {
+        throw UserFolderError("cannot use " + user.string() + " as the user folder: " + std::strerror(errno));
+    }
+    // Two copies on one folder would each play from their own idea of the progress and
+    // save over each other's; the second one is turned away instead.
+    inUse_ = std::make_unique<FolderLock>(data_);
+    if (!inUse_->Held()) throw UserFolderError("another copy of brimvault is already using the user folder " + user.string());
+    Application::SetDataPath(data_);
+
+    audio_ = std::make_unique<AudioSystem>(!options.headless);
+    assets_ = std::make_unique<AssetDatabase>(AssetFolderOf(options));
+    assets_->AttachAudio(audio_.get());
+    // Every picture is checked from what it declares (cheap, no decoding) before any decodes:
+    // a bad one stops the game here, not when first drawn.
+    assets_->CheckPictures();
+    // The screens' pictures decode on the picture thread while the boot screen shows.
+    assets_->PrepareAtlases();
+    assets_->PrepareClips();
+    registry_ = std::make_unique<ComponentRegistry>();
+    RegisterEngineTypes(*registry_);
+    RegisterGameTypes(*registry_);
+
+    if (options.headless) {
+        auto [w, h] = options.screen.value_or(std::make_pair(kHeadlessWidth, kHeadlessHeight));
+        renderer_ = CreateOffscreenRenderer(w, h);
+    } else {
+        const PixelSize size = options.screen ? PixelSize{options.screen->first, options.screen->second}
+                                              : FitWindowSize(RememberedWindowSize(WindowFile(data_)), UsableDisplayArea());
+        renderer_ = CreateWindowRenderer("Brimvault", size.w, size.h);
+        // A map would otherwise be held twice, decoded and uploaded, for as long as it shows.
+        renderer_->ReleasePixelsOnUpload(true);
+        renderer_->SetWindowIcon(assets_->Resolve("icons/brimvault.svg"));
+    }
+
+    // Before the engine, so the services outlive every component that uses them.
+    platform_ = std::make_unique<LocalPlatform>(data_, options);
+    engine_ = std::make_unique<Engine>();
+    engine_->services.assets = assets_.get();
+    platform_->Attach(*engine_);
+    audio_->Attach(*engine_);
+    audioLink_.audio = audio_.get();
+    drawer_ = std::make_unique<UiDrawer>(*engine_, *renderer_);
+    // Headless runs are judged by their screenshots; software drawing of every frame would
+    // cost most of the run.
+    drawer_->SetOnDemand(options.headless);
+    input_ = std::make_unique<Input>(*engine_);
+    loader_ = std::make_unique<TemplateLoader>(*assets_, *registry_);
+    Log::Info(std::string("video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
+              ", renderer " + renderer_->DriverName() + (renderer_->Vsync() ? " (vsync)" : "") + ", audio " +
+              audio_->KindName() + ", assets " + assets_->CanonicalRoot().string());
+
+    // Before the first frame: the font (no fall back to the system's) and the boot scene with
+    // all it names.
+    const fs::path font = assets_->FontPath();
+    if (!FontCache::Get(font.string(), 16))
+        throw LoadError(std::string(AssetDatabase::kFontFile) + ": not a font that can be opened");
+    loader_->LoadScene("Boot", *engine_);
+    DecodeShownSprites(*engine_, *assets_);
+
+    runner_.onSocialVisibility = [this](bool shown) {
+        if (shown) {
+            platform_->Social().ShowGame();
+        } else {
+            platform_->Social().HideGame();
+        }
+    };
+    if (options.seconds) stopAt_ = static_cast<std::int64_t>(*options.seconds * 1e6 + 0.5);
+}
+
+GameSession::~GameSession() = default;
+
+GameSession::AudioLink::~AudioLink() {
+    if (audio) audio->Detach();
+}
+
+bool GameSession::Done() const { return status_.has_value() || engine_->QuitRequested(); }
+
+bool GameSession::Still() const { return engine_->RealMicros() - shownAt_ > kStillAfterMicros; }
+
+std::int64_t GameSession::FramesPresented() const { return drawer_->FramesPresented(); }
+
+// After each frame: data faults stop the game, the script runs, the clock may end the run.
+void GameSession::AfterFrame() {
+    if (const auto& fault = loader_->FatalError()) {
+        status_ = kExitBadData;
+        ReportFailure(*status_, *fault);
+        return;
+    }
+    if (!firstFrameMillis_ && drawer_->FramesPresented() > 0) {
+        firstFrameMillis_ = MillisSince(started_);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "first frame drawn %.1f ms after start", *firstFrameMillis_);
+        Log::Info(buf);
+    }
+    if (options_.headless && runner_.ScreenshotDue(engine_->RealMicros())) {
+        drawer_->ForceRedraw();
+        drawer_->DrawFrame();
+    }
+    runner_.RunDue(*engine_, engine_->RealMicros());
+    if (stopAt_ && engine_->RealMicros() >= *stopAt_) engine_->Quit();
+}
+
+// Whole frames, from reading input to presenting, without the wait before them.
+void GameSession::EndFrame(std::chrono::steady_clock::time_point begin) {
+    frames_.Add(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count());
+}
+
+void GameSession::StepFixed() {
+    const auto begin = std::chrono::steady_clock::now();
+    input_->PumpEvents();
+    engine_->StepFixed();
+    AfterFrame();
+    EndFrame(begin);
+}
+
+GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
+    const auto begin = std::chrono::steady_clock::now();
+    input_->PumpEvents();
+    const bool away = input_->InBackground() || hiddenByHost_;
+    if (away != background_) {
+        background_ = away;
+        audio_->SetPaused(away);
+        audio_->SetMuted(away);
+        Log::Info(away ? "in the background: paused and muted" : "back in front: running");
+        if (!away) {
+            renderer_->Invalidate();
+            return Frame::Resumed;
+        }
+    }
+    if (background_) {
+        // Paused, but a window still in view (another one has the keys) is drawn again when
+        // it is uncovered.
+        drawer_->DrawFrame();
+        return Frame::Background;
+    }
+    engine_->Step(std::min(elapsedMicros, kMaxFrameMicros));
+    AfterFrame();
+    EndFrame(begin);
+    if (drawer_->FramesPresented() != shown_) {
+        shown_ = drawer_->FramesPresented();
+        shownAt_ = engine_->RealMicros();
+    }
+    return Frame::Ran;
+}
+
+Json GameSession::State() const {
+    Json state = DumpState(*engine_, loader_->SceneName());
+    auto ms = [](double micros) { return std::round(micros) / 1000.0; };
+    state["frames"] = Json{{"count", frames_.Count()},
+                           {"median_ms", ms(frames_.Percentile(0.5))},
+                           {"p99_ms", ms(frames_.Percentile(0.99))},
+                           {"longest_ms", ms(static_cast<double>(frames_.Longest()))}};
+    return state;
+}
+
+std::optional<std::pair<float, float>> GameSession::Locate(const std::string& name) const {
+    SceneObject* o = ScriptRunner::FindActive(*engine_, name);
+    if (!o) return std::nullopt;
+    const std::optional<Vec2> centre = Input::ButtonCentre(*o);
+    if (!centre) return std::nullopt;
+    const Vec2 pixel = UIRoot::Layout().CanvasToOutput(*centre);
+    // Output pixels per window point (more than one on a high-density screen).
+    const Vec2 scale = renderer_->WindowToOutput({1.0f, 1.0f});
+    if (scale.x <= 0 || scale.y <= 0) return std::nullopt;
+    return std::make_pair(pixel.x / scale.x, pixel.y / scale.y);
+}
+
+int GameSession::Finish() {
+    Log::Info(frames_.Summary());
+    if (!options_.headless && !status_) RememberWindowSize(WindowFile(data_), renderer_->WindowedSize());
+    if (status_) return *status_;
+    if (options_.dumpState) {
+        std::ofstream out(*options_.dumpState, std::ios::trunc);
+        if (out) out << State().dump(2) << "\n";
+        out.close();
+        if (!out) {
+            ReportFailure(kExitDumpFailed,
+                          "--dump-state: cannot write " + options_.dumpState->string() + " (" + std::strerror(errno) + ")");
+            return kExitDumpFailed;
+        }
+    }
+    return 0;
+}
+
+}  // namespace bv

@@ -1,0 +1,116 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "engine/assets/JsonData.h"
+#include "engine/core/FrameStats.h"
+
+namespace bv {
+
+class AssetDatabase;
+class AudioSystem;
+class ComponentRegistry;
+class Engine;
+class FolderLock;
+class Input;
+class LocalPlatform;
+class SdlRenderer;
+class TemplateLoader;
+class UiDrawer;
+
+/// One run of the game, from the boot scene to its exit status, stepped a frame at a time by
+/// whichever loop drives it: the desktop window's paced loop, the headless loop's fixed steps,
+/// or the browser's animation frames. Everything a run owns lives here, made in the order its
+/// parts need each other and gone in the reverse.
+class GameSession {
+public:
+    /// What a shown frame did.
+    enum class Frame {
+        /// The game stepped and drew.
+        Ran,
+        /// In the background (minimised, covered, a hidden page): paused and muted.
+        Background,
+        /// Back in front: the loop restarts its timing, so the time away never reaches the clocks.
+        Resumed,
+    };
+
+    /// Starts SDL, opens the user folder and the assets, and loads the boot scene. Throws
+    /// UserFolderError, LoadError or a runtime_error for what stops a run before its first frame.
+    GameSession(const Options& options, std::vector<ScriptCommand> script);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// One headless frame: a fixed step of 1/60 s for both clocks.
+    void StepFixed();
+    /// One frame of a shown game, `elapsedMicros` of wall time after the last.
+    Frame StepShown(std::int64_t elapsedMicros);
+    /// The page that shows the game was hidden or shown again; counts as the window going
+    /// into the background, whatever the window's own state.
+    void SetHiddenByHost(bool hidden) { hiddenByHost_ = hidden; }
+
+    /// The game asked to quit, a data fault stopped it, or its time ran out.
+    bool Done() const;
+    /// Nothing new was presented for a while: a loop may step it slowly.
+    bool Still() const;
+    std::int64_t FramesPresented() const;
+    /// Ends the run: remembers the window's size and writes the state dump when asked.
+    /// Returns the exit status.
+    int Finish();
+
+    /// The state dump: every live single-instance component's fields, the scene tree and the
+    /// frame figures.
+    Json State() const;
+    /// The centre of the first active object called `name` with a button, in window
+    /// coordinates (points, as the window's size counts them), if there is one shown.
+    std::optional<std::pair<float, float>> Locate(const std::string& name) const;
+    /// How long after the session began its first frame was presented (ms), once it has been.
+    std::optional<double> FirstFrameMillis() const { return firstFrameMillis_; }
+
+private:
+    struct Sdl;
+    void AfterFrame();
+    void EndFrame(std::chrono::steady_clock::time_point begin);
+
+    Options options_;
+    std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<Sdl> sdl_;
+    std::filesystem::path data_;
+    std::unique_ptr<FolderLock> inUse_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<AssetDatabase> assets_;
+    std::unique_ptr<ComponentRegistry> registry_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<LocalPlatform> platform_;
+    /// Gone right after the engine (also when starting fails half-way): the audio system,
+    /// which outlives the engine's components, then no longer reaches into the engine.
+    struct AudioLink {
+        AudioSystem* audio = nullptr;
+        AudioLink() = default;
+        AudioLink(const AudioLink&) = delete;
+        AudioLink& operator=(const AudioLink&) = delete;
+        ~AudioLink();
+    } audioLink_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<UiDrawer> drawer_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<TemplateLoader> loader_;
+    ScriptRunner runner_;
+    std::optional<std::int64_t> stopAt_;
+    std::optional<int> status_;
+    std::optional<double> firstFrameMillis_;
+    FrameStats frames_;
+    bool background_ = false;
+    bool hiddenByHost_ = false;
+    std::int64_t shown_ = 0;
+    std::int64_t shownAt_ = 0;
+};
+
+}  // namespace bv
