@@ -80,9 +80,12 @@ private:
 };
 
 int CoresAvailable() {
+#if defined(__GLIBC__)
+    // The cores this process may use (a container or taskset may give it fewer than the machine has).
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 

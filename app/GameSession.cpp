@@ -264,17 +264,7 @@ void GameSession::StepFixed() {
 GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
     const auto begin = std::chrono::steady_clock::now();
     input_->PumpEvents();
-    const bool away = input_->InBackground() || hiddenByHost_;
-    if (away != background_) {
-        background_ = away;
-        audio_->SetPaused(away);
-        audio_->SetMuted(away);
-        Log::Info(away ? "in the background: paused and muted" : "back in front: running");
-        if (!away) {
-            renderer_->Invalidate();
-            return Frame::Resumed;
-        }
-    }
+    if (SetBackground(input_->InBackground() || hiddenByHost_) && !background_) return Frame::Resumed;
     if (background_) {
         // Paused, but a window still in view (another one has the keys) is drawn again when
         // it is uncovered.
@@ -289,6 +279,22 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
         shownAt_ = engine_->RealMicros();
     }
     return Frame::Ran;
+}
+
+bool GameSession::SetBackground(bool away) {
+    if (away == background_) return false;
+    background_ = away;
+    audio_->SetPaused(away);
+    audio_->SetMuted(away);
+    Log::Info(away ? "in the background: paused and muted" : "back in front: running");
+    if (!away) renderer_->Invalidate();
+    return true;
+}
+
+void GameSession::SetHiddenByHost(bool hidden) {
+    hiddenByHost_ = hidden;
+    // At once: a hidden page gets no more frames to notice it in, but its sound plays on.
+    if (hidden) SetBackground(true);
 }
 
 Json GameSession::State() const {

@@ -54,7 +54,7 @@ public:
     Frame StepShown(std::int64_t elapsedMicros);
     /// The page that shows the game was hidden or shown again; counts as the window going
     /// into the background, whatever the window's own state.
-    void SetHiddenByHost(bool hidden) { hiddenByHost_ = hidden; }
+    void SetHiddenByHost(bool hidden);
 
     /// The game asked to quit, a data fault stopped it, or its time ran out.
     bool Done() const;
@@ -77,6 +77,8 @@ public:
 private:
     struct Sdl;
     void AfterFrame();
+    /// Pauses and mutes, or resumes; true when that changed anything.
+    bool SetBackground(bool away);
     void EndFrame(std::chrono::steady_clock::time_point begin);
 
     Options options_;

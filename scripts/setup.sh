@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the game and the tests need.
+# Installs the Debian packages that the build, the game and the tests need, and any named
+# on the command line (what one script alone needs).
 # Does nothing when they are all there; uses apt-get as root and sudo otherwise.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   sqlite3  # tools/gallery writes the saved progress of its later floors
   desktop-file-utils appstream xvfb x11-utils libx11-dev openbox
   clang-14 libclang-rt-14-dev
+  "$@"
 )
 
 missing=()
