@@ -30,6 +30,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/store/FolderLock.h"
 #include "engine/types/EngineTypes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiDrawer.h"
@@ -311,7 +312,9 @@ std::optional<std::pair<float, float>> GameSession::Locate(const std::string& na
     SceneObject* o = ScriptRunner::FindActive(*engine_, name);
     if (!o) return std::nullopt;
     const std::optional<Vec2> centre = Input::ButtonCentre(*o);
-    if (!centre) return std::nullopt;
+    // Only a button that a finger at its centre would press: not one under a popup, nor one
+    // of a popup not shown yet.
+    if (!centre || HitTest(*engine_, *centre).button != o->GetComponent<Button>()) return std::nullopt;
     const Vec2 pixel = UIRoot::Layout().CanvasToOutput(*centre);
     // Output pixels per window point (more than one on a high-density screen).
     const Vec2 scale = renderer_->WindowToOutput({1.0f, 1.0f});

@@ -69,7 +69,8 @@ public:
     /// frame figures.
     Json State() const;
     /// The centre of the first active object called `name` with a button, in window
-    /// coordinates (points, as the window's size counts them), if there is one shown.
+    /// coordinates (points, as the window's size counts them), when a press there would
+    /// reach that button.
     std::optional<std::pair<float, float>> Locate(const std::string& name) const;
     /// How long after the session began its first frame was presented (ms), once it has been.
     std::optional<double> FirstFrameMillis() const { return firstFrameMillis_; }

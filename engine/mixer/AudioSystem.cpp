@@ -17,7 +17,10 @@ AudioSystem::AudioSystem(bool useDevice, int channels) {
         return;
     }
     audioSubsystem_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Every sound of the game is mono, at 44.1 kHz or below: mixed so, a loaded sound is held
+    // at half the bytes of stereo, and SDL converts the mix to whatever the device plays (two
+    // channels at 48 kHz in a browser) as it goes.
+    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 1, 1024, nullptr, 0) != 0) {
         Log::Warning(std::string("audio: cannot open the mixer, playing silently (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystem_ = false;

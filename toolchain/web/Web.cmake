@@ -4,6 +4,8 @@
 # default (a throw would abort the page).
 set(BV_WEB_EXCEPTIONS "-fexceptions" CACHE STRING "How exceptions are built for the browser")
 add_compile_options(${BV_WEB_EXCEPTIONS})
+# clang 14 takes the coroutines from std::experimental, and says so at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(${BV_WEB_EXCEPTIONS})
 # What the browser toolchain's C++ library lacks, given in its own terms (see the headers).
 include_directories(BEFORE ${CMAKE_CURRENT_LIST_DIR}/include)
