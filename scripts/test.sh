@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything in the sanitizer build and runs every test. Where clang is there (the
-# set-up installs it), the fuzz targets are built too and each runs briefly first.
+# set-up installs it), the fuzz targets are built too and each runs briefly first. Last, the
+# browser edition is built and played in a headless Chromium with a phone's viewport.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,3 +13,4 @@ if command -v clang++-14 >/dev/null; then
   ctest --preset fuzz
 fi
 ctest --preset debug
+tests/web/run.sh --build

@@ -159,7 +159,23 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& setti
             r->renderer_ = nullptr;
         }
     }
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        // Drawing in software goes through the window's framebuffer, which SDL makes at the
+        // window's size in points: where a point is several pixels (a phone's browser without
+        // WebGL) it would fill one corner. Such a window is made again at a pixel a point.
+        int pw = 0, ph = 0, ow = 0, oh = 0;
+        SDL_GetWindowSizeInPixels(r->window_, &pw, &ph);
+        if (r->renderer_ && SDL_GetRendererOutputSize(r->renderer_, &ow, &oh) == 0 && (pw > ow || ph > oh)) {
+            SDL_DestroyRenderer(r->renderer_);
+            SDL_DestroyWindow(r->window_);
+            r->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          flags & ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
+            if (!r->window_) throw SdlFailure("cannot open a window");
+            SDL_SetWindowMinimumSize(r->window_, 135, 240);
+            r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
     if (!r->renderer_) throw SdlFailure("cannot create a renderer");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
