@@ -57,6 +57,9 @@ for f in web/*; do
   [ "$(basename "$f")" = serve.mjs ] || cp -r "$f" "$site.new/"
 done
 cp build/web/game/brimvault.js build/web/game/brimvault.wasm build/web/game/brimvault.data "$site.new/"
+# The loading screen shows the boot screen's own title, where the game will draw it.
+cp assets/atlases/ui/title_logo.svg "$site.new/title-logo.svg"
+cp assets/atlases/ui/title_dice.svg "$site.new/title-dice.svg"
 for size in 192 512; do
   build/release/tools/raster/bvraster assets/icons/brimvault.svg "$size" "$site.new/icons/icon-$size.png"
 done

@@ -118,9 +118,13 @@ async function playFigures(session, server) {
   const page = await session.page(browser, 'play');
   await openGame(page, server.url + '?seed=3');
   await startFloor(page);
-  // A few seconds of a floor's usual business: tumbling, stopping, flying dice.
+  // A few seconds of a floor's usual business: tumbling, stopping, flying dice; counted from
+  // the floor's start, so that the start-up's loading is not among them.
+  const restartFrames = () => pageEval(page, () => window.Module._bv_web_restart_frames());
+  await restartFrames();
   await sleep(4000);
   const onFloor = (await gameState(page)).frames;
+  await restartFrames();
 
   const start = Date.now();
   const heaps = [(await gameState(page)).heap_bytes];
@@ -173,8 +177,8 @@ async function main() {
       ['  all bytes the server sent', mb(transfer.server), 'includes headers and the service worker\'s precache'],
       ['first frame, median of 5 fresh loads', ms(median(loads)), loads.map((t) => t.toFixed(0)).join(' / ') + ' ms'],
       ['frame time on floor 1: median', ms(play.onFloor?.median_ms), `p99 ${ms(play.onFloor?.p99_ms)}, ${play.onFloor?.count ?? '?'} frames`],
-      ['frame time on floor 1: longest', ms(play.onFloor?.longest_ms), 'since the game started'],
-      ['frames over the climb: median / longest', `${ms(play.afterClimb?.median_ms)} / ${ms(play.afterClimb?.longest_ms)}`, `p99 ${ms(play.afterClimb?.p99_ms)}`],
+      ['frame time on floor 1: longest', ms(play.onFloor?.longest_ms), 'from the floor\'s start'],
+      ['frames over the climb: median / longest', `${ms(play.afterClimb?.median_ms)} / ${ms(play.afterClimb?.longest_ms)}`, `p99 ${ms(play.afterClimb?.p99_ms)}, floor changes included`],
       [`wasm heap after ${play.floors} floor(s)`, mb(play.heap), `now on floor ${play.reached}; ${play.continues} continue(s); ${play.seconds.toFixed(0)} s; stopped by ${play.stoppedBy}`],
     ];
     rows.push(['  wasm heap floor by floor', '', play.heaps.map((h) => (h / 1048576).toFixed(0)).join(' / ') + ' MB (start, then after each cleared floor)']);
