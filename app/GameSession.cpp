@@ -298,6 +298,8 @@ void GameSession::SetHiddenByHost(bool hidden) {
     if (hidden) SetBackground(true);
 }
 
+void GameSession::PressBack() { input_->InjectBack(); }
+
 Json GameSession::State() const {
     Json state = DumpState(*engine_, loader_->SceneName());
     auto ms = [](double micros) { return std::round(micros) / 1000.0; };

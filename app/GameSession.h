@@ -72,6 +72,8 @@ public:
     /// coordinates (points, as the window's size counts them), when a press there would
     /// reach that button.
     std::optional<std::pair<float, float>> Locate(const std::string& name) const;
+    /// The back key, pressed by the host (a phone's back button in the browser).
+    void PressBack();
     /// Counts frame times afresh from here (a benchmark measures one stretch of play).
     void RestartFrameFigures() { frames_ = FrameStats{}; }
     /// How long after the session began its first frame was presented (ms), once it has been.

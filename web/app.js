@@ -405,6 +405,20 @@
       loading.hidden = true;
     }, 300);
     registerServiceWorker();
+    catchBackButton();
+  }
+
+  // A phone's back button (or gesture) goes back in the page's history, which would leave the
+  // game. One entry of our own in front of the page turns it into the game's back key, as
+  // Escape is on the desktop: it closes a popup, leaves a floor, or quits from home.
+  function catchBackButton() {
+    if (typeof Module._bv_web_back !== 'function') return;
+    history.pushState({ brimvault: true }, '');
+    window.addEventListener('popstate', () => {
+      if (ended) return;
+      Module._bv_web_back();
+      history.pushState({ brimvault: true }, '');
+    });
   }
 
   function bvSaved() {

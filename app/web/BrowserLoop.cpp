@@ -137,6 +137,10 @@ EMSCRIPTEN_KEEPALIVE const char* bv_web_locate(const char* name) {
     return run.located.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void bv_web_back() {
+    if (bv::Run& run = bv::TheRun(); run.session) run.session->PressBack();
+}
+
 EMSCRIPTEN_KEEPALIVE void bv_web_restart_frames() {
     if (bv::Run& run = bv::TheRun(); run.session) run.session->RestartFrameFigures();
 }

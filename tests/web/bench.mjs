@@ -99,16 +99,21 @@ async function firstFrameTimes(session, server) {
 
 // Past the game-over popup's interstitial, the continue button and its video, back to rolling;
 // false when the game offers no continue.
+// The stand-in's rewarded video counts as watched after 5 s of real time.
+const REWARDED_MS = 6500;
+
 async function continueFloor(page) {
   const deadline = Date.now() + 60000;
   while (Date.now() < deadline) {
     const s = await gameState(page);
     if (playState(s) === PlayState.ROLL) return true;
-    // An ad on screen covers the popup: close it first (it shows its button when it may).
+    // An ad on screen covers the popup: close it first. A rewarded video closed before its
+    // countdown ends pays nothing, so the video the continue asked for is watched to the end.
     const close = await locate(page, 'AdClose');
-    const at = close || (await locate(page, 'ContinueAD'));
+    const cont = close ? null : await locate(page, 'ContinueAD');
+    const at = close || cont;
     if (at) await page.touchscreen.tap(at.x, at.y);
-    await sleep(close ? 500 : 2000);
+    await sleep(cont ? REWARDED_MS : close ? 500 : 2000);
   }
   return false;
 }

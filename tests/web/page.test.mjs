@@ -17,6 +17,7 @@ import {
   waitFor,
   waitMessage,
   mainScene,
+  startFloor,
 } from './browser.mjs';
 import { decodePng } from './png.mjs';
 
@@ -161,6 +162,26 @@ browserTest('the back key on the home screen ends the game with thanks, and Play
   await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.click('#message-button')]);
   await waitFirstFrame(page);
   assert.equal(await pageMessage(page), null);
+});
+
+browserTest("a phone's back button leaves a floor for home and keeps the page", needsSite, async (t, s) => {
+  const server = await s.serve();
+  const browser = await s.launch();
+  const page = await s.page(browser);
+  await openGame(page, server.url + '?seed=7');
+  await startFloor(page);
+  const address = page.url();
+  // As the back key, it waits out a fade: pressed until the game is home.
+  let home = false;
+  for (let i = 0; i < 20 && !home; i++) {
+    await pageEval(page, () => history.back());
+    await sleep(700);
+    const state = await pageEval(page, () => window.brimvault.state());
+    home = !!state && !state.GameLayer && [1, 'HOME'].includes(state.GameManager?.GameState);
+  }
+  assert.ok(home, 'the back button took the game from the floor to the home screen');
+  assert.equal(page.url(), address, 'the page stayed where it was');
+  assert.equal(await pageMessage(page), null, 'the game is still running');
 });
 
 browserTest('only a seed of digits in the address reaches the game', needsSite, async (t, s) => {

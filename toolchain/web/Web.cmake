@@ -23,7 +23,7 @@ function(bv_web_site target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=536870912
     -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=_main,_bv_web_state,_bv_web_locate,_bv_web_set_hidden,_bv_web_restart_frames"
+    "-sEXPORTED_FUNCTIONS=_main,_bv_web_state,_bv_web_locate,_bv_web_set_hidden,_bv_web_restart_frames,_bv_web_back"
     "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency")
   # The packed assets are part of the link: an edited level table or picture relinks.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${BV_WEB_ASSETS}/*)
