@@ -140,9 +140,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& setti
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(settings.size.w, 1), h = std::max(settings.size.h, 1);
-    r->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!r->window_) throw SdlFailure("cannot open a window");
-    SDL_SetWindowMinimumSize(r->window_, 135, 240);
+    auto openWindow = [&](Uint32 windowFlags) {
+        r->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
+        if (!r->window_) throw SdlFailure("cannot open a window");
+        SDL_SetWindowMinimumSize(r->window_, 135, 240);
+    };
+    openWindow(flags);
     r->windowed_ = {w, h};
     // Drawing in software, we write into the window's own pixels and send the server only the
     // part that changed. SDL would otherwise pass every frame whole through a GL texture.
@@ -169,10 +172,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& setti
         if (r->renderer_ && SDL_GetRendererOutputSize(r->renderer_, &ow, &oh) == 0 && (pw > ow || ph > oh)) {
             SDL_DestroyRenderer(r->renderer_);
             SDL_DestroyWindow(r->window_);
-            r->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          flags & ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
-            if (!r->window_) throw SdlFailure("cannot open a window");
-            SDL_SetWindowMinimumSize(r->window_, 135, 240);
+            openWindow(flags & ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
             r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
         }
     }

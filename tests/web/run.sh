@@ -21,6 +21,9 @@ done
 if [ -z "${CHROMIUM:-}" ] && ! command -v chromium >/dev/null; then
   "$root/scripts/setup.sh" chromium
 fi
+# Debian's node comes with emscripten; its npm is a package of its own. A node from elsewhere
+# brings its own npm.
+command -v npm >/dev/null || "$root/scripts/setup.sh" npm
 
 # npm ci wipes and reinstalls; only do it when the lock file changed since the last time.
 stamp="$here/node_modules/.bv-lock"
@@ -36,4 +39,7 @@ cd "$root"
 if [ "$bench" = 1 ]; then
   exec node tests/web/bench.mjs
 fi
-exec node --test --test-concurrency="${BV_WEB_JOBS:-2}" tests/web/
+# Debian 12's node 18 runs test files one at a time and knows no --test-concurrency.
+jobs=()
+node --help | grep -q -- --test-concurrency && jobs=(--test-concurrency="${BV_WEB_JOBS:-2}")
+exec node --test "${jobs[@]}" tests/web/
