@@ -60,6 +60,8 @@ public:
             .Field("RemainDoubleDiceAdWatch", &GameManager::RemainDoubleDiceAdWatch)
             .Field("RemainTripleDiceAdWatch", &GameManager::RemainTripleDiceAdWatch)
             .Field("CurDiceType", &GameManager::CurDiceType)
+            .Field("DiceStops", &GameManager::DiceStops)
+            .Field("Conquests", &GameManager::Conquests)
             .DumpOnly("GameData", [](const GameManager& g) { return g.GameData; })
             .DumpOnly("CurLevelInfo", [](const GameManager& g) { return g.CurLevelInfo; })
             .Field("GamePlayCount", &GameManager::GamePlayCount)
@@ -98,6 +100,10 @@ public:
     std::int32_t RemainDoubleDiceAdWatch = 0;
     std::int32_t RemainTripleDiceAdWatch = 0;
     std::int32_t CurDiceType = 0;
+    /// How many times the player has stopped the dice, counted up to the end of the hint.
+    std::int32_t DiceStops = 0;
+    /// How many times the tower's top floor has been cleared.
+    std::int32_t Conquests = 0;
     GameDataInfo GameData;
     LevelInfo CurLevelInfo;
     /// Interstitial cadence; not saved, so the first chance after every start shows one.

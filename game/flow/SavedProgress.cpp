@@ -45,6 +45,9 @@ const KeyInfo kKeys[] = {
     // A kind the play screen cannot make dice for would leave it without dice for good.
     {SavedKey::CurDiceType, "CurDiceType", 0, nullptr, &GameManager::CurDiceType, 0, 2,
      static_cast<std::int32_t>(DiceType::NORMAL)},
+    // Counted only while the first-time hint is still shown, so it stops at a few.
+    {SavedKey::DiceStops, "DiceStops", 0, nullptr, &GameManager::DiceStops, 0, kNoLimit, std::nullopt},
+    {SavedKey::Conquests, "Conquests", 0, nullptr, &GameManager::Conquests, 0, kNoLimit, std::nullopt},
 };
 
 const KeyInfo& Info(SavedKey key) {

@@ -15,6 +15,8 @@ enum class SavedKey {
     RemainDoubleDiceAdWatch,
     RemainTripleDiceAdWatch,
     CurDiceType,
+    DiceStops,
+    Conquests,
 };
 
 /// The one reader and writer of saved progress. Loading reads every key into the game

@@ -30,10 +30,10 @@ sheet=$root/build/release/tools/gallery/bvcontactsheet
 font=$root/assets/fonts/DejaVuSans-Bold.ttf
 
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 work=$out/runs  # scripts, logs and user folders, kept for a look afterwards
 rm -rf "$work"
 mkdir -p "$work"
-out=$(cd "$out" && pwd)
 
 # Taps on the dice pan that stop $1 rolls, from $2 seconds on, one every 4
 # seconds: a roll of three sixes is over in less, so every tap finds the dice
