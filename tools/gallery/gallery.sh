@@ -76,41 +76,44 @@ expect() {
     fi
 }
 
-# The boot scene, home, the shop and its rewarded video, the leaderboard. The
-# busy indicator keeps its second after the ad closes, so the shop closes later.
+# The boot scene, home, the shop, its rewarded video and the grant it brings,
+# the leaderboard. The busy indicator keeps its second after the ad closes, so
+# the shop closes later.
 cat >"$work/menus.script" <<'SCRIPT'
 0.5 screenshot 01-boot.png
 2.5 screenshot 02-home.png
 2.6 tap ShopBtn
 3.6 screenshot 03-shop.png
 3.7 tap DoubleDiceX3Btn
-5.0 screenshot 05-ad-rewarded.png
-9.0 screenshot 06-ad-rewarded-earned.png
+5.0 screenshot 04-ad-rewarded.png
+9.0 screenshot 05-ad-rewarded-earned.png
 9.5 tap AdClose
+9.9 screenshot 06-shop-after-grant.png
 11.0 tap ShopCloseBtn
 12.0 tap RankBtn
-13.0 screenshot 04-leaderboard.png
+13.0 screenshot 07-leaderboard.png
 13.5 quit
 SCRIPT
 
-# Floor 1 cleared in three rolls, the interstitial after the next-floor button
-# (its countdown ring, then its close button), and floor 2.
+# Floor 1 for a new player: the hint over the tumbling die, three rolls that
+# clear the floor, the interstitial after the next-floor button (its countdown
+# ring, then its close button), and floor 2.
 {
     echo "3 tap PlayBtn"
-    echo "4.6 screenshot 07-play-idle.png"
-    echo "5.3 screenshot 08-play-tumbling.png"
+    echo "4.6 screenshot 08-play-idle.png"
+    echo "5.3 screenshot 09-play-hint.png"
     stop_rolls 3 5
-    echo "5.6 screenshot 09-play-roll-stopped.png"
-    echo "6.6 screenshot 10-play-in-flight.png"
-    echo "7.65 screenshot 11-play-hit.png"
-    echo "8.3 screenshot 12-play-hits-rising.png"
-    echo "17.25 screenshot 13-play-death.png"
-    echo "19.6 screenshot 14-floor-cleared.png"
+    echo "5.6 screenshot 10-play-roll-stopped.png"
+    echo "6.6 screenshot 11-play-in-flight.png"
+    echo "7.65 screenshot 12-play-hit.png"
+    echo "8.3 screenshot 13-play-hits-rising.png"
+    echo "17.25 screenshot 14-play-death.png"
+    echo "19.6 screenshot 15-floor-cleared.png"
     echo "20.5 tap NextFloorBtn"
-    echo "21.6 screenshot 15-ad-interstitial.png"
-    echo "25 screenshot 16-ad-interstitial-close.png"
+    echo "21.6 screenshot 16-ad-interstitial.png"
+    echo "25 screenshot 17-ad-interstitial-close.png"
     echo "25.5 tap AdClose"
-    echo "27.5 screenshot 17-floor-2.png"
+    echo "27.5 screenshot 18-floor-2.png"
     echo "28 quit"
 } >"$work/floor1.script"
 
@@ -122,29 +125,39 @@ SCRIPT
     echo "3 tap PlayBtn"
     stop_rolls 18 5
     echo "81.5 tap AdClose"
-    echo "82.5 screenshot 18-game-over.png"
+    echo "82.5 screenshot 19-game-over.png"
     echo "83 tap ContinueAD"
     echo "89 tap AdClose"
     stop_rolls 3 90
-    echo "104 screenshot 19-game-over-no-continue.png"
+    echo "104 screenshot 20-game-over-no-continue.png"
     echo "104.5 quit"
 } >"$work/gameover.script"
 
-# Floor 70 with gold dice: with this seed the sixth roll fells the dragon.
+# Floor 70, a boss, with gold dice: a volley of three dice in the air, and with
+# this seed the sixth roll fells the dragon.
 {
     echo "3 tap PlayBtn"
-    echo "5.3 screenshot 20-floor-70.png"
+    echo "5.3 screenshot 21-floor-70-boss.png"
     stop_rolls 6 5
-    echo "31.2 screenshot 21-floor-70-conquered.png"
-    echo "32.5 screenshot 22-floor-70-conquered-stars.png"
+    echo "7.4 screenshot 22-gold-volley.png"
+    echo "31.2 screenshot 23-floor-70-conquered.png"
+    echo "32.5 screenshot 24-floor-70-conquered-stars.png"
     echo "33 quit"
 } >"$work/floor70.script"
 
-# A few later floors, rolling.
+# The home screen of a player part way up, and of one who has conquered the tower.
+cat >"$work/home.script" <<'SCRIPT'
+2.5 screenshot home.png
+2.6 quit
+SCRIPT
+
+# A few later floors, rolling; on the first, the dice tumble untouched long
+# enough for the pan to nudge.
 {
     echo "3 tap PlayBtn"
     echo "5.3 screenshot later.png"
-    echo "6 quit"
+    echo "10.2 screenshot nudge.png"
+    echo "10.3 quit"
 } >"$work/later.script"
 
 for size in "${sizes[@]}"; do
@@ -154,16 +167,27 @@ for size in "${sizes[@]}"; do
     run menus "$size" 3
     run floor1 "$size" 4
     expect floor1 "$size" GameManager.CurFloor -eq 2
-    run gameover "$size" 6 Floor=70
+    # Players this far up have long stopped dice without a hint.
+    run gameover "$size" 6 Floor=70 DiceStops=3
     expect gameover "$size" Monster.HP -gt 0
     expect gameover "$size" GameLayer.RemainRollCount -eq 0
-    run floor70 "$size" 6 Floor=70 TripleDice=60 CurDiceType=2
+    run floor70 "$size" 6 Floor=70 TripleDice=60 CurDiceType=2 DiceStops=3
     expect floor70 "$size" Monster.HP -le 0
-    n=23
+    run home "$size" 3 Floor=27 DiceStops=3
+    mv "$out/$size/home.png" "$out/$size/25-home-floor-27.png"
+    run home "$size" 3 Floor=70 Conquests=2 DiceStops=3
+    mv "$out/$size/home.png" "$out/$size/26-home-conquered.png"
+    n=27
     for floor in 12 27 45 58; do
-        run later "$size" 11 Floor=$floor DoubleDice=5 CurDiceType=1
+        run later "$size" 11 Floor=$floor DoubleDice=5 CurDiceType=1 DiceStops=3
         mv "$out/$size/later.png" "$out/$size/$n-floor-$floor.png"
         n=$((n + 1))
+        # One nudge is enough to show.
+        if [ "$floor" = 12 ]; then
+            mv "$out/$size/nudge.png" "$out/$size/$n-floor-12-nudge.png"
+            n=$((n + 1))
+        fi
+        rm -f "$out/$size/nudge.png"
     done
     "$sheet" --out "$out/contact-$size.png" --font "$font" --columns 8 --height 360 \
         --title "Brimvault at $size" "$out/$size"/*.png
