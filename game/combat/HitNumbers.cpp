@@ -1,84 +1,130 @@
 #include "game/combat/HitNumbers.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Transform2D.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
+#include "game/combat/CombatLinks.h"
 #include "game/combat/FeedbackText.h"
 #include "game/combat/Monster.h"
+#include "game/services/ScreenManager.h"
 
 namespace bv {
 
 namespace {
-// Spots across the monster, as fractions of its width and height (its pivot is at its
-// feet), visited in turn; neighbours in the list lie far apart.
-constexpr Vec2 kSpots[] = {{-0.18f, 0.62f}, {0.2f, 0.74f}, {-0.04f, 0.86f}, {0.26f, 0.56f},
-                           {-0.28f, 0.78f}, {0.08f, 0.66f}};
-constexpr float kMinSpread = 460;
+constexpr FeedbackTextStyle kPlain{72, 420, 100, 5, 30};
+// A volley beyond what one die can deal (only two or three dice get there) reads bigger and
+// in gold.
+constexpr int kBigFontSize = 92;
+constexpr std::int32_t kBigVolley = 6 * Monster::DamagePerHit;
+constexpr float kPopSeconds = 0.18f;
+// Room between the monster's head and the figure, and between the figure and the top bar.
+constexpr float kGap = 12;
+// The tallest the figure prints, outline included, before its pop: the label font's lines
+// are under 1.2 of its size.
+constexpr float kTallest = kBigFontSize * 1.2f + 2 * kPlain.outline;
+
+// The lowest canvas y of a widget's rectangle, wherever it is turned or scaled.
+float BottomOf(const Widget& w) {
+    const Transform2D t = Transform2D::Of(w.Object());
+    const RectF r = w.LocalRect();
+    float low = std::numeric_limits<float>::max();
+    for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.Right(), r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.Right(), r.y + r.h}})
+        low = std::min(low, t.Apply(corner).y);
+    return low;
+}
+
+float LowestWidgetUnder(const SceneObject& o, float low) {
+    if (!o.ActiveInHierarchy()) return low;
+    if (const Widget* w = o.GetComponent<Widget>()) low = std::min(low, BottomOf(*w));
+    for (auto& child : o.Children()) low = LowestWidgetUnder(*child, low);
+    return low;
+}
 }  // namespace
 
 void HitNumbers::Start() {
-    for (int i = 0; i < PoolSize; ++i) {
-        Label& l = AddFeedbackLabel(Object(), "HitNumber" + std::to_string(i), {72, 320, 100, 5, 30});
-        figures_[static_cast<std::size_t>(i)].label = l;
-    }
+    figure_ = AddFeedbackLabel(Object(), "HitNumber", kPlain);
     if (Monster* m = Target.Get()) lastHp_ = m->HP;
 }
 
 void HitNumbers::Update(float deltaTime) {
+    // A new stop of the dice starts a new volley: the last one's figure, if still fading, goes.
+    const PlayStateType state = CombatLinks::PlayState();
+    if (state == PlayStateType::FINALROLL && lastState_ != PlayStateType::FINALROLL) {
+        volleyDamage_ = 0;
+        sinceHit_ = holdSeconds + fadeSeconds;
+    }
+    lastState_ = state;
+
+    if (sinceHit_ >= 0) sinceHit_ += deltaTime;
     if (Monster* m = Target.Get()) {
-        if (m->HP < lastHp_) Spawn(lastHp_ - m->HP);
+        if (m->HP < lastHp_) Count(lastHp_ - m->HP);
         lastHp_ = m->HP;
     }
-    for (Figure& f : figures_) {
-        if (f.age < 0) continue;
-        f.age += deltaTime;
-        Show(f);
-    }
+    Show();
 }
 
-void HitNumbers::Spawn(std::int32_t damage) {
-    Monster* m = Target.Get();
-    Figure& f = figures_[static_cast<std::size_t>(next_)];
-    next_ = (next_ + 1) % PoolSize;
-    Label* l = f.label.Get();
-    if (!m || !l) return;
-    float w = 300, h = 300;
-    if (auto* picture = m->Object().GetComponent<UITexture>()) {
-        w = static_cast<float>(picture->width);
-        h = static_cast<float>(picture->height);
-    }
-    // A small monster still spreads its figures wide enough not to overlap.
-    w = std::max(w, kMinSpread);
-    const Vec2 spot = kSpots[spot_];
-    spot_ = (spot_ + 1) % static_cast<int>(std::size(kSpots));
-    const Vec3 at = m->Object().localPosition;
-    f.origin = {at.x + spot.x * w, at.y + spot.y * h};
-    f.age = 0;
-    // Hits that land together read bigger and in gold.
-    const bool together = damage > Monster::DamagePerHit;
-    l->text = "-" + std::to_string(damage);
-    l->fontSize = together ? 92 : 72;
-    l->color = together ? kFeedbackGold : kFeedbackCream;
-    l->Object().SetActive(true);
-    Show(f);
-}
-
-void HitNumbers::Show(Figure& f) {
-    Label* l = f.label.Get();
+void HitNumbers::Count(std::int32_t damage) {
+    Label* l = figure_.Get();
     if (!l) return;
-    const float t = riseSeconds > 0 ? std::min(f.age / riseSeconds, 1.0f) : 1.0f;
-    if (t >= 1.0f) {
-        f.age = -1;
+    if (volleyDamage_ == 0) {
+        const Vec2 at = Spot();
+        l->Object().localPosition = {at.x, at.y, 0};
+    }
+    volleyDamage_ += damage;
+    sinceHit_ = 0;
+    const bool big = volleyDamage_ > kBigVolley;
+    l->text = "-" + std::to_string(volleyDamage_);
+    l->fontSize = big ? kBigFontSize : kPlain.fontSize;
+    l->color = big ? kFeedbackGold : kFeedbackCream;
+    l->Object().SetActive(true);
+}
+
+Vec2 HitNumbers::Spot() const {
+    const Transform2D here = Transform2D::Of(Object());
+    Vec2 head{0, 0};
+    if (Monster* m = Target.Get()) {
+        const Transform2D t = Transform2D::Of(m->Object());
+        head = t.position;
+        if (const auto* picture = m->Object().GetComponent<UITexture>()) {
+            const RectF r = picture->LocalRect();
+            head = t.Apply({r.x + r.w / 2, r.y + r.h});
+        }
+    }
+    const float half = kTallest * PopScale / 2;
+    // Just above the head, unless that reaches the top bar: then as high as it may go.
+    const float y = std::min(head.y + kGap + half, SafeTop() - kGap - half);
+    return here.Inverse({head.x, y});
+}
+
+float HitNumbers::SafeTop() const {
+    float top = UIRoot::CanvasHeight() / 2;
+    if (const ScreenManager* screen = ScreenManager::Instance(); screen && screen->IsNotchScreen())
+        top -= static_cast<float>(ScreenManager::NotchTopSize);
+    for (const Ref<SceneObject>& o : KeepBelow)
+        if (const SceneObject* bar = o.Get()) top = LowestWidgetUnder(*bar, top);
+    return top;
+}
+
+void HitNumbers::Show() {
+    Label* l = figure_.Get();
+    if (!l || sinceHit_ < 0) return;
+    if (sinceHit_ >= holdSeconds + fadeSeconds) {
+        sinceHit_ = -1;
         l->Object().SetActive(false);
         return;
     }
-    // A quick jump that slows to a hover, then a fade over the last third.
-    const float rise = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
-    l->Object().localPosition = {f.origin.x, f.origin.y + rise * riseDistance, 0};
-    l->SetAlpha(t < 0.66f ? 1.0f : (1.0f - t) / 0.34f);
+    // A pop on each hit that settles quickly; the figure itself stays where the volley began.
+    const float p = std::max(0.0f, 1.0f - sinceHit_ / kPopSeconds);
+    const float scale = 1.0f + (PopScale - 1.0f) * p * p;
+    l->Object().localScale = {scale, scale, 1};
+    const float fade = fadeSeconds > 0 ? (sinceHit_ - holdSeconds) / fadeSeconds : 1.0f;
+    l->SetAlpha(std::clamp(1.0f - fade, 0.0f, 1.0f));
 }
 
 }  // namespace bv

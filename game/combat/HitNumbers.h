@@ -1,53 +1,66 @@
 #pragma once
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "game/play/PlayStateType.h"
 
 namespace bv {
 
 class Label;
 class Monster;
+class SceneObject;
 
-/// Damage figures that rise from the monster as hits land. It watches the monster's hit
-/// points, so combat itself knows nothing of it: the hits of one frame make one figure (three
-/// dice striking together read "-30", not three figures on top of each other), and the
-/// figures take turns at a few spots across the monster, so a long volley stays readable.
+/// The damage of a volley (the hits of one stop of the dice) as one figure above the monster
+/// that counts up with every hit, "-10", "-20" ... "-180", with a small pop each time, and
+/// fades a moment after the hits stop. One figure at one spot never stacks into a number that
+/// reads ten times bigger, whatever the dice. It watches the monster's hit points, so combat
+/// itself knows nothing of it: hits landing in the same frame simply count together.
+///
+/// The spot sits just above the monster's head, but never so high that the figure, at its
+/// biggest, would reach into the top bar (or the notch strip above it on a notch screen): a
+/// tall monster gets the figure over its head instead.
 class HitNumbers : public Behaviour<HitNumbers> {
 public:
     static constexpr const char* TypeName = "HitNumbers";
     static void Describe(TypeBuilder<HitNumbers>& b) {
         b.Field("Target", &HitNumbers::Target)
-            .Field("riseSeconds", &HitNumbers::riseSeconds)
-            .Field("riseDistance", &HitNumbers::riseDistance);
+            .Field("KeepBelow", &HitNumbers::KeepBelow)
+            .Field("holdSeconds", &HitNumbers::holdSeconds)
+            .Field("fadeSeconds", &HitNumbers::fadeSeconds)
+            .DumpOnly("volleyDamage", [](const HitNumbers& n) { return n.volleyDamage_; });
     }
 
     /// The monster whose hits are shown; a sibling of this object, so they share a frame.
     Ref<Monster> Target;
-    float riseSeconds = 0.85f;
-    float riseDistance = 170;
+    /// The top bar's objects: the figure stays below every widget under them.
+    std::vector<Ref<SceneObject>> KeepBelow;
+    /// How long the figure stays in full after the volley's latest hit, then fades.
+    float holdSeconds = 0.55f;
+    float fadeSeconds = 0.3f;
 
-    static constexpr int PoolSize = 10;
+    /// The size the figure grows to at the peak of its pop.
+    static constexpr float PopScale = 1.22f;
 
 protected:
     void Start() override;
     void Update(float deltaTime) override;
 
 private:
-    struct Figure {
-        Ref<Label> label;
-        Vec2 origin;
-        float age = -1;  // below 0: not shown
-    };
-    void Spawn(std::int32_t damage);
-    void Show(Figure& f);
+    void Count(std::int32_t damage);
+    /// The figure's centre for this volley, in this object's space.
+    Vec2 Spot() const;
+    /// The lowest canvas y that the top bar (and the notch strip) covers.
+    float SafeTop() const;
+    void Show();
 
-    std::array<Figure, PoolSize> figures_;
-    int next_ = 0;
-    int spot_ = 0;
+    Ref<Label> figure_;
     std::int32_t lastHp_ = 0;
+    std::int32_t volleyDamage_ = 0;
+    float sinceHit_ = -1;  // seconds since the volley's latest hit; below 0: nothing shown
+    PlayStateType lastState_ = PlayStateType::NONE;
 };
 
 }  // namespace bv

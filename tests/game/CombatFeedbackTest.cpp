@@ -8,6 +8,7 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/combat/FeedbackText.h"
 #include "game/combat/HitNumbers.h"
 #include "game/combat/HpBarReadout.h"
 #include "tests/game/CombatTestScene.h"
@@ -15,45 +16,95 @@
 namespace bv::combattest {
 namespace {
 
-/// The damage figures shown now, by text, with their positions.
+/// The damage figures drawn now: text, place and size.
 struct Shown {
-    std::vector<std::string> texts;
-    std::vector<Vec3> positions;
+    std::string text;
+    Vec3 position;
+    float scale;
+    Color color;
+    int fontSize;
 };
 
-Shown FiguresOf(CombatWorld& world) {
-    Shown out;
+std::vector<Shown> FiguresOf(CombatWorld& world) {
+    std::vector<Shown> out;
     for (auto& c : world.screen->FindChild("HitNumbers")->Children()) {
-        if (!c->ActiveSelf()) continue;
-        out.texts.push_back(c->GetComponent<Label>()->text);
-        out.positions.push_back(c->localPosition);
+        const Label* l = c->GetComponent<Label>();
+        if (!c->ActiveSelf() || l->Alpha() <= 0) continue;
+        out.push_back({l->text, c->localPosition, c->localScale.x, l->color, l->fontSize});
     }
     return out;
 }
 
-TEST(CombatFeedbackTest, HitsOfOneFrameMakeOneFigureAndTheNextTakesAnotherSpot) {
+/// A stop of the dice with none on the pan: the strikes that follow are the test's own.
+void StopEmptyRoll(CombatWorld& world) {
+    world.dice->DestroyDiceAll();
+    world.layer->OnRoll();
+    world.Frames(1);
+    world.layer->OnFinalRoll();
+    world.Frames(1);
+}
+
+TEST(CombatFeedbackTest, AVolleyCountsUpInOneFigureAtOneSpotThatPopsOnEachHitAndFades) {
     CombatWorld world;
     world.Build();
-    // Two flying dice arriving in the same frame.
+    const HitNumbers& numbers = *world.screen->FindChild("HitNumbers")->GetComponent<HitNumbers>();
+    StopEmptyRoll(world);
+    EXPECT_TRUE(FiguresOf(world).empty());
+
+    // Two flying dice arriving in the same frame count together.
     world.monster->Struck(6);
     world.monster->Struck(6);
     world.Frames(1);
-    Shown first = FiguresOf(world);
-    ASSERT_EQ(first.texts, (std::vector<std::string>{"-20"}));
+    std::vector<Shown> now = FiguresOf(world);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].text, "-20");
+    EXPECT_FLOAT_EQ(now[0].scale, HitNumbers::PopScale) << "a hit pops the figure";
+    const Vec3 spot = now[0].position;
+    const float headY = world.monster->Object().localPosition.y + 380;  // the slime's height
+    EXPECT_GT(spot.y, headY) << "above the monster";
 
-    world.Frames(9);
+    world.Frames(15);
+    EXPECT_FLOAT_EQ(FiguresOf(world).at(0).scale, 1.0f) << "and settles";
+    for (const char* text : {"-30", "-40", "-50", "-60"}) {
+        world.monster->Struck(6);
+        world.Frames(1);
+        now = FiguresOf(world);
+        ASSERT_EQ(now.size(), 1u) << text;
+        EXPECT_EQ(now[0].text, text);
+        EXPECT_EQ(now[0].position, spot) << text << ": one spot for the whole volley";
+        EXPECT_EQ(now[0].color, kFeedbackCream);
+        world.Frames(17);
+    }
+    // Past what one die can deal: bigger and in gold.
     world.monster->Struck(6);
     world.Frames(1);
-    Shown both = FiguresOf(world);
-    ASSERT_EQ(both.texts.size(), 2u);
-    EXPECT_EQ(both.texts[1], "-10");
-    // Far enough apart that the two figures do not overlap.
-    EXPECT_GT(std::abs(both.positions[1].x - both.positions[0].x), 150.0f);
-    EXPECT_GT(both.positions[0].y, first.positions[0].y) << "a figure rises";
+    now = FiguresOf(world);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].text, "-70");
+    EXPECT_EQ(now[0].color, kFeedbackGold);
+    EXPECT_GT(now[0].fontSize, 72);
 
-    const auto& numbers = *world.screen->FindChild("HitNumbers")->GetComponent<HitNumbers>();
-    world.Frames(static_cast<int>(numbers.riseSeconds * 60) + 2);
-    EXPECT_TRUE(FiguresOf(world).texts.empty()) << "figures go once they have risen";
+    // The roll ends half a second after the last hit; the figure is still up as the next roll
+    // starts, and goes as soon as that one is stopped.
+    for (int f = 0; f < 60 && world.layer->PlayState != PlayStateType::ROLL; ++f) world.Frames(1);
+    ASSERT_EQ(world.layer->PlayState, PlayStateType::ROLL);
+    EXPECT_EQ(FiguresOf(world).size(), 1u);
+    world.layer->OnFinalRoll();
+    world.Frames(1);
+    EXPECT_TRUE(FiguresOf(world).empty()) << "a new stop, a new volley";
+    world.monster->Struck(6);
+    world.Frames(1);
+    now = FiguresOf(world);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].text, "-10") << "counts from nothing again";
+    EXPECT_EQ(now[0].color, kFeedbackCream);
+
+    // Without further hits it stays a moment, then fades away.
+    world.Frames(static_cast<int>(numbers.holdSeconds * 60) - 2);
+    ASSERT_EQ(FiguresOf(world).size(), 1u);
+    EXPECT_FLOAT_EQ(world.screen->FindChild("HitNumbers")->Children()[0]->GetComponent<Label>()->Alpha(), 1.0f);
+    world.Frames(static_cast<int>(numbers.fadeSeconds * 60) + 4);
+    EXPECT_TRUE(FiguresOf(world).empty()) << "the figure goes once the volley is over";
 }
 
 TEST(CombatFeedbackTest, RecentDamageHoldsThenDrainsToTheBarWhoseFillStaysExact) {
