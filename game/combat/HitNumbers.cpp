@@ -89,11 +89,13 @@ Vec2 HitNumbers::Spot() const {
     const Transform2D here = Transform2D::Of(Object());
     Vec2 head{0, 0};
     if (Monster* m = Target.Get()) {
+        // Straight above its feet: the idle wobble turns the picture, and a figure that
+        // followed its head would start off to one side.
         const Transform2D t = Transform2D::Of(m->Object());
         head = t.position;
         if (const auto* picture = m->Object().GetComponent<UITexture>()) {
             const RectF r = picture->LocalRect();
-            head = t.Apply({r.x + r.w / 2, r.y + r.h});
+            head.y += (r.y + r.h) * t.scale.y;
         }
     }
     const float half = kTallest * PopScale / 2;
