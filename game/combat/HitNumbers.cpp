@@ -17,7 +17,7 @@
 namespace bv {
 
 namespace {
-constexpr FeedbackTextStyle kPlain{72, 420, 100, 5, 30};
+constexpr FeedbackTextStyle kPlain{72, 320, 100, 5, 30};
 // A volley beyond what one die can deal (only two or three dice get there) reads bigger and
 // in gold.
 constexpr int kBigFontSize = 92;
