@@ -15,6 +15,8 @@
 #include "game/flow/GameManager.h"
 #include "game/home/HomeLayer.h"
 #include "game/home/ShopPopupLayer.h"
+#include "game/home/StockReadout.h"
+#include "game/home/TowerProgress.h"
 #include "game/play/Confetti.h"
 #include "game/play/GameLayer.h"
 #include "game/play/GameOverPanelLayout.h"
@@ -46,6 +48,8 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     // home
     registry.Register<HomeLayer>();
     registry.Register<ShopPopupLayer>();
+    registry.Register<StockReadout>();
+    registry.Register<TowerProgress>();
     // play
     registry.Register<Confetti>();
     registry.Register<GameLayer>();

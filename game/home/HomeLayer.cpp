@@ -101,7 +101,7 @@ void HomeLayer::OnClickVibrationOnOff() {
 
 void HomeLayer::ExitHome() {
     if (PlayBtn) PlayBtn->SetActive(false);
-    for (SceneObject* o : {MainTitle.Get(), MainTitleDice.Get()})
+    for (SceneObject* o : {MainTitle.Get(), MainTitleDice.Get(), Progress.Get()})
         if (o) SlideTo(o, Vec3{o->localPosition.x, 1000, 0});
     for (SceneObject* o : {ShopBtn.Get(), RankBtn.Get()})
         if (o) SlideTo(o, Vec3{o->localPosition.x, -500, 0});

@@ -18,6 +18,7 @@ public:
             .Field("RankBtn", &HomeLayer::RankBtn)
             .Field("SoundBtn", &HomeLayer::SoundBtn)
             .Field("VibrationBtn", &HomeLayer::VibrationBtn)
+            .Field("Progress", &HomeLayer::Progress)
             .Handler("OnClickSoundOnOff", &HomeLayer::OnClickSoundOnOff)
             .Handler("OnClickVibrationOnOff", &HomeLayer::OnClickVibrationOnOff)
             .Handler("SetSpriteSoundVibrationOnOff", &HomeLayer::SetSpriteSoundVibrationOnOff)
@@ -34,6 +35,8 @@ public:
     Ref<SceneObject> RankBtn;
     Ref<SceneObject> SoundBtn;
     Ref<SceneObject> VibrationBtn;
+    /// The floor reached (TowerProgress); it leaves with the title.
+    Ref<SceneObject> Progress;
 
     /// Shows the stored state of both switches in every button state.
     void SetSpriteSoundVibrationOnOff();

@@ -345,7 +345,12 @@ void GameLayer::Update(float) {
 
 void GameLayer::ShowPopupNextFloor() {
     GameManager* manager = GameManager::Instance();
+    const bool counted = TowerConquered;  // a second call on this screen is no second conquest
     TowerConquered = manager && manager->CurFloor >= TopFloor;
+    if (TowerConquered && !counted) {
+        ++manager->Conquests;
+        SavedProgress::Save(*manager, SavedKey::Conquests);
+    }
     // The flow stays as on every floor; only the popup tells the conquest apart.
     if (SceneObject* o = NFRibbon.Get()) o->SetActive(!TowerConquered);
     if (SceneObject* o = NFConquest.Get()) o->SetActive(TowerConquered);

@@ -1,12 +1,17 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/render/FontCache.h"
 #include "engine/tween/Tweener.h"
+#include "game/home/TowerProgress.h"
 #include "tests/game/HomeTestScene.h"
+#include "tests/game/PlayTestScene.h"
 
 namespace bv {
 namespace {
@@ -210,8 +215,8 @@ TEST(HomeLayerExitTest, PlaySlidesTheControlsToTheirEndPositions) {
     HomeTestScene s({.screen = {1125, 2436}});  // notch: the bottom buttons start 80 higher
     SceneObject& home = *s.HomeRoot();
     auto at = [&](const char* name) { return home.FindChild(name)->localPosition; };
-    const Vec3 title = at("MainTitle"), dice = at("MainTitleDice"), shop = at("ShopBtn"), rank = at("RankBtn"),
-               soundSw = at("SoundBtn"), vibration = at("VibrationBtn");
+    const Vec3 title = at("MainTitle"), dice = at("MainTitleDice"), progress = at("Progress"), shop = at("ShopBtn"),
+               rank = at("RankBtn"), soundSw = at("SoundBtn"), vibration = at("VibrationBtn");
 
     s.Press("Home/PlayBtn");
     EXPECT_FALSE(home.FindChild("PlayBtn")->ActiveSelf());
@@ -222,6 +227,7 @@ TEST(HomeLayerExitTest, PlaySlidesTheControlsToTheirEndPositions) {
     s.Frames(30);
     EXPECT_EQ(at("MainTitle"), (Vec3{title.x, 1000, 0}));
     EXPECT_EQ(at("MainTitleDice"), (Vec3{dice.x, 1000, 0}));
+    EXPECT_EQ(at("Progress"), (Vec3{progress.x, 1000, 0})) << "the floor reached leaves with the title";
     EXPECT_EQ(at("ShopBtn"), (Vec3{shop.x, -500, 0}));
     EXPECT_EQ(at("RankBtn"), (Vec3{rank.x, -500, 0}));
     EXPECT_EQ(at("SoundBtn"), (Vec3{500, soundSw.y, 0}));
@@ -231,6 +237,149 @@ TEST(HomeLayerExitTest, PlaySlidesTheControlsToTheirEndPositions) {
         ASSERT_NE(tween, nullptr) << name;
         EXPECT_FLOAT_EQ(tween->duration, 0.5f) << name;
     }
+}
+
+/// What the home screen shows of the climb.
+struct ProgressView {
+    std::string floorText;
+    float fill;
+    float markerY;
+    bool crown;
+    std::string conquestText;
+};
+
+ProgressView ViewOf(SceneObject& home) {
+    SceneObject& progress = *home.FindChild("Progress");
+    SceneObject& crown = *home.FindChild("MainTitle/Crown");
+    return {progress.FindChild("FloorLabel")->GetComponent<Label>()->text,
+            progress.FindChild("Gauge/GaugeFill")->GetComponent<Sprite>()->EffectiveFill(),
+            progress.FindChild("Gauge/Marker")->localPosition.y, crown.ActiveSelf(),
+            crown.FindChild("ConquestLabel")->GetComponent<Label>()->text};
+}
+
+struct ProgressCase {
+    int floor;
+    int conquests;
+    const char* text;
+    int cleared;  // floors of the 70 filled in the tower
+    bool crown;
+    const char* conquestText;
+};
+
+TEST(HomeLayerProgressTest, ShowsTheFloorOutOfSeventyWithTheTowerFilledToIt) {
+    float lastMarker = -1000;
+    for (const ProgressCase& c : {ProgressCase{1, 0, "Floor 1 / 70", 0, false, ""},
+                                  ProgressCase{12, 0, "Floor 12 / 70", 11, false, ""},
+                                  ProgressCase{45, 0, "Floor 45 / 70", 44, false, ""},
+                                  ProgressCase{70, 0, "Floor 70 / 70", 69, false, ""},
+                                  ProgressCase{70, 1, "Floor 70 / 70", 70, true, "\xC3\x97" "1"},
+                                  ProgressCase{70, 12, "Floor 70 / 70", 70, true, "\xC3\x97" "12"}}) {
+        SCOPED_TRACE("floor " + std::to_string(c.floor) + ", conquests " + std::to_string(c.conquests));
+        HomeTestScene s({.saved = {{"Floor", c.floor}, {"Conquests", c.conquests}}});
+        const ProgressView v = ViewOf(*s.HomeRoot());
+        EXPECT_EQ(v.floorText, c.text);
+        EXPECT_FLOAT_EQ(v.fill, static_cast<float>(c.cleared) / 70.0f);
+        EXPECT_EQ(v.crown, c.crown);
+        if (c.crown) {
+            EXPECT_EQ(v.conquestText, c.conquestText);
+        }
+        // The marker climbs the slot with the floor and stays on it.
+        EXPECT_GE(v.markerY, lastMarker);
+        EXPECT_GT(v.markerY, -58.0f);
+        EXPECT_LT(v.markerY, 29.0f);
+        lastMarker = v.markerY;
+    }
+}
+
+/// WCAG's relative luminance and contrast ratio.
+double Luminance(Color c) {
+    auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(Color a, Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(HomeLayerProgressTest, TheFloorAndConquestsReadAtAGlanceOnAFullHdScreen) {
+    HomeTestScene s({.screen = {1080, 1920}, .saved = {{"Floor", 70}, {"Conquests", 3}}});
+    ASSERT_FLOAT_EQ(s.gm->CanvasHeight, 1920.0f) << "one canvas unit is one pixel";
+    const std::string font = std::string(BV_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf";
+    for (const char* name : {"Progress/FloorLabel", "MainTitle/Crown/ConquestLabel"}) {
+        SCOPED_TRACE(name);
+        const Label& l = *s.HomeRoot()->FindChild(name)->GetComponent<Label>();
+        // Drawn over a dark outline thick enough to be the text's own background.
+        EXPECT_EQ(l.effect, TextEffect::Outline);
+        EXPECT_GE(l.effectDistance, 2.0f);
+        EXPECT_GE(Contrast(l.color, l.effectColor), 4.5);
+        // Every glyph but the slash stands at least 32 pixels tall.
+        TTF_Font* f = FontCache::Get(font, l.fontSize);
+        ASSERT_NE(f, nullptr);
+        for (char ch : l.text) {
+            if (ch == ' ' || ch == '/' || static_cast<unsigned char>(ch) >= 0x80 || std::islower(ch)) continue;
+            int minx, maxx, miny, maxy, advance;
+            ASSERT_EQ(TTF_GlyphMetrics(f, static_cast<Uint16>(ch), &minx, &maxx, &miny, &maxy, &advance), 0);
+            EXPECT_GE(maxy - miny, 32) << "'" << ch << "'";
+        }
+    }
+}
+
+TEST(HomeLayerConquestTest, ClearingTheTopFloorCountsOnceAndHomeWearsTheCrown) {
+    int floor = 0, conquests = 0;
+    {
+        playtest::PlayTestScene scene({.saved = {{"Floor", 70}}});
+        auto home = [&] { return scene.engine.Find("HomeLayer(Clone)"); };
+        ASSERT_NE(home(), nullptr);
+        EXPECT_FALSE(ViewOf(*home()).crown) << "not before the first conquest";
+
+        auto conquer = [&] {
+            GameLayer& layer = scene.StartRolling();
+            layer.RemainRollCount = 1;
+            scene.MonsterOf(layer).HP = 10;
+            scene.StopAndWaitForRollEnd(layer);
+            scene.WaitForPopup(layer.PopupNextFloor);
+            return &layer;
+        };
+        GameLayer* layer = conquer();
+        EXPECT_EQ(scene.gm->Conquests, 1);
+        EXPECT_EQ(scene.Stored("Conquests"), 1);
+        layer->ShowPopupNextFloor();  // shown once more on the same screen
+        EXPECT_EQ(scene.gm->Conquests, 1) << "one conquest, one count";
+
+        scene.Press(*layer->NextFloorHomeBtn);
+        ASSERT_TRUE(scene.RunUntil([&] { return home() != nullptr; }, 3));
+        scene.Seconds(1.1);
+        const ProgressView v = ViewOf(*home());
+        EXPECT_TRUE(v.crown);
+        EXPECT_EQ(v.conquestText, "\xC3\x97" "1");
+        EXPECT_EQ(v.floorText, "Floor 70 / 70");
+        EXPECT_FLOAT_EQ(v.fill, 1.0f);
+        EXPECT_EQ(scene.gm->Conquests, 1) << "coming home counts nothing";
+
+        conquer();  // the top floor again: a second conquest
+        EXPECT_EQ(scene.Stored("Conquests"), 2);
+        floor = scene.Stored("Floor");
+        conquests = scene.Stored("Conquests");
+    }
+    // The next start reads both back and the crown counts two.
+    HomeTestScene restarted({.saved = {{"Floor", floor}, {"Conquests", conquests}}});
+    EXPECT_EQ(restarted.gm->Conquests, 2);
+    const ProgressView v = ViewOf(*restarted.HomeRoot());
+    EXPECT_TRUE(v.crown);
+    EXPECT_EQ(v.conquestText, "\xC3\x97" "2");
+}
+
+TEST(HomeLayerConquestTest, ClearingAFloorBelowTheTopCountsNoConquest) {
+    playtest::PlayTestScene scene({.saved = {{"Floor", 69}}});
+    GameLayer& layer = scene.StartRolling();
+    layer.RemainRollCount = 1;
+    scene.MonsterOf(layer).HP = 10;
+    scene.StopAndWaitForRollEnd(layer);
+    scene.WaitForPopup(layer.PopupNextFloor);
+    EXPECT_EQ(scene.gm->CurFloor, 70);
+    EXPECT_EQ(scene.gm->Conquests, 0);
+    EXPECT_EQ(scene.Stored("Conquests"), -999) << "nothing stored";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlayTestScene.h"
+#include "WidgetRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Transform2D.h"
 #include "engine/ui/Widget.h"
@@ -15,13 +16,7 @@
 namespace bv::playtest {
 namespace {
 
-RectF WorldRect(SceneObject& o) {
-    const Widget* w = o.GetComponent<Widget>();
-    const RectF local = w->LocalRect();
-    const Transform2D world = Transform2D::Of(o);
-    const Vec2 a = world.Apply({local.x, local.y}), b = world.Apply({local.Right(), local.Top()});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
+using test::WorldRect;
 
 Vec2 CentreOf(SceneObject& o) { return WorldRect(o).Center(); }
 

@@ -1397,6 +1397,74 @@ def make_title():
     save(UI_DIR, "title_dice", svg)
 
 
+# ---------------------------------------------------------------- home progress
+
+def make_home_progress():
+    """The home screen's place in the tower: a plaque for the floor line, a small tower whose
+    slot fills as floors are cleared, the marker that points at the floor being played, and the
+    crown the title wears once the top floor has fallen."""
+    # Plaque: a deep purple band in a thin gold rim, like the title's; the label sits on the
+    # right, the little tower on the left.
+    svg = new_svg(640, 130)
+    svg.add(rect(6, 14, 628, 108, 40, fill=GOLD_D, stroke=OUT, stroke_width="6"))
+    svg.add(rect(6, 6, 628, 108, 40, fill=GOLD, stroke=OUT, stroke_width="6"))
+    band = svg.linear([(0, "#5a39ad"), (0.6, "#3f2780"), (1, "#321e66")], 0, 0, 0, 100)
+    svg.add(rect(20, 18, 600, 84, 30, fill=band, stroke=OUT, stroke_width="5"))
+    svg.add(rect(40, 24, 260, 10, 5, fill="#8a64e0", opacity="0.5"))
+    for x in (30, 610):
+        svg.add(gold_stud(x, 60, 7))
+    save(UI_DIR, "progress_plaque", svg)
+
+    # Tower: stone body with battlements and a roof, a dark slot up its middle. The slot runs
+    # from y 34 to 112 of 120, 16 wide, centred.
+    stone, stone_d = "#c3b4ea", "#9784c9"
+    svg = new_svg(72, 124)
+    body = [(12, 30), (60, 30), (62, 118), (10, 118)]
+    svg.add(shaded(round_poly(body, 4), stone, (36, 74), sw=5, k=0.92, shade=stone_d))
+    bat = [(8, 16), (18, 16), (18, 22), (31, 22), (31, 16), (41, 16), (41, 22), (54, 22), (54, 16), (64, 16),
+           (64, 32), (8, 32)]
+    svg.add(shaded(round_poly(bat, 2), stone, (36, 24), sw=5, k=0.9, shade=stone_d))
+    svg.add(path(round_poly([(24, 14), (36, 2), (48, 14)], 2), fill=RED, stroke=OUT, stroke_width="4",
+                 stroke_linejoin="round"))
+    svg.add(rect(27, 34, 18, 82, 9, fill="#1a0f2e", stroke=OUT, stroke_width="4"))
+    for y in (50, 66, 82, 98):
+        svg.add(rect(29, y, 14, 2, 1, fill="#3a2752"))
+    save(UI_DIR, "tower_gauge", svg)
+
+    # Its fill, drawn lying down: the game turns it upright, so the left end is the bottom.
+    svg = new_svg(80, 14)
+    g = svg.linear([(0, GOLD_D), (0.7, GOLD), (1, "#fff0a0")], 0, 0, 100, 0)
+    svg.add(rect(0, 0, 80, 14, 7, fill=g))
+    svg.add(rect(2, 2, 76, 4, 2, fill=WHITE, opacity="0.45"))
+    save(UI_DIR, "tower_gauge_fill", svg)
+
+    # Marker: a red pennant on a short pole, pointing left at the slot.
+    svg = new_svg(56, 44)
+    svg.add(path(round_poly([(50, 8), (14, 22), (50, 36)], 3), fill=RED, stroke=OUT, stroke_width="4",
+                 stroke_linejoin="round"))
+    svg.add(path(round_poly([(46, 13), (24, 21), (46, 24)], 2), fill=lighter(RED, 0.4)))
+    svg.add(circle(10, 22, 7, fill=GOLD, stroke=OUT, stroke_width="4"))
+    save(UI_DIR, "tower_marker", svg)
+
+    # Crown: five points with gems on a jewelled band, tilted by the template.
+    svg = new_svg(220, 170)
+    pts = [(22, 140), (12, 40), (64, 92), (110, 18), (156, 92), (208, 40), (198, 140)]
+    svg.add(path(round_poly([(x, y + 8) for x, y in pts], 6), fill=GOLD_D, stroke=OUT, stroke_width="7",
+                 stroke_linejoin="round"))
+    svg.add(shaded(round_poly(pts, 6), GOLD, (110, 90), sw=7, k=0.9, shade="#f0a626"))
+    svg.add(path(round_poly([(34, 124), (30, 66), (64, 104), (104, 44), (100, 124)], 4), fill="#fff0a0",
+                 opacity="0.6"))
+    svg.add(rect(18, 122, 184, 30, 12, fill=GOLD_D, stroke=OUT, stroke_width="6"))
+    svg.add(rect(24, 126, 120, 8, 4, fill="#fff0a0", opacity="0.7"))
+    for x, col in ((56, TEAL), (110, RED), (164, TEAL)):
+        svg.add(circle(x, 138, 9, fill=col, stroke=OUT, stroke_width="4"))
+    for x, y in ((12, 40), (110, 18), (208, 40)):
+        svg.add(circle(x, y, 11, fill=RED, stroke=OUT, stroke_width="5"))
+        svg.add(circle(x - 3, y - 3, 4, fill=lighter(RED, 0.6)))
+    svg.add(sparkle(176, 14, 12, sw=3.5), sparkle(40, 10, 8, col="#fff0a0", sw=3))
+    save(UI_DIR, "home_crown", svg)
+
+
 def make_ui():
     for n in range(10):
         make_digit(n)
@@ -1404,6 +1472,7 @@ def make_ui():
     make_buttons()
     make_panels()
     make_title()
+    make_home_progress()
 
 
 

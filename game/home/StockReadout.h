@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/EnumNames.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Label.h"
+
+namespace bv {
+
+class GameManager;
+
+/// The stocks a shop offer pays into.
+enum class StockKind : std::int32_t { Silver = 0, Gold = 1 };
+
+template <>
+struct EnumNames<StockKind> {
+    static constexpr std::array<const char*, 2> names{"silver", "gold"};
+};
+
+/// What an offer of the shop shows of its stock: "You have 3" under the offer and, when the
+/// stock grows while the shop is open (a watched ad), the gain rising from the offer and
+/// fading while the figure counts up to the new stock, once the busy indicator is gone. It watches the game manager rather
+/// than being told, so the ad's completion handler never needs the popup, which may be gone.
+class StockReadout : public Behaviour<StockReadout> {
+public:
+    static constexpr const char* TypeName = "StockReadout";
+    static void Describe(TypeBuilder<StockReadout>& b) {
+        b.Field("Kind", &StockReadout::Kind)
+            .Field("Count", &StockReadout::Count)
+            .Field("Gain", &StockReadout::Gain)
+            .Field("countSeconds", &StockReadout::countSeconds)
+            .Field("riseSeconds", &StockReadout::riseSeconds)
+            .Field("riseHeight", &StockReadout::riseHeight)
+            .DumpOnly("shown", [](const StockReadout& r) { return r.shown_; });
+    }
+
+    StockKind Kind = StockKind::Silver;
+    Ref<Label> Count;
+    /// The "+3" that rises; hidden between gains. It starts from where the template puts it.
+    Ref<Label> Gain;
+    /// How long the figure takes to count up to a new stock, in game seconds.
+    float countSeconds = 0.6f;
+    /// How long the gain rises and fades, in seconds of real time like every widget tween.
+    float riseSeconds = 1.1f;
+    float riseHeight = 200;
+
+    /// The figure now shown; it trails the stock while counting up.
+    std::int32_t Shown() const { return shown_; }
+    /// "You have 3".
+    static std::string CountText(std::int32_t stock);
+    static std::string GainText(std::int32_t gain);
+
+protected:
+    void Start() override;
+    void Update(float deltaTime) override;
+
+private:
+    std::int32_t Stock(const GameManager& gm) const;
+    void ShowCount();
+    void RiseGain(std::int32_t gain);
+    static bool Veiled(const GameManager& gm);
+
+    std::int32_t shown_ = 0;
+    std::int32_t from_ = 0;
+    std::int32_t target_ = 0;
+    /// Granted but not yet shown rising.
+    std::int32_t pending_ = 0;
+    float elapsed_ = 0;
+    Vec3 gainStart_;
+};
+
+}  // namespace bv
