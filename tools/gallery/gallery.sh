@@ -77,8 +77,8 @@ expect() {
 }
 
 # The boot scene, home, the shop, its rewarded video and the grant it brings,
-# the leaderboard. The busy indicator keeps its second after the ad closes, so
-# the shop closes later.
+# the leaderboard. The busy indicator keeps its second after the ad closes and
+# the shop shows the gain once it has gone, so the shop closes later.
 cat >"$work/menus.script" <<'SCRIPT'
 0.5 screenshot 01-boot.png
 2.5 screenshot 02-home.png
@@ -88,11 +88,11 @@ cat >"$work/menus.script" <<'SCRIPT'
 5.0 screenshot 04-ad-rewarded.png
 9.0 screenshot 05-ad-rewarded-earned.png
 9.5 tap AdClose
-9.9 screenshot 06-shop-after-grant.png
-11.0 tap ShopCloseBtn
-12.0 tap RankBtn
-13.0 screenshot 07-leaderboard.png
-13.5 quit
+11.1 screenshot 06-shop-after-grant.png
+11.6 tap ShopCloseBtn
+12.6 tap RankBtn
+13.6 screenshot 07-leaderboard.png
+14.1 quit
 SCRIPT
 
 # Floor 1 for a new player: the hint over the tumbling die, three rolls that
