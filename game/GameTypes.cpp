@@ -16,8 +16,11 @@
 #include "game/home/HomeLayer.h"
 #include "game/home/ShopPopupLayer.h"
 #include "game/play/Confetti.h"
+#include "game/play/DiceKindButtons.h"
 #include "game/play/GameLayer.h"
 #include "game/play/GameOverPanelLayout.h"
+#include "game/play/PopupClearance.h"
+#include "game/play/RollPrompt.h"
 #include "game/services/AceSpriteChanger.h"
 #include "game/services/InitManager.h"
 #include "game/services/LogManager.h"
@@ -48,8 +51,11 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<ShopPopupLayer>();
     // play
     registry.Register<Confetti>();
+    registry.Register<DiceKindButtons>();
     registry.Register<GameLayer>();
     registry.Register<GameOverPanelLayout>();
+    registry.Register<PopupClearance>();
+    registry.Register<RollPrompt>();
     // services
     registry.Register<AceSpriteChanger>();
     registry.Register<InitManager>();
