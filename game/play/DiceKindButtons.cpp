@@ -25,10 +25,9 @@ void DiceKindButtons::Apply(const Look& look) {
         // The template's picture is the stocked look; the greyed one is named after it.
         if (pictures_[i].empty()) pictures_[i] = sprite->spriteName;
         const std::string picture = empty[i] ? pictures_[i] + EmptySuffix : pictures_[i];
-        if (auto* button = o->GetComponent<Button>())
-            button->SetSprites(picture);
-        else
-            sprite->spriteName = picture;
+        // The button keeps the picture in every state; the sprite shows it from this frame on.
+        if (auto* button = o->GetComponent<Button>()) button->SetSprites(picture);
+        sprite->spriteName = picture;
     }
     SceneObject* frame = Frame.Get();
     if (!frame) return;
