@@ -29,7 +29,7 @@ public:
     /// What is put away while one is up.
     std::vector<Ref<SceneObject>> Underneath;
 
-    bool Cleared() const { return !putAway_.empty(); }
+    bool Cleared() const { return up_; }
 
 protected:
     void Update(float deltaTime) override;
