@@ -18,8 +18,11 @@
 #include "game/home/StockReadout.h"
 #include "game/home/TowerProgress.h"
 #include "game/play/Confetti.h"
+#include "game/play/DiceKindButtons.h"
 #include "game/play/GameLayer.h"
 #include "game/play/GameOverPanelLayout.h"
+#include "game/play/PopupClearance.h"
+#include "game/play/RollPrompt.h"
 #include "game/services/AceSpriteChanger.h"
 #include "game/services/InitManager.h"
 #include "game/services/LogManager.h"
@@ -52,8 +55,11 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<TowerProgress>();
     // play
     registry.Register<Confetti>();
+    registry.Register<DiceKindButtons>();
     registry.Register<GameLayer>();
     registry.Register<GameOverPanelLayout>();
+    registry.Register<PopupClearance>();
+    registry.Register<RollPrompt>();
     // services
     registry.Register<AceSpriteChanger>();
     registry.Register<InitManager>();

@@ -11,6 +11,7 @@
 #include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedProgress.h"
+#include "game/play/RollPrompt.h"
 #include "game/services/ScreenManager.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
@@ -167,6 +168,7 @@ void GameLayer::SetGameFloorNumber() {
     ShowDigit(NFNumber1, floor % 10);
     ShowDigit(GOFNumber10, floor / 10);
     ShowDigit(GOFNumber1, floor % 10);
+    if (SceneObject* tag = BossTag.Get()) tag->SetActive(IsBossFloor(floor));
 }
 
 void GameLayer::SetGameRemainRollCountNumber() {
@@ -266,6 +268,11 @@ void GameLayer::OnFinalRoll() {
             gm->DoubleDice -= 1;
             SavedProgress::Save(*gm, SavedKey::DoubleDice);
             SetRemainSilverDiceNumber();
+        }
+        // New players are shown how to stop the dice; once they have, the count rests.
+        if (gm->DiceStops < RollPrompt::LearnedAfterStops) {
+            gm->DiceStops += 1;
+            SavedProgress::Save(*gm, SavedKey::DiceStops);
         }
     }
     RemainRollCount -= 1;

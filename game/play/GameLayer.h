@@ -56,6 +56,7 @@ public:
             .Field("ContinueAD", &GameLayer::ContinueAD)
             .Field("NFRibbon", &GameLayer::NFRibbon)
             .Field("NFConquest", &GameLayer::NFConquest)
+            .Field("BossTag", &GameLayer::BossTag)
             .Field("PlayState", &GameLayer::PlayState)
             .Field("RollCountMax", &GameLayer::RollCountMax)
             .Field("RemainRollCount", &GameLayer::RemainRollCount)
@@ -96,6 +97,8 @@ public:
     /// Rolls that a watched continue gives, and that the extra-rolls ad adds.
     static constexpr std::int32_t ContinueRolls = 3;
     static constexpr std::int32_t ExtraRolls = 3;
+    /// Every tenth floor holds a boss.
+    static constexpr bool IsBossFloor(std::int32_t floor) { return floor % 10 == 0; }
 
     Ref<SceneObject> DiceManager;
     Ref<SceneObject> FloorPan;
@@ -133,6 +136,8 @@ public:
     /// the conquest's own ribbon, title and celebration.
     Ref<SceneObject> NFRibbon;
     Ref<SceneObject> NFConquest;
+    /// The top bar's mark of a boss floor, beside the floor number.
+    Ref<SceneObject> BossTag;
     PlayStateType PlayState = PlayStateType::NONE;
     std::int32_t RollCountMax = 0;
     std::int32_t RemainRollCount = 0;

@@ -114,6 +114,17 @@ TEST(PlayStartTest, FloorNumberInItsThreePlacesWithTheOneDigitPositions) {
     }
 }
 
+TEST(PlayStartTest, EveryTenthFloorCarriesTheBossTagInTheTopBar) {
+    PlayTestScene scene;
+    for (auto [floor, boss] : {std::pair{1, false}, std::pair{9, false}, std::pair{10, true}, std::pair{11, false},
+                               std::pair{20, true}, std::pair{69, false}, std::pair{70, true}}) {
+        scene.gm->CurFloor = floor;
+        GameLayer& layer = scene.StartPlay();
+        EXPECT_EQ(layer.BossTag->ActiveInHierarchy(), boss) << "floor " << floor;
+        EXPECT_EQ(layer.BossTag->Parent(), layer.FloorPan.Get()) << "it moves with the top bar";
+    }
+}
+
 TEST(PlayStartTest, StockTextsKeepTheirWidth) {
     for (auto [count, text] : {std::pair{0, " X  0"}, std::pair{9, " X  9"}, std::pair{10, " X 10"},
                                std::pair{99, " X 99"}, std::pair{100, "X 100"}, std::pair{999, "X 999"},

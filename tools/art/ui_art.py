@@ -921,6 +921,29 @@ def make_floor_mark():
     save(UI_DIR, "floor_mark", svg)
 
 
+# ---------------------------------------------------------------- dice-kind buttons
+
+DICE_KINDS = [("btn_dice_normal", "n", PURPLE, 1), ("btn_dice_silver", "s", "#4f6a9a", 2),
+              ("btn_dice_gold", "g", "#c23a3a", 3)]
+
+
+def dice_kind_button(kind, base, n):
+    """A dice-kind selector: 1, 2 or 3 dice above a slot for the count."""
+    svg = new_svg(200, 200)
+    svg.add(mass_rrect(6, 6, 188, 176, 40, base, sw=8, lip=12, gloss=0.3))
+    svg.add(rect(28, 134, 144, 38, 19, fill=darker(base, 0.45), stroke=OUT, stroke_width="4"))
+    if n == 1:
+        svg.add(die_face(kind, 5, 62, 22, 76, sw=6))
+    elif n == 2:
+        svg.add(group(die_face(kind, 4, 30, 34, 66, sw=5.5), transform="rotate(-10 63 67)"))
+        svg.add(group(die_face(kind, 6, 100, 28, 70, sw=5.5), transform="rotate(8 135 63)"))
+    else:
+        svg.add(group(die_face(kind, 3, 20, 56, 56, sw=5), transform="rotate(-12 48 84)"))
+        svg.add(group(die_face(kind, 5, 124, 56, 56, sw=5), transform="rotate(12 152 84)"))
+        svg.add(die_face(kind, 6, 71, 30, 58, sw=5))
+    return svg
+
+
 # ---------------------------------------------------------------- buttons
 
 def make_buttons():
@@ -974,21 +997,8 @@ def make_buttons():
     save(UI_DIR, "btn_watchad", svg)
 
     # Dice-kind selectors: 1, 2 or 3 dice above a slot for the count.
-    for name, kind, base, n in [("btn_dice_normal", "n", PURPLE, 1), ("btn_dice_silver", "s", "#4f6a9a", 2),
-                                ("btn_dice_gold", "g", "#c23a3a", 3)]:
-        svg = new_svg(200, 200)
-        svg.add(mass_rrect(6, 6, 188, 176, 40, base, sw=8, lip=12, gloss=0.3))
-        svg.add(rect(28, 134, 144, 38, 19, fill=darker(base, 0.45), stroke=OUT, stroke_width="4"))
-        if n == 1:
-            svg.add(die_face(kind, 5, 62, 22, 76, sw=6))
-        elif n == 2:
-            svg.add(group(die_face(kind, 4, 30, 34, 66, sw=5.5), transform="rotate(-10 63 67)"))
-            svg.add(group(die_face(kind, 6, 100, 28, 70, sw=5.5), transform="rotate(8 135 63)"))
-        else:
-            svg.add(group(die_face(kind, 3, 20, 56, 56, sw=5), transform="rotate(-12 48 84)"))
-            svg.add(group(die_face(kind, 5, 124, 56, 56, sw=5), transform="rotate(12 152 84)"))
-            svg.add(die_face(kind, 6, 71, 30, 58, sw=5))
-        save(UI_DIR, name, svg)
+    for name, kind, base, n in DICE_KINDS:
+        save(UI_DIR, name, dice_kind_button(kind, base, n))
 
     # Shop offers: a card with the dice, an ad tag and a label plate.
     for name, kind, base, n in [("btn_offer_silver", "s", "#4f6a9a", 2), ("btn_offer_gold", "g", "#c23a3a", 3)]:
@@ -1339,6 +1349,66 @@ def make_celebration():
     save(UI_DIR, "hpbar_trail", svg)
 
 
+# ---------------------------------------------------------------- play-screen cues
+
+def make_play_cues():
+    """What the play screen shows about itself: the new player's pointing hand, the pan's
+    glow when a roll waits long for its tap, the frame of the chosen dice kind, the greyed
+    dice kinds with an empty stock and the boss floor's tag."""
+    skin, skin_d = "#ffd9b0", "#e9b27e"
+    # A hand pointing down, its fingertip at the bottom middle, with two tap arcs under it.
+    svg = new_svg(160, 230)
+    svg.add(rect(42, 6, 92, 34, 10, fill=PURPLE, stroke=OUT, stroke_width="6"))
+    svg.add(rect(50, 12, 50, 8, 4, fill=lighter(PURPLE, 0.4), opacity="0.7"))
+    svg.add(rect(34, 34, 108, 86, 34, fill=skin, stroke=OUT, stroke_width="6"))
+    for x in (86, 108):
+        svg.add(rect(x, 86, 26, 46, 13, fill=skin_d, stroke=OUT, stroke_width="5"))
+    svg.add(ellipse(36, 76, 16, 26, fill=skin, stroke=OUT, stroke_width="5", transform="rotate(-20 36 76)"))
+    svg.add(rect(54, 70, 34, 122, 17, fill=skin, stroke=OUT, stroke_width="6"))
+    svg.add(rect(62, 80, 8, 76, 4, fill=WHITE, opacity="0.55"))
+    svg.add(path("M60 172 Q71 178 82 172", fill="none", stroke=skin_d, stroke_width="4", stroke_linecap="round"))
+    for r, op in ((18, "1"), (30, "0.6")):
+        svg.add(path(arc_d(71, 190, r, 25, 155), fill="none", stroke=CREAM, stroke_width="6", stroke_linecap="round",
+                     opacity=op))
+    save(UI_DIR, "hint_hand", svg)
+
+    # The pan's glow: gold light round the felt of the dice board (same picture size, so it
+    # lies on the board however wide the board is stretched).
+    svg = new_svg(1080, 430)
+    for inset, w, op in ((2, 14, 0.35), (10, 12, 0.55), (20, 10, 0.8)):
+        svg.add(rect(44 - inset, 46 - inset, 992 + 2 * inset, 330 + 2 * inset, 22 + inset, fill="none",
+                     stroke=GOLD, stroke_width=f(w), opacity=f(op)))
+    svg.add(rect(44, 46, 992, 330, 22, fill="none", stroke="#fff0a0", stroke_width="8"))
+    for inset, op in ((10, 0.45), (22, 0.25), (36, 0.12)):
+        svg.add(rect(44 + inset, 46 + inset, 992 - 2 * inset, 330 - 2 * inset, max(4, 22 - inset), fill="none",
+                     stroke="#fff0a0", stroke_width="12", opacity=f(op)))
+    save(UI_DIR, "dicepan_glow", svg)
+
+    # The chosen dice kind: a lit gold frame just outside the button.
+    svg = new_svg(200, 200)
+    svg.add(rect(2, 2, 196, 196, 54, fill=GOLD, opacity="0.35"))
+    svg.add(rect(10, 10, 180, 180, 48, fill=GOLD, stroke=OUT, stroke_width="6"))
+    svg.add(rect(18, 16, 100, 10, 5, fill="#fff0a0", opacity="0.9"))
+    svg.add(rect(24, 24, 152, 152, 38, fill=GOLD_D, stroke=OUT, stroke_width="4"))
+    save(UI_DIR, "dice_kind_frame", svg)
+
+    # Dice kinds with nothing in stock: the same button under a grey wash.
+    for name, kind, base, n in DICE_KINDS[1:]:
+        svg = dice_kind_button(kind, "#6d6784", n)
+        svg.add(rect(6, 6, 188, 188, 40, fill="#3c3652", opacity="0.55"))
+        save(UI_DIR, name + "_empty", svg)
+
+    # The boss floor's tag beside the floor number: a red plate with little horns, room for
+    # its word.
+    svg = new_svg(200, 100)
+    for sx in (-1, 1):
+        cx = 100 + sx * 62
+        horn = [(cx - 14 * sx, 30), (cx + 18 * sx, 4), (cx + 8 * sx, 34)]
+        svg.add(path(round_poly(horn, 3), fill=CREAM, stroke=OUT, stroke_width="5", stroke_linejoin="round"))
+    svg.add(mass_rrect(6, 22, 188, 62, 31, RED, sw=6, lip=8, gloss=0.3))
+    save(UI_DIR, "boss_tag", svg)
+
+
 # ---------------------------------------------------------------- title
 
 def make_title():
@@ -1473,6 +1543,7 @@ def make_ui():
     make_panels()
     make_title()
     make_home_progress()
+    make_play_cues()
 
 
 

@@ -1,0 +1,30 @@
+#include "game/play/RollPrompt.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Sprite.h"
+#include "game/combat/CombatLinks.h"
+#include "game/flow/GameManager.h"
+
+namespace bv {
+
+void RollPrompt::Update(float deltaTime) {
+    // The prompt lies on the board wherever the screen's layout has put it; it is not one of
+    // the board's children, which are the dice.
+    const Sprite* pan = Pan.Get();
+    if (pan) Object().localPosition = pan->Object().localPosition;
+
+    const bool tumbling = CombatLinks::PlayState() == PlayStateType::ROLL;
+    tumbled_ = tumbling ? tumbled_ + deltaTime : 0.0f;
+
+    const GameManager* gm = GameManager::Instance();
+    const bool learning = gm && gm->DiceStops < LearnedAfterStops;
+    if (SceneObject* hint = Hint.Get()) hint->SetActive(tumbling && learning);
+
+    Sprite* glow = Glow.Get();
+    if (!glow) return;
+    const bool nudge = tumbling && tumbled_ >= nudgeSeconds;
+    if (nudge && pan && !glow->Object().ActiveSelf()) glow->width = pan->width;
+    glow->Object().SetActive(nudge);
+}
+
+}  // namespace bv
