@@ -1,5 +1,7 @@
 #include "game/play/GameLayer.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
@@ -354,7 +356,8 @@ void GameLayer::ShowPopupNextFloor() {
     GameManager* manager = GameManager::Instance();
     const bool counted = TowerConquered;  // a second call on this screen is no second conquest
     TowerConquered = manager && manager->CurFloor >= TopFloor;
-    if (TowerConquered && !counted) {
+    // An edited save at the top of the range stays there rather than wrapping round.
+    if (TowerConquered && !counted && manager->Conquests < std::numeric_limits<std::int32_t>::max()) {
         ++manager->Conquests;
         SavedProgress::Save(*manager, SavedKey::Conquests);
     }

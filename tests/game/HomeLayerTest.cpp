@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -380,6 +381,17 @@ TEST(HomeLayerConquestTest, ClearingAFloorBelowTheTopCountsNoConquest) {
     EXPECT_EQ(scene.gm->CurFloor, 70);
     EXPECT_EQ(scene.gm->Conquests, 0);
     EXPECT_EQ(scene.Stored("Conquests"), -999) << "nothing stored";
+}
+
+TEST(HomeLayerConquestTest, ACountAtTheTopOfItsRangeStaysThereRatherThanWrapping) {
+    constexpr int kTop = std::numeric_limits<std::int32_t>::max();
+    playtest::PlayTestScene scene({.saved = {{"Floor", 70}, {"Conquests", kTop}}});
+    GameLayer& layer = scene.StartRolling();
+    layer.RemainRollCount = 1;
+    scene.MonsterOf(layer).HP = 10;
+    scene.StopAndWaitForRollEnd(layer);
+    scene.WaitForPopup(layer.PopupNextFloor);
+    EXPECT_EQ(scene.gm->Conquests, kTop);
 }
 
 }  // namespace
