@@ -142,8 +142,10 @@ void Label::Collect(DrawContext& ctx, const Transform2D& world) {
         key.effectRgb[1] = Byte(effectColor.g);
         key.effectRgb[2] = Byte(effectColor.b);
     }
+    // Never thinner than two pixels: smoothing eats most of a one-pixel ring, and cream text
+    // on a light ground then shows through to the ground on small screens.
     if (effect == TextEffect::Outline)
-        key.outlinePixels = std::max(1, static_cast<int>(std::lround(effectDistance * ppu)));
+        key.outlinePixels = std::max(kLeastOutlinePixels, static_cast<int>(std::lround(effectDistance * ppu)));
     if (!rendered_ || !(key == key_) || text != renderedText_) Render(key, ctx.assets);
     if (!fill_) {
         printed_ = {};

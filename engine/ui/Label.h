@@ -47,8 +47,10 @@ public:
     /// An optional shadow (down and right) or outline in `effectColor`.
     TextEffect effect = TextEffect::None;
     Color effectColor{0, 0, 0, 1};
-    /// Shadow offset or outline thickness, canvas units.
+    /// Shadow offset or outline thickness, canvas units; an outline is drawn at least
+    /// `kLeastOutlinePixels` thick on any screen.
     float effectDistance = 3;
+    static constexpr int kLeastOutlinePixels = 2;
 
     /// The printed text's size in canvas units as last drawn (zero before the first draw).
     Vec2 PrintedSize() const { return printed_; }

@@ -32,9 +32,9 @@ void HpBarReadout::Start() {
 
     SceneObject& figureObject = Object().CreateChild("HpFigure");
     auto& figure = figureObject.AddComponent<Label>();
-    figure.fontSize = 34;
+    figure.fontSize = 46;
     figure.width = 400;
-    figure.height = 48;
+    figure.height = 60;
     figure.color = {1.0f, 0.957f, 0.839f, 1};
     figure.effect = TextEffect::Outline;
     figure.effectColor = {0.165f, 0.106f, 0.239f, 1};

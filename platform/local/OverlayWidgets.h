@@ -25,8 +25,9 @@ inline constexpr Color kCream = Rgb(0xfff4d6);
 inline constexpr Color kGold = Rgb(0xffc533);
 inline constexpr Color kOutline = Rgb(0x2a1b3d);
 inline constexpr Color kSky = Rgb(0x6ec8ff);
-inline constexpr Color kPurple = Rgb(0x7a4fd6);
-inline constexpr Color kAmber = Rgb(0xe0921a);
+// Ink colours for the light panels: deep enough to read against cream by 4.5:1 or more.
+inline constexpr Color kPurple = Rgb(0x5b35b0);
+inline constexpr Color kAmber = Rgb(0x9a4a00);
 
 
 SceneObject& Child(SceneObject& parent, const std::string& name, Vec2 position);

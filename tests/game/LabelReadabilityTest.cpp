@@ -1,0 +1,433 @@
+// Every text a player reads must stand out from what is drawn right around it and be big
+// enough to read on a phone. Each screen of the real game (the main scene, the real
+// templates and the local stand-ins of the ads and games services, which draw the ad and
+// leaderboard screens) is drawn offscreen at each screen size, and every visible label on it
+// is measured from the pixels:
+//
+// - Where a label's fill lands: the label is drawn once more with its fill in the opposite
+//   colour; how much a pixel changes is how much of the fill it shows (1 inside the glyphs,
+//   less on their smoothed edges, nothing where something covers the label). A label that
+//   shows nowhere at more than half strength (under a dimmed backdrop, under an ad, off the
+//   screen) is not one the player reads at that moment, and is left out.
+// - Contrast: the fill as drawn (the pixels the fill covers fully) against the ring of pixels
+//   right around the glyphs (no fill in them, next to a pixel at least half filled): the
+//   outline there, or the ground where the label has none. A pixel's contrast is the
+//   relative-luminance ratio of the two colours; the label's is the one that nine in ten ring
+//   pixels reach or beat, which an outline thinned by smoothing or a patch of ground as light
+//   as the fill cannot hide behind. At least 4.5:1.
+// - Height: the height of a capital "H" in the label's font at the size the label draws it,
+//   times its scale on the screen: at least 32 pixels at 1080 x 1920, in proportion to the
+//   canvas's scale at other sizes (13.3 pixels at 480 x 800). The local stand-ins of the
+//   outside services (ads, leaderboard) only draw what those services would; their type
+//   sizes are the services' own, so they are held to the contrast alone.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/Log.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/Database.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Transform2D.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UiDrawer.h"
+#include "game/combat/Monster.h"
+#include "game/flow/GameManager.h"
+#include "game/play/GameLayer.h"
+#include "game/services/Util.h"
+#include "platform/EventLog.h"
+#include "platform/Platform.h"
+#include "platform/local/LocalAdNetworkSdk.h"
+#include "platform/local/LocalAds.h"
+#include "platform/local/LocalAttributionSdk.h"
+#include "platform/local/LocalGames.h"
+#include "platform/local/LocalHaptics.h"
+#include "platform/local/LocalSocialSdk.h"
+#include "platform/local/OverlayLayer.h"
+#include "support/GameRegistry.h"
+#include "support/TempFolder.h"
+
+namespace bv {
+namespace {
+
+constexpr double kLeastContrast = 4.5;
+constexpr double kLeastCapPixelsAt1920 = 32;
+
+// ---- colour arithmetic ------------------------------------------------------------------
+
+double Linear(double byte) {
+    const double c = byte / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double Luminance(double r, double g, double b) { return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b); }
+double Contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+// ---- the output's pixels ----------------------------------------------------------------
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+Pixels ReadOutput(SdlRenderer& renderer) {
+    Pixels p;
+    SDL_RenderFlush(renderer.Native());
+    SDL_GetRendererOutputSize(renderer.Native(), &p.w, &p.h);
+    p.rgba.resize(static_cast<std::size_t>(p.w) * p.h * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer.Native(), nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.w * 4), 0)
+        << SDL_GetError();
+    return p;
+}
+
+// ---- one label, measured ----------------------------------------------------------------
+
+struct Reading {
+    std::string label;  // the object's path
+    std::string text;
+    bool shown = false;
+    double contrast = 0;
+    double capPixels = 0;
+    double leastCapPixels = 0;  // the height rule at this screen's scale
+};
+
+std::string OneLine(std::string s) {
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
+/// The height of a capital H in the label's font at its drawn pixel size.
+double CapPixels(const std::string& font, int pixelSize) {
+    TTF_Font* f = FontCache::Get(font, pixelSize);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!f || TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    return maxy - miny;
+}
+
+/// The fill's share of each pixel, from the frame as it is and the frame with the fill in
+/// another colour.
+std::vector<float> FillCoverage(const Pixels& shown, const Pixels& swapped, const std::uint8_t fill[3],
+                                const std::uint8_t other[3]) {
+    int channel = 0;
+    for (int c = 1; c < 3; ++c)
+        if (std::abs(fill[c] - other[c]) > std::abs(fill[channel] - other[channel])) channel = c;
+    const float span = static_cast<float>(std::abs(fill[channel] - other[channel]));
+    std::vector<float> cover(static_cast<std::size_t>(shown.w) * shown.h, 0.0f);
+    for (std::size_t i = 0; i < cover.size(); ++i)
+        cover[i] = static_cast<float>(std::abs(shown.rgba[i * 4 + channel] - swapped.rgba[i * 4 + channel])) / span;
+    return cover;
+}
+
+Reading Measure(const Pixels& shown, const Pixels& swapped, const Label& label, const std::string& font, float ppu) {
+    Reading r;
+    r.label = label.Object().Path();
+    r.text = OneLine(label.text);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const std::uint8_t fill[3] = {byte(label.color.r), byte(label.color.g), byte(label.color.b)};
+    const std::uint8_t other[3] = {static_cast<std::uint8_t>(fill[0] < 128 ? 255 : 0),
+                                   static_cast<std::uint8_t>(fill[1] < 128 ? 255 : 0),
+                                   static_cast<std::uint8_t>(fill[2] < 128 ? 255 : 0)};
+    const std::vector<float> cover = FillCoverage(shown, swapped, fill, other);
+    const float most = *std::max_element(cover.begin(), cover.end());
+    if (most < 0.5f) return r;
+    r.shown = true;
+
+    // The fill as drawn, where it covers its pixels fully.
+    double sum[3] = {0, 0, 0};
+    int full = 0;
+    const float fullAbove = std::min(0.9f, most * 0.95f);
+    std::vector<double> ring;
+    for (int y = 0; y < shown.h; ++y) {
+        for (int x = 0; x < shown.w; ++x) {
+            const float c = cover[static_cast<std::size_t>(y) * shown.w + x];
+            const std::uint8_t* p = shown.At(x, y);
+            if (c >= fullAbove) {
+                for (int k = 0; k < 3; ++k) sum[k] += p[k];
+                ++full;
+                continue;
+            }
+            if (c > 0.1f) continue;
+            bool beside = false;
+            for (int dy = -1; dy <= 1 && !beside; ++dy)
+                for (int dx = -1; dx <= 1 && !beside; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    beside = nx >= 0 && ny >= 0 && nx < shown.w && ny < shown.h &&
+                             cover[static_cast<std::size_t>(ny) * shown.w + nx] >= 0.5f;
+                }
+            if (beside) ring.push_back(Luminance(p[0], p[1], p[2]));
+        }
+    }
+    const double fillLuminance = Luminance(sum[0] / full, sum[1] / full, sum[2] / full);
+    std::vector<double> ratios;
+    ratios.reserve(ring.size());
+    for (double l : ring) ratios.push_back(Contrast(fillLuminance, l));
+    std::sort(ratios.begin(), ratios.end());
+    r.contrast = ratios.empty() ? 0 : ratios[ratios.size() / 10];
+
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * ppu)));
+    r.capPixels = CapPixels(font, pixelSize) * std::abs(Transform2D::Of(label.Object()).scale.y);
+    r.leastCapPixels = kLeastCapPixelsAt1920 * ppu;
+    return r;
+}
+
+// ---- the game, on the local stand-ins, drawn offscreen -----------------------------------
+
+class OffscreenGame {
+public:
+    OffscreenGame(PixelSize screen, std::vector<std::pair<std::string, int>> saved)
+        : db_(folder_.Root() / "brimvault.db"),
+          store_(db_),
+          events_(folder_.Root() / "events.db"),
+          ads_(LocalAdsSettings{}, &events_),
+          games_(db_, LocalGamesSettings{}, &events_),
+          social_(&events_),
+          attribution_(&events_),
+          adNetwork_(&events_),
+          haptics_(&events_),
+          assets_(BV_ASSET_DIR),
+          loader_(assets_, test::GameRegistry()),
+          renderer_(SdlRenderer::OpenOffscreen(screen)),
+          input_(engine_) {
+        Platform::Install({&ads_, &games_, &social_, &attribution_, &adNetwork_, &haptics_});
+        for (auto& [key, value] : saved) store_.SetInt(key, value);
+        engine_.services.assets = &assets_;
+        engine_.services.store = &store_;
+        drawer_ = std::make_unique<UiDrawer>(engine_, *renderer_);
+        // Drawn only when measured: software drawing of every frame would cost most of the run.
+        drawer_->SetOnDemand(true);
+        Util::SetRandSeed(5);
+        Log::SetEchoToStderr(false);
+        loader_.LoadScene("Main", engine_);
+    }
+    ~OffscreenGame() { Log::SetEchoToStderr(true); }
+    OffscreenGame(const OffscreenGame&) = delete;
+    OffscreenGame& operator=(const OffscreenGame&) = delete;
+
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) engine_.StepFixed();
+    }
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !done(); ++i) engine_.StepFixed();
+        return done();
+    }
+    void Tap(const std::string& name) {
+        SceneObject* o = engine_.Find(name);
+        ASSERT_TRUE(o && input_.PressButton(*o)) << name << " is not a live button";
+        Seconds(0.05);
+    }
+    GameLayer& Layer() { return *GameLayer::Instance(); }
+    LocalGames& Games() { return games_; }
+
+    /// Every label drawn with text, measured on the frame as it stands.
+    std::vector<Reading> ReadLabels() {
+        drawer_->ForceRedraw();
+        drawer_->DrawFrame();
+        const Pixels shown = ReadOutput(*renderer_);
+        const std::string font = assets_.FontPath().string();
+        const float ppu = UIRoot::Layout().pixelsPerUnit;
+        std::vector<Reading> readings;
+        for (Label* label : engine_.FindComponents<Label>()) {
+            if (label->text.find_first_not_of(" \n") == std::string::npos || label->color.a <= 0) continue;
+            const Color kept = label->color;
+            label->color = {kept.r < 0.5f ? 1.0f : 0.0f, kept.g < 0.5f ? 1.0f : 0.0f, kept.b < 0.5f ? 1.0f : 0.0f, kept.a};
+            drawer_->DrawFrame();
+            const Pixels swapped = ReadOutput(*renderer_);
+            label->color = kept;
+            drawer_->DrawFrame();
+            readings.push_back(Measure(shown, swapped, *label, font, ppu));
+        }
+        return readings;
+    }
+
+private:
+    test::TempFolder folder_{"labels"};
+    Database db_;
+    KeyValueStore store_;
+    EventLog events_;
+    LocalAds ads_;
+    LocalGames games_;
+    LocalSocialSdk social_;
+    LocalAttributionSdk attribution_;
+    LocalAdNetworkSdk adNetwork_;
+    LocalHaptics haptics_;
+    AssetDatabase assets_;
+    TemplateLoader loader_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    // Gone after the engine, whose components may still call a service as they go.
+    struct Installed {
+        Installed() = default;
+        Installed(const Installed&) = delete;
+        Installed& operator=(const Installed&) = delete;
+        ~Installed() { Platform::Install({}); }
+    } installed_;
+    Engine engine_;  // after the services it uses, so that it goes first
+    Input input_;
+    std::unique_ptr<UiDrawer> drawer_;
+};
+
+// ---- the screens ---------------------------------------------------------------------------
+
+struct Screen {
+    const char* name;
+    std::vector<std::pair<std::string, int>> saved;
+    /// From the home screen, shown and settled, to the moment measured.
+    std::function<void(OffscreenGame&)> reach;
+    /// Labels (object names) the moment must show: the screen was reached, and they are read.
+    std::vector<std::string> showing;
+};
+
+// The play screen as its fade-in ends, which starts the first roll.
+void ToFadedIn(OffscreenGame& game) {
+    game.Tap("PlayBtn");
+    ASSERT_TRUE(game.RunUntil([] { return GameLayer::Instance() && GameLayer::Instance()->PlayState == PlayStateType::ROLL; }, 5))
+        << "the first roll never started";
+}
+
+void ToRolling(OffscreenGame& game) {
+    ToFadedIn(game);
+    game.Seconds(0.7);
+}
+
+Monster& MonsterOf(OffscreenGame& game) { return *game.Layer().Monster->GetComponent<Monster>(); }
+
+void ToFloorCleared(OffscreenGame& game) {
+    ToRolling(game);
+    if (::testing::Test::HasFatalFailure()) return;
+    MonsterOf(game).HP = 10;  // the first flying die fells it
+    game.Tap("DicePan");
+    GameLayer& layer = game.Layer();
+    ASSERT_TRUE(game.RunUntil([&] { return layer.PopupNextFloor->localScale.x == 1.0f; }, 10)) << "no floor-cleared popup";
+    game.Seconds(0.6);
+}
+
+void ToGameOver(OffscreenGame& game) {
+    ToRolling(game);
+    if (::testing::Test::HasFatalFailure()) return;
+    GameLayer& layer = game.Layer();
+    MonsterOf(game).HP = MonsterOf(game).HpMax = 100000;
+    layer.RemainRollCount = 1;
+    // The run's first game over would bring an interstitial over the popup.
+    GameManager::Instance()->GamePlayCount = 0;
+    game.Tap("DicePan");
+    ASSERT_TRUE(game.RunUntil([&] { return layer.PopupGameOver->localScale.x == 1.0f; }, 20)) << "no game-over popup";
+    game.Seconds(0.6);
+}
+
+void ToRewardedAd(OffscreenGame& game) {
+    game.Tap("ShopBtn");
+    game.Seconds(1);
+    game.Tap("DoubleDiceX3Btn");
+    game.Seconds(1.3);
+}
+
+void ToInterstitial(OffscreenGame& game) {
+    ToFloorCleared(game);
+    if (::testing::Test::HasFatalFailure()) return;
+    game.Tap("NextFloorBtn");  // the run's first chance: an interstitial
+    game.Seconds(1);
+}
+
+const std::vector<Screen>& Screens() {
+    static const std::vector<Screen> screens = {
+        {"Home", {}, [](OffscreenGame&) {}, {"TitleLabel"}},
+        {"Shop", {}, [](OffscreenGame& g) {
+             g.Tap("ShopBtn");
+             g.Seconds(1);
+         }, {"Title", "Caption", "DoubleDiceX3Label"}},
+        {"Leaderboard", {{"Floor", 12}},
+         [](OffscreenGame& g) {
+             g.Tap("RankBtn");
+             ASSERT_TRUE(g.RunUntil([&] { return g.Games().Overlay() != nullptr; }, 5)) << "no leaderboard";
+             g.Seconds(0.8);
+         },
+         {"LeaderboardTitle", "BestScore", "RowScore"}},
+        {"RewardedAd", {}, ToRewardedAd, {"AdHeadline", "AdCountdown"}},
+        {"RewardedAdEarned", {}, [](OffscreenGame& g) {
+             ToRewardedAd(g);
+             g.Seconds(4.5);
+         }, {"AdHeadline"}},
+        {"PlayIdle", {}, ToFadedIn,
+         {"RemainRollCountLabel", "RemainSilverDiceLabel", "RemainGoldDiceLabel", "HpFigure", "BannerTitle"}},
+        {"PlayTumbling", {}, ToRolling, {"RemainRollCountLabel", "WatchADLabel", "HpFigure"}},
+        {"PlayRollFlourish", {{"DoubleDice", 5}, {"CurDiceType", 1}},
+         [](OffscreenGame& g) {
+             ToRolling(g);
+             g.Tap("DicePan");
+             g.Seconds(0.35);
+         },
+         {"RollTotal", "HpFigure"}},
+        {"FloorCleared", {}, ToFloorCleared, {"NFTitle", "NextFloorLabel"}},
+        {"Interstitial", {}, ToInterstitial, {"AdHeadline", "AdCloseCaption"}},
+        {"InterstitialClose", {}, [](OffscreenGame& g) {
+             ToInterstitial(g);
+             g.Seconds(3.5);
+         }, {"AdHeadline"}},
+        {"TowerConquered", {{"Floor", 70}}, ToFloorCleared, {"NFConquestTitle", "NextFloorLabel"}},
+        {"GameOver", {}, ToGameOver, {"GOTitle", "GOCaption", "ContinueLabel", "ContinueCaption"}},
+    };
+    return screens;
+}
+
+const std::vector<PixelSize>& Sizes() {
+    static const std::vector<PixelSize> sizes = {{1080, 1920}, {1125, 2436}, {1440, 1920}, {480, 800}};
+    return sizes;
+}
+
+std::string NameOf(const Reading& r) { return r.label.substr(r.label.rfind('/') + 1); }
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<std::size_t, PixelSize>>& info) {
+    const PixelSize size = std::get<1>(info.param);
+    return std::string(Screens()[std::get<0>(info.param)].name) + "_" + std::to_string(size.w) + "x" + std::to_string(size.h);
+}
+
+class LabelReadabilityTest : public ::testing::TestWithParam<std::tuple<std::size_t, PixelSize>> {};
+
+TEST_P(LabelReadabilityTest, EveryLabelShownStandsOutFromWhatSurroundsItAndIsTallEnough) {
+    const auto [index, size] = GetParam();
+    const Screen& screen = Screens()[index];
+    OffscreenGame game(size, screen.saved);
+    game.Seconds(2.2);  // the home screen, faded in
+    screen.reach(game);
+    if (HasFatalFailure()) return;
+    const std::vector<Reading> readings = game.ReadLabels();
+
+    for (const std::string& name : screen.showing) {
+        const bool shown = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.shown && NameOf(r) == name; });
+        EXPECT_TRUE(shown) << name << " is not shown: the moment was not reached";
+    }
+    const bool table = std::getenv("BV_LABEL_TABLE") != nullptr;
+    for (const Reading& r : readings) {
+        if (table)
+            std::printf("LABEL\t%s\t%dx%d\t%s\t\"%s\"\t%s\t%.2f\t%.1f/%.1f\n", screen.name, size.w, size.h, NameOf(r).c_str(),
+                        r.text.c_str(), r.shown ? "shown" : "hidden", r.contrast, r.capPixels, r.leastCapPixels);
+        if (!r.shown) continue;
+        EXPECT_GE(r.contrast, kLeastContrast) << r.label << " \"" << r.text << "\" stands out too little";
+        if (r.label.rfind(std::string(OverlayLayer::ObjectName) + "/", 0) == 0) continue;
+        EXPECT_GE(r.capPixels, r.leastCapPixels) << r.label << " \"" << r.text << "\" is drawn too small";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreenAtEverySize, LabelReadabilityTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, Screens().size()), ::testing::ValuesIn(Sizes())),
+                         CaseName);
+
+}  // namespace
+}  // namespace bv
