@@ -31,7 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -393,16 +393,29 @@ const std::vector<PixelSize>& Sizes() {
 
 std::string NameOf(const Reading& r) { return r.label.substr(r.label.rfind('/') + 1); }
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<std::size_t, PixelSize>>& info) {
-    const PixelSize size = std::get<1>(info.param);
-    return std::string(Screens()[std::get<0>(info.param)].name) + "_" + std::to_string(size.w) + "x" + std::to_string(size.h);
+/// One screen at one size.
+struct Case {
+    std::size_t screen;
+    PixelSize size;
+};
+
+std::string CaseName(const Case& c) {
+    return std::string(Screens()[c.screen].name) + "_" + std::to_string(c.size.w) + "x" + std::to_string(c.size.h);
+}
+void PrintTo(const Case& c, std::ostream* os) { *os << CaseName(c); }
+
+std::vector<Case> Cases() {
+    std::vector<Case> all;
+    for (std::size_t screen = 0; screen < Screens().size(); ++screen)
+        for (PixelSize size : Sizes()) all.push_back({screen, size});
+    return all;
 }
 
-class LabelReadabilityTest : public ::testing::TestWithParam<std::tuple<std::size_t, PixelSize>> {};
+class LabelReadabilityTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LabelReadabilityTest, EveryLabelShownStandsOutFromWhatSurroundsItAndIsTallEnough) {
-    const auto [index, size] = GetParam();
-    const Screen& screen = Screens()[index];
+    const PixelSize size = GetParam().size;
+    const Screen& screen = Screens()[GetParam().screen];
     OffscreenGame game(size, screen.saved);
     game.Seconds(2.2);  // the home screen, faded in
     screen.reach(game);
@@ -426,8 +439,8 @@ TEST_P(LabelReadabilityTest, EveryLabelShownStandsOutFromWhatSurroundsItAndIsTal
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreenAtEverySize, LabelReadabilityTest,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, Screens().size()), ::testing::ValuesIn(Sizes())),
-                         CaseName);
+                         ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& c) { return CaseName(c.param); });
 
 }  // namespace
 }  // namespace bv
