@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/combat/FeedbackText.h"
 #include "game/combat/Monster.h"
 
 namespace bv {
@@ -35,9 +36,9 @@ void HpBarReadout::Start() {
     figure.fontSize = 46;
     figure.width = 400;
     figure.height = 60;
-    figure.color = {1.0f, 0.957f, 0.839f, 1};
+    figure.color = kFeedbackCream;
     figure.effect = TextEffect::Outline;
-    figure.effectColor = {0.165f, 0.106f, 0.239f, 1};
+    figure.effectColor = kFeedbackInk;
     figure.effectDistance = 3;
     figure.depth = fill->depth + 1;
     figure_ = figure;

@@ -51,6 +51,7 @@
 #include "engine/ui/UiDrawer.h"
 #include "game/combat/Monster.h"
 #include "game/flow/GameManager.h"
+#include "game/play/Confetti.h"
 #include "game/play/GameLayer.h"
 #include "game/services/Util.h"
 #include "platform/EventLog.h"
@@ -234,6 +235,10 @@ public:
         Seconds(0.05);
     }
     GameLayer& Layer() { return *GameLayer::Instance(); }
+    template <class T>
+    T* Find() {
+        return engine_.FindComponent<T>();
+    }
     LocalGames& Games() { return games_; }
 
     /// Every label drawn with text, measured on the frame as it stands.
@@ -315,7 +320,10 @@ void ToFloorCleared(OffscreenGame& game) {
     game.Tap("DicePan");
     GameLayer& layer = game.Layer();
     ASSERT_TRUE(game.RunUntil([&] { return layer.PopupNextFloor->localScale.x == 1.0f; }, 10)) << "no floor-cleared popup";
-    game.Seconds(0.6);
+    // Read once the celebration has settled: where its random pieces happen to fly over the
+    // words is no matter of the words' colours.
+    Confetti* confetti = game.Find<Confetti>();
+    ASSERT_TRUE(confetti && game.RunUntil([&] { return confetti->Live() == 0; }, 15)) << "the confetti never settled";
 }
 
 void ToGameOver(OffscreenGame& game) {
