@@ -359,7 +359,7 @@ const std::vector<Screen>& Screens() {
         {"Shop", {}, [](OffscreenGame& g) {
              g.Tap("ShopBtn");
              g.Seconds(1);
-         }, {"Title", "Caption", "DoubleDiceX3Label"}},
+         }, {"Title", "Caption", "DoubleDiceX3Label", "Stock"}},
         {"Leaderboard", {{"Floor", 12}},
          [](OffscreenGame& g) {
              g.Tap("RankBtn");
@@ -375,6 +375,7 @@ const std::vector<Screen>& Screens() {
         {"PlayIdle", {}, ToFadedIn,
          {"RemainRollCountLabel", "RemainSilverDiceLabel", "RemainGoldDiceLabel", "HpFigure", "BannerTitle"}},
         {"PlayTumbling", {}, ToRolling, {"RemainRollCountLabel", "WatchADLabel", "HpFigure"}},
+        {"PlayBossFloor", {{"Floor", 10}}, ToRolling, {"BossTagLabel", "HpFigure"}},
         {"PlayRollFlourish", {{"DoubleDice", 5}, {"CurDiceType", 1}},
          [](OffscreenGame& g) {
              ToRolling(g);
