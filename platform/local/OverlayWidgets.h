@@ -27,7 +27,7 @@ inline constexpr Color kOutline = Rgb(0x2a1b3d);
 inline constexpr Color kSky = Rgb(0x6ec8ff);
 // Ink colours for the light panels: deep enough to read against cream by 4.5:1 or more.
 inline constexpr Color kPurple = Rgb(0x5b35b0);
-inline constexpr Color kAmber = Rgb(0x9a4a00);
+inline constexpr Color kAmber = Rgb(0x8a4000);
 
 
 SceneObject& Child(SceneObject& parent, const std::string& name, Vec2 position);
