@@ -68,6 +68,8 @@ void HpBarReadout::Update(float deltaTime) {
     ShowFigure();
 }
 
+void HpBarReadout::UpdateValue(float) { ShowFigure(); }
+
 void HpBarReadout::ShowFigure() {
     Label* figure = figure_.Get();
     Monster* m = Target.Get();

@@ -117,6 +117,7 @@ TEST(CombatFeedbackTest, RecentDamageHoldsThenDrainsToTheBarWhoseFillStaysExact)
     EXPECT_EQ(figure.text, "100 / 100");
 
     for (int i = 0; i < 3; ++i) world.monster->Struck(6);
+    EXPECT_EQ(figure.text, "70 / 100") << "the figure changes with the strike, as the bar does";
     world.Frames(1);
     EXPECT_FLOAT_EQ(fill.fillAmount, 0.7f);
     EXPECT_FLOAT_EQ(readout.Trail(), 1.0f) << "the recent damage holds at first";
