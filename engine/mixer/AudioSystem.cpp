@@ -35,10 +35,22 @@ AudioSystem::AudioSystem(bool useDevice, int channels) {
     generation_.assign(static_cast<size_t>(channels), 0);
     volume_.assign(static_cast<size_t>(channels), MIX_MAX_VOLUME);
     backend_ = Backend::Mixer;
+    // The mixer sums its channels into 16 bits; the limiter keeps that sum off full scale.
+    if (format == AUDIO_S16SYS) {
+        limiter_ = std::make_unique<Limiter>(frequency_, kMixCeiling);
+        Mix_SetPostMix(&AudioSystem::LimitMix, limiter_.get());
+    }
+}
+
+void AudioSystem::LimitMix(void* limiter, Uint8* stream, int bytes) {
+    // SDL's buffers are aligned for the samples they carry.
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    static_cast<Limiter*>(limiter)->Process({samples, static_cast<size_t>(bytes) / sizeof(std::int16_t)});
 }
 
 AudioSystem::~AudioSystem() {
     if (backend_ == Backend::Mixer) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/mixer/AudioClip.h"
+#include "engine/mixer/Limiter.h"
 
 namespace bv {
 
@@ -63,7 +64,11 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
 
+    /// The final mix never goes above this (-2 dBFS: room for the peaks between samples).
+    static constexpr float kMixCeiling = 0.794f;
+
 private:
+    static void LimitMix(void* limiter, std::uint8_t* stream, int bytes);
     bool Owns(Voice voice) const;
     void ApplyVolume(int channel) const;
 
@@ -79,6 +84,7 @@ private:
     // Per mixer channel, sized once at open.
     std::vector<std::uint32_t> generation_;
     std::vector<int> volume_;
+    std::unique_ptr<Limiter> limiter_;
 };
 
 }  // namespace bv

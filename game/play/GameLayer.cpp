@@ -251,6 +251,7 @@ void GameLayer::PutDice(std::int32_t type) {
 }
 
 void GameLayer::OnRoll() {
+    if (PlayState == PlayStateType::IDLE) SoundManager::PlayFloorSting();  // the floor's first roll
     SetPlayState(PlayStateType::ROLL);
     if (bv::DiceManager* dice = Dice()) dice->OnRoll();
 }

@@ -19,13 +19,40 @@ void SoundManager::StopEffect(const std::string& name) {
     if (SoundManager* sound = Instance()) sound->StopSFX(name);
 }
 
+void SoundManager::PlayFloorSting() {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->CurFloor % BossFloorEvery == 0) PlayEffect("boss");
+}
+
 namespace {
 // Without a game manager (a scene of its own, a test) nothing has switched sound off.
 bool SoundOn() {
     GameManager* gm = GameManager::Instance();
     return !gm || gm->SoundOn;
 }
+
+struct NamedMix {
+    std::string_view name;
+    SoundManager::EffectMix mix;
+};
+
+// The mix, in one place. Every clip peaks at -3 dBFS on its own; these volumes set them
+// against each other and leave room for what sounds together: a hit starts "bomb" and
+// "damage" in one frame, over the tail of the last hit, the next die's flight and the
+// music, and all of it stays under full scale. The rattle loops for as long as the dice
+// tumble; the stop cuts it.
+constexpr NamedMix kMix[] = {
+    {"click", {0.5f, false}},      {"dice_roll", {0.4f, true}}, {"dice_result", {0.5f, false}},
+    {"dice_fly", {0.3f, false}},   {"bomb", {0.42f, false}},    {"damage", {0.32f, false}},
+    {"gameover", {0.55f, false}},  {"nextfloor", {0.5f, false}}, {"boss", {0.55f, false}},
+};
 }  // namespace
+
+SoundManager::EffectMix SoundManager::MixOf(std::string_view name) {
+    for (const NamedMix& entry : kMix)
+        if (entry.name == name) return entry.mix;
+    return {};
+}
 
 void SoundManager::Start() {
     auto& bgm = Object().AddComponent<AudioSource>();
@@ -40,6 +67,7 @@ void SoundManager::Start() {
         voice.playOnAwake = false;
         slot = voice;
     }
+    startedInFrame_.assign(SFX.size(), -1);
     if (bgmRequested_) PlayBGM();
 }
 
@@ -53,12 +81,39 @@ void SoundManager::PlaySFX(const std::string& name) {
     if (!SoundOn()) return;
     for (const ClipPtr& clip : SFXClips) {
         if (!clip || clip->Name() != name) continue;
+        if (StartedThisFrame(clip)) return;
+        // Counted before a voice is chosen: the one chosen may be cut from this very clip.
+        const int fresh = FreshVoices(clip);
         if (AudioSource* voice = GetEmptySource()) {
+            const EffectMix mix = MixOf(name);
             voice->clip = clip;
+            voice->volume = mix.volume / static_cast<float>(1 + fresh);
+            voice->loop = mix.loop;
             voice->Play();
+            for (size_t i = 0; i < SFX.size(); ++i)
+                if (SFX[i].Get() == voice) startedInFrame_[i] = GetEngine().FrameCount();
         }
         return;
     }
+}
+
+bool SoundManager::StartedThisFrame(const ClipPtr& clip) const {
+    const std::int64_t frame = GetEngine().FrameCount();
+    for (size_t i = 0; i < SFX.size(); ++i) {
+        // A voice stopped since (a roll sound stopped and played again) starts anew.
+        const AudioSource* voice = SFX[i].Get();
+        if (startedInFrame_[i] == frame && voice && voice->clip == clip && voice->IsPlaying()) return true;
+    }
+    return false;
+}
+
+int SoundManager::FreshVoices(const ClipPtr& clip) const {
+    int fresh = 0;
+    for (const auto& slot : SFX)
+        if (const AudioSource* voice = slot.Get();
+            voice && voice->clip == clip && voice->IsPlaying() && voice->Time() < FreshSeconds)
+            ++fresh;
+    return fresh;
 }
 
 void SoundManager::StopSFX(const std::string& name) {

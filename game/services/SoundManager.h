@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -30,6 +32,16 @@ public:
     /// quietly nothing without one (a bare test scene, no engine).
     static void PlayEffect(const std::string& name);
     static void StopEffect(const std::string& name);
+    /// Every tenth floor holds a boss, and its first roll opens with a sting.
+    static void PlayFloorSting();
+    static constexpr std::int32_t BossFloorEvery = 10;
+
+    /// How loud an effect plays on its voice, and whether it loops until stopped.
+    struct EffectMix {
+        float volume = 1.0f;
+        bool loop = false;
+    };
+    static EffectMix MixOf(std::string_view name);
 
     /// Music volume while sound is on.
     static constexpr float MusicVolume = 0.3f;
@@ -40,8 +52,13 @@ public:
     Ref<AudioSource> BGM;
     std::vector<Ref<AudioSource>> SFX;
 
-    /// The first clip of that exact name, once, on a free voice; nothing while sound is off.
+    /// The first clip of that exact name, once, on a free voice at its mix volume; nothing
+    /// while sound is off, and nothing more when it already started in this frame. Started
+    /// again while it is still fresh on other voices, it plays that much softer.
     void PlaySFX(const std::string& name);
+    /// How long an effect counts as just started: its loudest moments, which would sum
+    /// with a second start of the same clip.
+    static constexpr float FreshSeconds = 0.1f;
     /// Stops the first voice, in pool order, whose clip has that name (playing or not).
     void StopSFX(const std::string& name);
     /// The first idle voice; when all are busy, the one furthest through its clip.
@@ -56,6 +73,12 @@ protected:
 private:
     static Ref<SoundManager> _instance;
     bool bgmRequested_ = false;
+    /// The frame each voice last started in: what several hits of one frame start together
+    /// is heard once, not summed to twice the level.
+    std::vector<std::int64_t> startedInFrame_;
+    bool StartedThisFrame(const ClipPtr& clip) const;
+    /// Voices playing this clip that started less than FreshSeconds ago.
+    int FreshVoices(const ClipPtr& clip) const;
     /// The sound switch reaches the music too: muted, not stopped, so it comes back in place.
     void ApplyMusicVolume();
 };

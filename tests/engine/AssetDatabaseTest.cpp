@@ -288,7 +288,7 @@ TEST(AssetDatabaseTest, TheGamesOwnAssetsLoad) {
     AssetDatabase db(BV_ASSET_DIR);
     if (!db.HasAtlas("ui")) GTEST_SKIP() << "no ui atlas yet";
     EXPECT_TRUE(fs::is_regular_file(db.FontPath()));
-    for (const char* clip : {"click", "dice_roll", "dice_result", "dice_fly", "bomb", "damage", "gameover", "nextfloor"}) {
+    for (const char* clip : {"click", "dice_roll", "dice_result", "dice_fly", "bomb", "damage", "gameover", "nextfloor", "boss"}) {
         SCOPED_TRACE(clip);
         auto c = db.Clip(clip);
         ASSERT_TRUE(c);

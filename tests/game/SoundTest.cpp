@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/scene/Engine.h"
 #include "game/flow/GameManager.h"
 #include "game/services/SoundManager.h"
@@ -58,6 +62,7 @@ TEST_F(SoundTest, PlaysTheFirstClipOfExactlyThatName) {
     sound.PlaySFX("click");
     EXPECT_EQ(Voice(0).clip, first);
     EXPECT_TRUE(Voice(0).IsPlaying());
+    Frames(1);
     sound.PlaySFX("click");
     EXPECT_EQ(Voice(1).clip, first) << "a second play takes a second voice";
     EXPECT_TRUE(Voice(0).IsPlaying());
@@ -90,11 +95,10 @@ TEST_F(SoundTest, WithEveryVoiceBusyTheOneFurthestThroughItsClipIsReused) {
 }
 
 TEST_F(SoundTest, TiesAndUnstartedVoicesFallToTheEarliest) {
-    auto a = Clip("a", 1.0), b = Clip("b", 1.0);
-    Begin(3, {a, b});
+    Begin(3, {Clip("a", 1.0), Clip("b", 1.0), Clip("c", 1.0)});
     sound.PlaySFX("a");
     sound.PlaySFX("b");
-    sound.PlaySFX("a");
+    sound.PlaySFX("c");
     EXPECT_EQ(sound.GetEmptySource(), &Voice(0)) << "no voice has moved past 0";
     Frames(12);
     EXPECT_EQ(sound.GetEmptySource(), &Voice(0)) << "equal progress: the earliest wins";
@@ -114,6 +118,107 @@ TEST_F(SoundTest, StopStopsTheFirstVoiceHoldingTheClipEvenWhenItHasFinished) {
     sound.StopSFX("nothing");
     EXPECT_TRUE(Voice(1).IsPlaying());
 }
+
+TEST_F(SoundTest, AnEffectStartedTwiceInOneFrameIsHeardOnce) {
+    auto bomb = Clip("bomb", 0.6), damage = Clip("damage", 0.2), roll = Clip("dice_roll", 5.2);
+    Begin(6, {bomb, damage, roll});
+    // Three dice striking in one frame: each starts both hit sounds.
+    for (int hit = 0; hit < 3; ++hit) {
+        sound.PlaySFX("bomb");
+        sound.PlaySFX("damage");
+    }
+    EXPECT_EQ(Voice(0).clip, bomb);
+    EXPECT_EQ(Voice(1).clip, damage) << "other effects of the same frame still sound";
+    EXPECT_FALSE(Voice(2).clip) << "the repeats took no voice";
+
+    // The roll sound's stop-and-play in one frame restarts it.
+    sound.PlaySFX("dice_roll");
+    sound.StopSFX("dice_roll");
+    sound.PlaySFX("dice_roll");
+    EXPECT_TRUE(Voice(2).IsPlaying());
+    EXPECT_EQ(Voice(2).clip, roll);
+
+    Frames(1);
+    sound.PlaySFX("bomb");
+    EXPECT_EQ(Voice(3).clip, bomb) << "a frame later it is a second hit, on a voice of its own";
+    EXPECT_TRUE(Voice(0).IsPlaying());
+    EXPECT_TRUE(Voice(3).IsPlaying());
+}
+
+TEST_F(SoundTest, EachEffectTakesItsOwnMixOnAReusedVoice) {
+    auto roll = Clip("dice_roll", 1.0), click = Clip("click", 0.06);
+    Begin(1, {roll, click});
+    sound.PlaySFX("dice_roll");
+    EXPECT_TRUE(Voice(0).loop) << "the rattle loops while the dice tumble";
+    EXPECT_EQ(Voice(0).volume, SoundManager::MixOf("dice_roll").volume);
+    Frames(60 * 3);
+    EXPECT_TRUE(Voice(0).IsPlaying()) << "three loops of a one-second rattle";
+
+    sound.PlaySFX("click");  // the only voice is cut for it
+    EXPECT_EQ(Voice(0).clip, click);
+    EXPECT_FALSE(Voice(0).loop) << "the click must not inherit the rattle's loop";
+    EXPECT_EQ(Voice(0).volume, SoundManager::MixOf("click").volume);
+    Frames(6);
+    EXPECT_FALSE(Voice(0).IsPlaying());
+}
+
+TEST_F(SoundTest, ARepeatWhileTheFirstIsFreshPlaysSofterAndALaterOneFull) {
+    auto bomb = Clip("bomb", 0.6);
+    Begin(4, {bomb});
+    const float full = SoundManager::MixOf("bomb").volume;
+    sound.PlaySFX("bomb");
+    Frames(2);
+    sound.PlaySFX("bomb");
+    Frames(1);
+    sound.PlaySFX("bomb");
+    EXPECT_FLOAT_EQ(Voice(0).volume, full);
+    EXPECT_FLOAT_EQ(Voice(1).volume, full / 2) << "one fresh hit under it";
+    EXPECT_FLOAT_EQ(Voice(2).volume, full / 3) << "two fresh hits under it";
+    EXPECT_TRUE(Voice(0).IsPlaying() && Voice(1).IsPlaying() && Voice(2).IsPlaying()) << "all of them heard";
+    Frames(12);  // past the first moments of all three, still sounding
+    sound.PlaySFX("bomb");
+    EXPECT_FLOAT_EQ(Voice(3).volume, full);
+}
+
+TEST_F(SoundTest, EveryClipOfTheMainSceneHasItsPlaceInTheMix) {
+    std::ifstream file(std::string(BV_ASSET_DIR) + "/scenes/Main.json");
+    ASSERT_TRUE(file) << "no main scene";
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto list = text.find("\"SFXClips\"");
+    ASSERT_NE(list, std::string::npos);
+    const auto open = text.find('[', list), close = text.find(']', list);
+    const Json names = Json::parse(text.substr(open, close - open + 1));
+    int named = 0;
+    for (const Json& name : names) {
+        if (name.is_null()) continue;
+        SCOPED_TRACE(name.get<std::string>());
+        ++named;
+        // A clip missing from the mix would play at full volume, over everything else.
+        EXPECT_LT(SoundManager::MixOf(name.get<std::string>()).volume, 1.0f);
+    }
+    EXPECT_GE(named, 9);
+}
+
+struct StingCase {
+    const char* name;
+    std::int32_t floor;
+    bool sting;
+};
+
+class FloorStingTest : public SoundTest, public ::testing::WithParamInterface<StingCase> {};
+
+TEST_P(FloorStingTest, OnlyEveryTenthFloorOpensWithTheBossSting) {
+    Begin(2, {Clip("boss", 1.6)});
+    gm.CurFloor = GetParam().floor;
+    SoundManager::PlayFloorSting();
+    EXPECT_EQ(Voice(0).IsPlaying(), GetParam().sting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, FloorStingTest,
+                         ::testing::Values(StingCase{"First", 1, false}, StingCase{"Ninth", 9, false},
+                                           StingCase{"Tenth", 10, true}, StingCase{"Eleventh", 11, false},
+                                           StingCase{"Twentieth", 20, true}, StingCase{"Top", 70, true}),
+                         [](const ::testing::TestParamInfo<StingCase>& p) { return p.param.name; });
 
 TEST_F(SoundTest, MusicSoundsAfterPlayBGMAndFollowsTheSoundSwitch) {
     sound.BGMClip = Clip("bgm", 20.0);

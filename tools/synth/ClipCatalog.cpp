@@ -19,7 +19,7 @@ Buffer RenderMusicAtHalfRate() {
 }  // namespace
 
 std::span<const ClipRecipe> AllClips() {
-    static constexpr std::array<ClipRecipe, 9> kClips = {{
+    static constexpr std::array<ClipRecipe, 10> kClips = {{
         {"click", &RenderClick, kSampleRateHz},
         {"dice_roll", &RenderDiceRoll, kSampleRateHz},
         {"dice_result", &RenderDiceResult, kSampleRateHz},
@@ -28,6 +28,7 @@ std::span<const ClipRecipe> AllClips() {
         {"damage", &RenderDamage, kSampleRateHz},
         {"gameover", &RenderGameOver, kSampleRateHz},
         {"nextfloor", &RenderNextFloor, kSampleRateHz},
+        {"boss", &RenderBoss, kSampleRateHz},
         {"bgm", &RenderMusicAtHalfRate, kSampleRateHz / 2},
     }};
     return kClips;

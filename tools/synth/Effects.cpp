@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace bv::synth {
 namespace {
@@ -81,24 +82,34 @@ Buffer RenderClick() {
 }
 
 Buffer RenderDiceRoll() {
-    // A player may let the dice tumble for several seconds before stopping
-    // them; the rattle must last that long (the stop cuts it off anyway).
-    constexpr double kLength = 9.0;
-    constexpr double kThinOut = 7.5;  // from here the hand tires and the rattle thins
+    // The game loops this for as long as the dice tumble, so it is a true loop:
+    // the shakes are spaced to fill it exactly, the last shake's gap running on
+    // into the first, and the hand's swell makes whole cycles in it.
+    constexpr double kLength = 5.2;
+    constexpr double kSwellCycles = 4.0;
+    constexpr double kFirstShake = 0.015;
     Buffer clip = MakeBuffer(kLength);
     Noise noise(0xD1CE);
 
-    // The cup is shaken about six times a second; each shake throws the dice
-    // against the wall in a quick cluster, with stray clicks in between. The
-    // hand's strength swells and eases every second or so, and the gaps drift,
-    // so a long tumble never sounds like a short loop.
-    double shake = 0.015;
-    while (shake < kLength - 0.1) {
-        const double swell = 0.82 + 0.18 * std::sin(2.0 * std::numbers::pi * 0.77 * shake);
-        const double tire = shake < kThinOut ? 1.0 : 1.0 - 0.7 * (shake - kThinOut) / (kLength - kThinOut);
+    // The cup is shaken about six times a second; the gaps drift, so the loop
+    // never sounds like a short one.
+    std::vector<double> shakes{kFirstShake};
+    while (shakes.back() < kLength + kFirstShake) {
+        shakes.push_back(shakes.back() + noise.Range(0.145, 0.175));
+    }
+    const double stretch = kLength / (shakes.back() - kFirstShake);
+    shakes.pop_back();  // that one is the first again, one loop later
+    for (double& shake : shakes) {
+        shake = kFirstShake + (shake - kFirstShake) * stretch;
+    }
+
+    // Each shake throws the dice against the wall in a quick cluster, with a
+    // stray click after it; the hand's strength swells and eases.
+    for (const double shake : shakes) {
+        const double swell = 0.82 + 0.18 * std::sin(2.0 * std::numbers::pi * kSwellCycles * shake / kLength);
         double t = shake + noise.Range(-0.012, 0.012);
         const int hits = noise.IntRange(3, 6);
-        double loudness = noise.Range(0.8, 1.0) * swell * tire;
+        double loudness = noise.Range(0.8, 1.0) * swell;
         for (int h = 0; h < hits && t < kLength - 0.06; ++h) {
             const KnockShape clack = DieClack(noise, h == 0 || noise.Range(0.0, 1.0) < 0.35);
             MixInto(clip, RenderKnock(clack, noise, 0.06), std::max(0.0, t), loudness);
@@ -109,10 +120,9 @@ Buffer RenderDiceRoll() {
         if (stray < kLength - 0.06 && noise.Range(0.0, 1.0) < 0.7) {
             // One draw per statement: argument order is up to the compiler,
             // and the bytes must not be.
-            const double strayLoudness = noise.Range(0.2, 0.4) * tire;
+            const double strayLoudness = noise.Range(0.2, 0.4);
             MixInto(clip, RenderKnock(DieClack(noise, false), noise, 0.05), stray, strayLoudness);
         }
-        shake += noise.Range(0.145, 0.175);
     }
 
     // Soften the top and drop the rumble so it rattles rather than hisses.
@@ -121,7 +131,7 @@ Buffer RenderDiceRoll() {
     for (double& sample : clip) {
         sample = dropRumble.Process(soften.Process(sample));
     }
-    FinishClip(clip, 0.003, 0.3, 1.6);
+    FinishClip(clip, 0.003, 0.003, 1.6);
     return clip;
 }
 
@@ -318,6 +328,66 @@ Buffer RenderNextFloor() {
     FeedbackDelay echo(0.11, 0.35, 0.3, 6000.0);
     echo.ProcessOnce(clip);
     FinishClip(clip, 0.002, 0.2);
+    return clip;
+}
+
+Buffer RenderBoss() {
+    // A boss floor opens: "dun... DUNNN". Two low brass stabs on a diminished
+    // chord, the second a semitone lower and held, each on a drum boom, with a
+    // dark echo after them. Ominous, but still a cartoon.
+    constexpr double kLength = 1.6;
+    Buffer clip = MakeBuffer(kLength);
+    Noise noise(0xB055);
+    struct Stab {
+        double start;
+        double held;
+        double root;  // MIDI note
+        double gain;
+    };
+    constexpr Stab kStabs[] = {{0.0, 0.12, 46.0, 0.75}, {0.3, 0.55, 45.0, 1.0}};
+    constexpr double kChord[] = {0.0, 3.0, 6.0, 12.0};  // root, minor third, tritone, octave
+
+    for (const Stab& stab : kStabs) {
+        const Adsr env{0.015, 0.2, 0.6, 0.35};
+        Buffer brass = MakeBuffer(env.Length(stab.held));
+        std::vector<Oscillator> saws(std::size(kChord), Oscillator(Waveform::Saw));
+        OnePoleLowPass throatA(400.0);
+        OnePoleLowPass throatB(400.0);
+        for (std::size_t i = 0; i < brass.size(); ++i) {
+            const double t = TimeOf(i);
+            const double level = env.Level(t, stab.held);
+            double sum = 0.0;
+            for (std::size_t n = 0; n < std::size(kChord); ++n) {
+                // A slow wobble, a little different per voice, so the chord growls.
+                const double wobble = 0.06 * std::sin(2.0 * std::numbers::pi * (4.5 + static_cast<double>(n)) * t);
+                sum += saws[n].Next(NoteToHz(stab.root + kChord[n] + wobble));
+            }
+            // The horn opens with the note's attack and darkens as it fades.
+            const double throat = 250.0 + 1900.0 * level * (0.5 + 0.5 * ExpDecay(t, 0.12));
+            throatA.SetCutoff(throat);
+            throatB.SetCutoff(throat);
+            brass[i] = level * throatB.Process(throatA.Process(0.3 * sum));
+        }
+        MixInto(clip, brass, stab.start, stab.gain);
+
+        Buffer boom = MakeBuffer(0.6);
+        Oscillator drum(Waveform::Sine);
+        const PitchSweep drumPitch{{0.0, 120.0}, {0.25, 42.0}};
+        OnePoleLowPass skin(900.0);
+        const Adsr strike{0.002, 0.0, 1.0, 0.0};
+        for (std::size_t i = 0; i < boom.size(); ++i) {
+            const double t = TimeOf(i);
+            const double body = drum.Next(drumPitch.At(t)) * ExpDecay(t, 0.18);
+            const double hit = skin.Process(noise.Next()) * ExpDecay(t, 0.02);
+            boom[i] = strike.Level(t, 1.0) * (body + 0.5 * hit);
+        }
+        FadeEdges(boom, 0.0, 0.1);
+        MixInto(clip, boom, stab.start, 0.9 * stab.gain);
+    }
+
+    FeedbackDelay echo(0.19, 0.3, 0.25, 2500.0);
+    echo.ProcessOnce(clip);
+    FinishClip(clip, 0.002, 0.25, 1.4);
     return clip;
 }
 

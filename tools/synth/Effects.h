@@ -14,6 +14,7 @@ Buffer RenderBomb();
 Buffer RenderDamage();
 Buffer RenderGameOver();
 Buffer RenderNextFloor();
+Buffer RenderBoss();
 
 // Shared last step: round off peaks, set the level, fade the ends.
 void FinishClip(Buffer& clip, double fadeInSeconds, double fadeOutSeconds, double drive = 1.2);

@@ -30,12 +30,14 @@ struct ExpectedClip {
     std::uint32_t rateHz;
 };
 
-// The roll sound outlasts a long tumble; the music runs a minute and a half
-// before it repeats, at half rate to keep the file small.
+// The roll sound is a loop of a few seconds, played for as long as the dice
+// tumble; the music runs a minute and a half before it repeats, at half rate
+// to keep the file small.
 constexpr ExpectedClip kClips[] = {
-    {"click", 0.04, 0.10, 44100},    {"dice_roll", 8.0, 10.0, 44100}, {"dice_result", 0.2, 0.4, 44100},
-    {"dice_fly", 0.25, 0.45, 44100}, {"bomb", 0.45, 0.75, 44100},     {"damage", 0.15, 0.3, 44100},
-    {"gameover", 1.5, 2.1, 44100},   {"nextfloor", 1.2, 1.8, 44100},  {"bgm", 90.0, 120.0, 22050},
+    {"click", 0.04, 0.10, 44100},    {"dice_roll", 4.0, 6.0, 44100}, {"dice_result", 0.2, 0.4, 44100},
+    {"dice_fly", 0.25, 0.45, 44100}, {"bomb", 0.45, 0.75, 44100},    {"damage", 0.15, 0.3, 44100},
+    {"gameover", 1.5, 2.1, 44100},   {"nextfloor", 1.2, 1.8, 44100}, {"boss", 1.0, 2.0, 44100},
+    {"bgm", 90.0, 120.0, 22050},
 };
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
@@ -221,6 +223,30 @@ TEST_F(SynthOutputTest, MusicIsAWholeNumberOfBarsThatLoopsWithoutAJump) {
     for (std::size_t start = 0; start + rate <= s.size(); start += rate) {
         EXPECT_GT(RmsOf(s, start, rate), 1000.0) << "quiet second at " << start / rate;
     }
+}
+
+TEST_F(SynthOutputTest, RattleLoopsWithoutAHoleOrALullAtTheSeam) {
+    // Played round and round, the seam must sound like any other moment: the
+    // quiet between two shakes across it is no longer than the longest inside
+    // the clip, and the last second is as loud as the first.
+    const Wav wav = Committed("dice_roll");
+    ASSERT_EQ(wav.error, "");
+    const std::vector<std::int16_t>& s = wav.samples;
+    constexpr int kQuiet = 330;  // -40 dBFS
+    auto longestQuiet = [&](std::size_t from, std::size_t to) {
+        std::size_t longest = 0, run = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            run = std::abs(s[i % s.size()]) < kQuiet ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    const std::size_t inside = longestQuiet(0, s.size());
+    const std::size_t seam = longestQuiet(s.size() - wav.sampleRate / 2, s.size() + wav.sampleRate / 2);
+    EXPECT_LE(seam, inside) << "quiet across the seam " << seam << " samples, inside at most " << inside;
+    const double first = RmsOf(s, 0, wav.sampleRate);
+    const double last = RmsOf(s, s.size() - wav.sampleRate, wav.sampleRate);
+    EXPECT_LT(std::abs(20.0 * std::log10(last / first)), 2.0) << "first second " << first << ", last " << last;
 }
 
 TEST_F(SynthOutputTest, MusicSectionsAreNotOnePhraseRepeated) {
