@@ -13,6 +13,7 @@
 #   game-over     the game-over popup after the last roll fell short
 #   boss-floor    floor 10 fading in and its first roll (a second run)
 #   long-tumble   dice tumbling for ten seconds and more (a third run)
+#   big-volley    seventeen dice of one gold roll (a fourth run)
 #   whole-session everything of the first run
 #
 # and for each: integrated loudness (LUFS) and true peak (dBTP, 4x oversampled) from
@@ -91,6 +92,13 @@ cat >"$work/boss.script" <<'SCRIPT'
 7 quit
 SCRIPT
 
+# Floor 30 with gold dice: with this seed the first volley throws seventeen dice, and the
+# monster outlives them all.
+cat >"$work/volley.script" <<'SCRIPT'
+3 tap PlayBtn
+5.5 tap DicePan
+10 quit
+SCRIPT
 # Floor 1's dice left tumbling for twelve seconds.
 cat >"$work/tumble.script" <<'SCRIPT'
 3 tap PlayBtn
@@ -100,6 +108,7 @@ SCRIPT
 play session 8 TripleDice=5 CurDiceType=2
 play boss 4 Floor=10
 play tumble 4
+play volley 40 Floor=30 TripleDice=5 CurDiceType=2
 
 # measure NAME WAV FROM SECONDS: one row of the table.
 measure() {
@@ -124,5 +133,6 @@ measure rolling "$work/session.wav" 18.5 2.4
 measure back-key "$work/session.wav" 20.8 1.5
 measure game-over "$work/session.wav" 31.3 3
 measure boss-floor "$work/boss.wav" 4 3
+measure big-volley "$work/volley.wav" 5.5 4
 measure long-tumble "$work/tumble.wav" 14 2.5
 measure whole-session "$work/session.wav" 0 36

@@ -42,9 +42,9 @@ struct NamedMix {
 // music, and all of it stays under full scale. The rattle loops for as long as the dice
 // tumble; the stop cuts it.
 constexpr NamedMix kMix[] = {
-    {"click", {0.5f, false}},      {"dice_roll", {0.4f, true}}, {"dice_result", {0.5f, false}},
-    {"dice_fly", {0.3f, false}},   {"bomb", {0.42f, false}},    {"damage", {0.32f, false}},
-    {"gameover", {0.55f, false}},  {"nextfloor", {0.5f, false}}, {"boss", {0.55f, false}},
+    {"click", {0.5f, false}},     {"dice_roll", {0.4f, true}},  {"dice_result", {0.5f, false}},
+    {"dice_fly", {0.36f, false}}, {"bomb", {0.5f, false}},      {"damage", {0.36f, false}},
+    {"gameover", {0.65f, false}}, {"nextfloor", {0.7f, false}}, {"boss", {0.7f, false}},
 };
 }  // namespace
 
@@ -82,12 +82,15 @@ void SoundManager::PlaySFX(const std::string& name) {
     for (const ClipPtr& clip : SFXClips) {
         if (!clip || clip->Name() != name) continue;
         if (StartedThisFrame(clip)) return;
-        // Counted before a voice is chosen: the one chosen may be cut from this very clip.
+        // Hits a frame or two apart sum almost as if they were one frame's, and the ear hears
+        // them as one burst anyway: each fresh start already sounding makes this one softer,
+        // by the square, so a cluster stays near the level of a single hit. Counted before a
+        // voice is chosen: the one chosen may be cut from this very clip.
         const int fresh = FreshVoices(clip);
         if (AudioSource* voice = GetEmptySource()) {
             const EffectMix mix = MixOf(name);
             voice->clip = clip;
-            voice->volume = mix.volume / static_cast<float>(1 + fresh);
+            voice->volume = mix.volume / static_cast<float>((1 + fresh) * (1 + fresh));
             voice->loop = mix.loop;
             voice->Play();
             for (size_t i = 0; i < SFX.size(); ++i)

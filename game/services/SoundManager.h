@@ -54,7 +54,7 @@ public:
 
     /// The first clip of that exact name, once, on a free voice at its mix volume; nothing
     /// while sound is off, and nothing more when it already started in this frame. Started
-    /// again while it is still fresh on other voices, it plays that much softer.
+    /// again while it is still fresh on n other voices, it plays at 1/(n+1)² of its volume.
     void PlaySFX(const std::string& name);
     /// How long an effect counts as just started: its loudest moments, which would sum
     /// with a second start of the same clip.

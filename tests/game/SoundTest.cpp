@@ -172,8 +172,8 @@ TEST_F(SoundTest, ARepeatWhileTheFirstIsFreshPlaysSofterAndALaterOneFull) {
     Frames(1);
     sound.PlaySFX("bomb");
     EXPECT_FLOAT_EQ(Voice(0).volume, full);
-    EXPECT_FLOAT_EQ(Voice(1).volume, full / 2) << "one fresh hit under it";
-    EXPECT_FLOAT_EQ(Voice(2).volume, full / 3) << "two fresh hits under it";
+    EXPECT_FLOAT_EQ(Voice(1).volume, full / 4) << "one fresh hit under it";
+    EXPECT_FLOAT_EQ(Voice(2).volume, full / 9) << "two fresh hits under it";
     EXPECT_TRUE(Voice(0).IsPlaying() && Voice(1).IsPlaying() && Voice(2).IsPlaying()) << "all of them heard";
     Frames(12);  // past the first moments of all three, still sounding
     sound.PlaySFX("bomb");
