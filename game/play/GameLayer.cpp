@@ -251,7 +251,9 @@ void GameLayer::PutDice(std::int32_t type) {
 }
 
 void GameLayer::OnRoll() {
-    if (PlayState == PlayStateType::IDLE) SoundManager::PlayFloorSting();  // the floor's first roll
+    // The floor's first roll, as its fade-in ends: a boss floor opens with its sting.
+    if (GameManager* gm = GameManager::Instance(); gm && PlayState == PlayStateType::IDLE && IsBossFloor(gm->CurFloor))
+        SoundManager::PlayEffect("boss");
     SetPlayState(PlayStateType::ROLL);
     if (bv::DiceManager* dice = Dice()) dice->OnRoll();
 }

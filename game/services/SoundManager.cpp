@@ -19,11 +19,6 @@ void SoundManager::StopEffect(const std::string& name) {
     if (SoundManager* sound = Instance()) sound->StopSFX(name);
 }
 
-void SoundManager::PlayFloorSting() {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->CurFloor % BossFloorEvery == 0) PlayEffect("boss");
-}
-
 namespace {
 // Without a game manager (a scene of its own, a test) nothing has switched sound off.
 bool SoundOn() {

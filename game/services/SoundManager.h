@@ -32,9 +32,6 @@ public:
     /// quietly nothing without one (a bare test scene, no engine).
     static void PlayEffect(const std::string& name);
     static void StopEffect(const std::string& name);
-    /// Every tenth floor holds a boss, and its first roll opens with a sting.
-    static void PlayFloorSting();
-    static constexpr std::int32_t BossFloorEvery = 10;
 
     /// How loud an effect plays on its voice, and whether it loops until stopped.
     struct EffectMix {

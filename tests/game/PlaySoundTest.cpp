@@ -32,14 +32,15 @@ TEST(PlaySoundTest, TheRattleLastsAsLongAsTheTumbleAndStopsWithTheDice) {
 }
 
 TEST(PlaySoundTest, ABossFloorOpensWithItsStingOnItsFirstRollOnly) {
-    for (const int floor : {9, 10}) {
+    for (const int floor : {9, 10, 11, 70}) {
         SCOPED_TRACE(floor);
+        const bool boss = floor % 10 == 0;
         PlayTestScene scene({.saved = {{"Floor", floor}}});
         GameLayer& layer = scene.StartPlay();
         EXPECT_EQ(scene.Sounding("boss"), 0) << "not before the fade-in has ended";
         ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::ROLL; }, 2));
-        EXPECT_EQ(scene.Sounding("boss"), floor == 10 ? 1 : 0);
-        if (floor != 10) continue;
+        EXPECT_EQ(scene.Sounding("boss"), boss ? 1 : 0);
+        if (!boss) continue;
 
         scene.Seconds(2);  // the sting is over
         ASSERT_EQ(scene.Sounding("boss"), 0);

@@ -199,27 +199,6 @@ TEST_F(SoundTest, EveryClipOfTheMainSceneHasItsPlaceInTheMix) {
     EXPECT_GE(named, 9);
 }
 
-struct StingCase {
-    const char* name;
-    std::int32_t floor;
-    bool sting;
-};
-
-class FloorStingTest : public SoundTest, public ::testing::WithParamInterface<StingCase> {};
-
-TEST_P(FloorStingTest, OnlyEveryTenthFloorOpensWithTheBossSting) {
-    Begin(2, {Clip("boss", 1.6)});
-    gm.CurFloor = GetParam().floor;
-    SoundManager::PlayFloorSting();
-    EXPECT_EQ(Voice(0).IsPlaying(), GetParam().sting);
-}
-
-INSTANTIATE_TEST_SUITE_P(Floors, FloorStingTest,
-                         ::testing::Values(StingCase{"First", 1, false}, StingCase{"Ninth", 9, false},
-                                           StingCase{"Tenth", 10, true}, StingCase{"Eleventh", 11, false},
-                                           StingCase{"Twentieth", 20, true}, StingCase{"Top", 70, true}),
-                         [](const ::testing::TestParamInfo<StingCase>& p) { return p.param.name; });
-
 TEST_F(SoundTest, MusicSoundsAfterPlayBGMAndFollowsTheSoundSwitch) {
     sound.BGMClip = Clip("bgm", 20.0);
     sound.PlayBGM();  // asked before the voices exist: it starts with them
