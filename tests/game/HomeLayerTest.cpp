@@ -11,6 +11,7 @@
 #include "engine/render/FontCache.h"
 #include "engine/tween/Tweener.h"
 #include "game/home/TowerProgress.h"
+#include "tests/game/ContrastRatio.h"
 #include "tests/game/HomeTestScene.h"
 #include "tests/game/PlayTestScene.h"
 
@@ -292,17 +293,6 @@ TEST(HomeLayerProgressTest, ShowsTheFloorOutOfSeventyWithTheTowerFilledToIt) {
     }
 }
 
-/// WCAG's relative luminance and contrast ratio.
-double Luminance(Color c) {
-    auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double Contrast(Color a, Color b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST(HomeLayerProgressTest, TheFloorAndConquestsReadAtAGlanceOnAFullHdScreen) {
     HomeTestScene s({.screen = {1080, 1920}, .saved = {{"Floor", 70}, {"Conquests", 3}}});
     ASSERT_FLOAT_EQ(s.gm->CanvasHeight, 1920.0f) << "one canvas unit is one pixel";
@@ -313,7 +303,7 @@ TEST(HomeLayerProgressTest, TheFloorAndConquestsReadAtAGlanceOnAFullHdScreen) {
         // Drawn over a dark outline thick enough to be the text's own background.
         EXPECT_EQ(l.effect, TextEffect::Outline);
         EXPECT_GE(l.effectDistance, 2.0f);
-        EXPECT_GE(Contrast(l.color, l.effectColor), 4.5);
+        EXPECT_GE(test::Contrast(l.color, l.effectColor), 4.5);
         // Every glyph but the slash stands at least 32 pixels tall.
         TTF_Font* f = FontCache::Get(font, l.fontSize);
         ASSERT_NE(f, nullptr);

@@ -65,6 +65,7 @@
 #include "platform/local/OverlayLayer.h"
 #include "support/GameRegistry.h"
 #include "support/TempFolder.h"
+#include "tests/game/ContrastRatio.h"
 
 namespace bv {
 namespace {
@@ -74,12 +75,8 @@ constexpr double kLeastCapPixelsAt1920 = 32;
 
 // ---- colour arithmetic ------------------------------------------------------------------
 
-double Linear(double byte) {
-    const double c = byte / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double Luminance(double r, double g, double b) { return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b); }
-double Contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+/// The luminance of a pixel given in bytes.
+double PixelLuminance(double r, double g, double b) { return test::Luminance(r / 255.0, g / 255.0, b / 255.0); }
 
 // ---- the output's pixels ----------------------------------------------------------------
 
@@ -173,13 +170,13 @@ Reading Measure(const Pixels& shown, const Pixels& swapped, const Label& label, 
                     beside = nx >= 0 && ny >= 0 && nx < shown.w && ny < shown.h &&
                              cover[static_cast<std::size_t>(ny) * shown.w + nx] >= 0.5f;
                 }
-            if (beside) ring.push_back(Luminance(p[0], p[1], p[2]));
+            if (beside) ring.push_back(PixelLuminance(p[0], p[1], p[2]));
         }
     }
-    const double fillLuminance = Luminance(sum[0] / full, sum[1] / full, sum[2] / full);
+    const double fillLuminance = PixelLuminance(sum[0] / full, sum[1] / full, sum[2] / full);
     std::vector<double> ratios;
     ratios.reserve(ring.size());
-    for (double l : ring) ratios.push_back(Contrast(fillLuminance, l));
+    for (double l : ring) ratios.push_back(test::ContrastOfLuminances(fillLuminance, l));
     std::sort(ratios.begin(), ratios.end());
     r.contrast = ratios.empty() ? 0 : ratios[ratios.size() / 10];
 

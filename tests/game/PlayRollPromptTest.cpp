@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Transform2D.h"
 #include "game/play/RollPrompt.h"
+#include "tests/game/ContrastRatio.h"
 
 namespace bv::playtest {
 namespace {
@@ -93,17 +94,6 @@ TEST(RollPromptTest, PanGlowsAfterFourSecondsOfTumblingAndGoesOnTheTap) {
     EXPECT_FALSE(glow.ActiveInHierarchy()) << "every roll gets its own four seconds";
 }
 
-/// WCAG relative luminance of a colour (its alpha aside).
-double Luminance(Color c) {
-    auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double Contrast(Color a, Color b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST(PlayScreenWordsTest, HintAndBossTagAreBigAndOutlinedDark) {
     // 1080 x 1920 draws one canvas unit to a pixel.
     PlayTestScene scene({.saved = {{"Floor", 10}}});
@@ -114,8 +104,8 @@ TEST(PlayScreenWordsTest, HintAndBossTagAreBigAndOutlinedDark) {
         EXPECT_GE(label->fontSize, 32);
         EXPECT_EQ(label->effect, TextEffect::Outline);
         EXPECT_GE(label->effectDistance, 2.0f);
-        EXPECT_LT(Luminance(label->effectColor), 0.05) << "a dark outline";
-        EXPECT_GE(Contrast(label->color, label->effectColor), 4.5);
+        EXPECT_LT(test::Luminance(label->effectColor), 0.05) << "a dark outline";
+        EXPECT_GE(test::Contrast(label->color, label->effectColor), 4.5);
     }
 }
 
