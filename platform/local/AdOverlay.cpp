@@ -19,6 +19,7 @@ namespace {
 constexpr float kContentWidth = 900;
 constexpr Vec2 kClosePosition{380, 700};
 constexpr float kRingRadius = 62;
+constexpr int kTextSize = 48;
 constexpr Color kPipLit = kGold;
 constexpr Color kPipSpent = Rgb(0x4b3a6e);
 }  // namespace
@@ -41,17 +42,18 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
     content.localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
     ad.content_ = content;
 
-    // A house ad for the game itself.
+    // A house ad for the game itself. Every word is at least kTextSize: the card shrinks a
+    // little to fit narrow screens, and the text still reads at arm's length.
     SpriteChild(content, "AdPanel", "ad_panel", {0, -60}, 860, 1290);
     SpriteChild(content, "AdLogo", "title_logo", {0, 300}, 720, 297, 1);
     LabelChild(content, "AdTitle", "BRIMVAULT", {0, 278}, 70, 560, kGold);
-    SpriteChild(content, "AdDice", "title_dice", {0, -40}, 420, 300, 1);
-    LabelChild(content, "AdHeadline", "Climb the tower of dice!", {0, -280}, 52, 800, kGold);
-    LabelChild(content, "AdTagline", "70 floors  -  14 monsters  -  free to play", {0, -360}, 32, 780);
-    SpriteChild(content, "AdPlate", "row_plate", {0, -480}, 560, 90, 1);
+    SpriteChild(content, "AdDice", "title_dice", {0, 15}, 336, 240, 1);
+    LabelChild(content, "AdHeadline", "Climb the tower of dice!", {0, -165}, 52, 800, kGold);
+    LabelChild(content, "AdTagline", "70 floors  -  14 monsters\nfree to play", {0, -272}, kTextSize, 780);
+    SpriteChild(content, "AdPlate", "row_plate", {0, -415}, 640, 96, 1);
     // The plate's coin is at its left end; the words keep right of it.
-    InkLabelChild(content, "AdCallToAction", "PLAY BRIMVAULT", {24, -478}, 42, 480);
-    LabelChild(content, "AdAdvertiser", "Advertisement by " + advertiser, {0, -610}, 30, 800, kSky);
+    InkLabelChild(content, "AdCallToAction", "PLAY BRIMVAULT", {28, -413}, kTextSize, 520);
+    LabelChild(content, "AdAdvertiser", "Advertisement by " + advertiser, {0, -548}, kTextSize, 800, kSky);
 
     if (kind == Kind::Rewarded) {
         ad.countdown_ = LabelChild(content, "AdCountdown", "", {-60, kClosePosition.y}, 56, 600, kGold);
@@ -67,7 +69,7 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
                             22, 22, 1);
         }
         ad.closeTimer_ = LabelChild(ring, "AdCloseTimer", "", {0, 0}, 56, 110, kGold);
-        LabelChild(ring, "AdCloseCaption", "close in", {-185, 0}, 36, 220);
+        LabelChild(ring, "AdCloseCaption", "close in", {-200, 0}, kTextSize, 220);
         ad.ring_ = ring;
     }
     Ref<AdOverlay> self(ad);

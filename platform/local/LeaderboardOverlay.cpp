@@ -1,5 +1,7 @@
 #include "platform/local/LeaderboardOverlay.h"
 
+#include <algorithm>
+
 #include "engine/scene/Engine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -11,7 +13,14 @@ using namespace overlay;
 
 namespace {
 constexpr float kContentWidth = 920;
-constexpr int kRowPitch = 95;
+// Every word is at least this big: the panel shrinks a little to fit narrow screens, and
+// the text still reads at arm's length.
+constexpr int kTextSize = 48;
+constexpr int kRowPitch = 170;
+constexpr float kFirstRowY = -260;
+// A row's words start right of its disc and the rule beside it.
+constexpr float kRowTextLeft = -235;
+constexpr int kRowTextWidth = 580;
 
 void CollectTexts(const SceneObject& o, std::vector<std::string>& out) {
     if (auto* l = o.GetComponent<Label>(); l && !l->text.empty()) out.push_back(l->text);
@@ -31,31 +40,33 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
     content.localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
     lb.content_ = content;
 
-    SpriteChild(content, "LeaderboardPanel", "lb_panel", {0, 0}, 900, 1300);
-    LabelChild(content, "LeaderboardTitle", "LEADERBOARD", {0, 372}, 56, 600, kGold);
+    SpriteChild(content, "LeaderboardPanel", "lb_panel", {0, 0}, 900, 1560);
+    LabelChild(content, "LeaderboardTitle", "LEADERBOARD", {0, 500}, 56, 600, kGold);
     // The panel's body is light: its text is in dark ink, the scores in outlined gold. The
-    // subtitle keeps well below the ribbon's tails: on small screens text renders a little
-    // wider than its nominal size.
-    InkLabelChild(content, "LeaderboardLocal", "Local board - kept on this device", {0, 232}, 30, 800, kPurple);
-    InkLabelChild(content, "BestTitle", "BEST FLOOR", {0, 170}, 40, 600);
-    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : "none", {0, 85}, 96, 600, kGold);
-    InkLabelChild(content, "BestDate", board.best ? "reached " + board.best->time : "no floor reported yet", {0, 8},
-                  30, 800);
-    InkLabelChild(content, "RecentTitle", "RECENT REPORTS", {0, -62}, 36, 600);
-    if (board.recent.empty()) InkLabelChild(content, "RecentNone", "nothing reported yet", {0, -140}, 32, 700);
-    for (std::size_t i = 0; i < board.recent.size(); ++i) {
+    // lines that would run wider than the parchment at this size take two.
+    InkLabelChild(content, "LeaderboardLocal", "Local board\nkept on this device", {0, 315}, kTextSize, 760, kPurple);
+    InkLabelChild(content, "BestTitle", "BEST FLOOR", {0, 205}, kTextSize, 600);
+    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : "none", {0, 105}, 96, 600, kGold);
+    InkLabelChild(content, "BestDate", board.best ? "reached\n" + board.best->time : "no floor reported yet", {0, -20},
+                  kTextSize, 760);
+    InkLabelChild(content, "RecentTitle", "RECENT REPORTS", {0, -130}, kTextSize, 600);
+    if (board.recent.empty()) InkLabelChild(content, "RecentNone", "nothing reported yet", {0, kFirstRowY}, kTextSize, 700);
+    const std::size_t rows = std::min<std::size_t>(board.recent.size(), RowsShown);
+    for (std::size_t i = 0; i < rows; ++i) {
         const auto& e = board.recent[i];
-        const float y = -140.0f - static_cast<float>(i * kRowPitch);
+        const float y = kFirstRowY - static_cast<float>(i * kRowPitch);
         SceneObject& row = Child(content, "Row" + std::to_string(i + 1), {0, y});
-        AddSprite(row, "row_plate", 760, 80);
-        // Right of the plate's coin.
-        auto& score = InkLabelChild(row, "RowScore", "Floor " + std::to_string(e.score), {-150, 2}, 38, 240, kAmber);
+        AddSprite(row, "lb_row", 760, 150);
+        // Right of the plate's disc, the floor over its date.
+        const float x = kRowTextLeft + kRowTextWidth / 2.0f;
+        auto& score = InkLabelChild(row, "RowScore", "Floor " + std::to_string(e.score), {x, 30}, kTextSize, kRowTextWidth, kAmber);
         score.alignment = TextAlignment::Left;
-        InkLabelChild(row, "RowDate", e.time, {170, 2}, 30, 400);
+        auto& date = InkLabelChild(row, "RowDate", e.time, {x, -30}, kTextSize, kRowTextWidth);
+        date.alignment = TextAlignment::Left;
     }
 
     Ref<LeaderboardOverlay> self(lb);
-    ButtonChild(content, CloseButtonName, "btn_close", {390, 590}, 110, [self] {
+    ButtonChild(content, CloseButtonName, "btn_close", {390, 720}, 110, [self] {
         if (self) self->OnClickClose();
     });
     return lb;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ public:
     static constexpr const char* TypeName = "LeaderboardOverlay";
     static constexpr const char* ObjectName = "Leaderboard";
     static constexpr const char* CloseButtonName = "LeaderboardClose";
+    /// Recent reports the panel has room for; the board's newest ones past that are left out.
+    static constexpr std::size_t RowsShown = 3;
 
     struct Board {
         std::string leaderboard;

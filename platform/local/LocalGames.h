@@ -22,8 +22,8 @@ struct LocalGamesSettings {
     float answerSeconds = 0.3f;
     /// The board the leaderboard screen shows by default (before anything is reported).
     std::string defaultLeaderboard = BV_LEADERBOARD_ID;
-    /// Reports listed under the best one.
-    int recentCount = 5;
+    /// Reports listed under the best one: as many as the leaderboard screen has room for.
+    int recentCount = 3;
 };
 
 /// The games service on this machine: sign-in and score reports answer after a short delay

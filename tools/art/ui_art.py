@@ -1106,17 +1106,6 @@ def make_panels():
     svg.add(sparkle(70, 30, 16, sw=4), sparkle(836, 34, 12, col="#fff0a0", sw=3.5))
     save(UI_DIR, "popup_panel", svg)
 
-    # Leaderboard: the same slab with a trophy crowning the header.
-    svg = new_svg(900, 1300)
-    svg.add(parchment(svg, 24, 200, 852, 1080, 64))
-    for (x, y) in [(64, 242), (836, 242), (64, 1236), (836, 1236)]:
-        svg.add(gold_stud(x, y, 15))
-    svg.add(laurel(450, 124, 150))
-    svg.add(icon_trophy(450, 112, 150, sw=8))
-    svg.add(header_band(svg, 450, 210, 640, 140, base=PURPLE))
-    svg.add(sparkle(250, 50, 16, sw=4), sparkle(660, 40, 12, col="#fff0a0", sw=3.5))
-    save(UI_DIR, "lb_panel", svg)
-
     # List row: cream plate with a gold rank disc on the left.
     svg = new_svg(800, 90)
     svg.add(mass_rrect(6, 5, 788, 72, 30, "#fff0cf", sw=6, lip=8, lip_col="#d9b77c", gloss=0.4, shade="#f1d9a8"))
@@ -1535,6 +1524,32 @@ def make_home_progress():
     save(UI_DIR, "home_crown", svg)
 
 
+# ---------------------------------------------------------------- leaderboard screen
+
+def make_leaderboard_art():
+    """The local leaderboard screen's slab and its list rows. The slab is tall: every word
+    on it is set at the readable size, and each row carries its floor over its date."""
+    h = 1560
+    svg = new_svg(900, h)
+    svg.add(parchment(svg, 24, 200, 852, h - 220, 64))
+    for (x, y) in [(64, 242), (836, 242), (64, h - 64), (836, h - 64)]:
+        svg.add(gold_stud(x, y, 15))
+    svg.add(laurel(450, 124, 150))
+    svg.add(icon_trophy(450, 112, 150, sw=8))
+    svg.add(header_band(svg, 450, 210, 640, 140, base=PURPLE))
+    svg.add(sparkle(250, 50, 16, sw=4), sparkle(660, 40, 12, col="#fff0a0", sw=3.5))
+    save(UI_DIR, "lb_panel", svg)
+
+    # Two-line row: cream plate, the gold rank disc on the left, a rule right of it.
+    svg = new_svg(760, 150)
+    svg.add(mass_rrect(6, 5, 748, 130, 40, "#fff0cf", sw=6, lip=10, lip_col="#d9b77c", gloss=0.4,
+                       shade="#f1d9a8"))
+    svg.add(circle(62, 70, 36, fill=GOLD, stroke=OUT, stroke_width="5"))
+    svg.add(circle(55, 62, 22, fill="#ffe07a"))
+    svg.add(rect(118, 22, 3, 96, 1.5, fill="#e2c48a"))
+    save(UI_DIR, "lb_row", svg)
+
+
 def make_ui():
     for n in range(10):
         make_digit(n)
@@ -1544,7 +1559,7 @@ def make_ui():
     make_title()
     make_home_progress()
     make_play_cues()
-
+    make_leaderboard_art()
 
 
 def make_icon():
