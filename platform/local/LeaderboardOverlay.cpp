@@ -61,7 +61,7 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
         const float x = kRowTextLeft + kRowTextWidth / 2.0f;
         auto& score = InkLabelChild(row, "RowScore", "Floor " + std::to_string(e.score), {x, 30}, kTextSize, kRowTextWidth, kAmber);
         score.alignment = TextAlignment::Left;
-        auto& date = InkLabelChild(row, "RowDate", e.time, {x, -30}, kTextSize, kRowTextWidth);
+        auto& date = InkLabelChild(row, "RowDate", e.time, {x, -28}, kTextSize, kRowTextWidth);
         date.alignment = TextAlignment::Left;
     }
 

@@ -17,9 +17,9 @@
 //   as the fill cannot hide behind. At least 4.5:1.
 // - Height: the height of a capital "H" in the label's font at the size the label draws it,
 //   times its scale on the screen: at least 32 pixels at 1080 x 1920, in proportion to the
-//   canvas's scale at other sizes (13.3 pixels at 480 x 800). The local stand-ins of the
-//   outside services (ads, leaderboard) only draw what those services would; their type
-//   sizes are the services' own, so they are held to the contrast alone.
+//   canvas's scale at other sizes (13.3 pixels at 480 x 800). The banner ad alone is held to
+//   the contrast only: it is the standard low strip of the ad services, whose creative has no
+//   room for text of that size; the full-screen ads and the leaderboard are held to both.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -56,6 +56,7 @@
 #include "game/services/Util.h"
 #include "platform/EventLog.h"
 #include "platform/Platform.h"
+#include "platform/local/AdBanner.h"
 #include "platform/local/LocalAdNetworkSdk.h"
 #include "platform/local/LocalAds.h"
 #include "platform/local/LocalAttributionSdk.h"
@@ -439,7 +440,9 @@ TEST_P(LabelReadabilityTest, EveryLabelShownStandsOutFromWhatSurroundsItAndIsTal
                         r.text.c_str(), r.shown ? "shown" : "hidden", r.contrast, r.capPixels, r.leastCapPixels);
         if (!r.shown) continue;
         EXPECT_GE(r.contrast, kLeastContrast) << r.label << " \"" << r.text << "\" stands out too little";
-        if (r.label.rfind(std::string(OverlayLayer::ObjectName) + "/", 0) == 0) continue;
+        // The banner strip's creative is the ad service's fixed low format: too low for words
+        // of this size, as every banner of its kind is.
+        if (r.label.rfind(std::string(OverlayLayer::ObjectName) + "/" + AdBanner::ObjectName + "/", 0) == 0) continue;
         EXPECT_GE(r.capPixels, r.leastCapPixels) << r.label << " \"" << r.text << "\" is drawn too small";
     }
 }

@@ -148,10 +148,12 @@ TEST_F(LocalGamesTest, LeaderboardScreenListsTheBestAndTheRecentReports) {
     const auto lines = lb->Lines();
     const auto recent = Games().Table().Recent(kBoard, 5);
     ASSERT_EQ(recent.size(), 2u);
-    EXPECT_TRUE(Has(lines, "Local board - kept on this device"));
+    // Two lines each: on one, at the size the screen's words are set, they would run past
+    // the parchment.
+    EXPECT_TRUE(Has(lines, "Local board\nkept on this device"));
     EXPECT_TRUE(Has(lines, "BEST FLOOR"));
     EXPECT_TRUE(Has(lines, "12"));
-    EXPECT_TRUE(Has(lines, "reached " + Games().Table().Best(kBoard)->time));
+    EXPECT_TRUE(Has(lines, "reached\n" + Games().Table().Best(kBoard)->time));
     // Newest first, each with its date.
     auto floor7 = std::find(lines.begin(), lines.end(), "Floor 7");
     auto floor12 = std::find(lines.begin(), lines.end(), "Floor 12");
@@ -161,6 +163,23 @@ TEST_F(LocalGamesTest, LeaderboardScreenListsTheBestAndTheRecentReports) {
     EXPECT_EQ(*(floor7 + 1), recent[0].time);
     EXPECT_EQ(*(floor12 + 1), recent[1].time);
     EXPECT_EQ(Count("games", "ShowLeaderboardUI"), 1u);
+}
+
+TEST_F(LocalGamesTest, LeaderboardScreenListsOnlyTheNewestReportsItHasRoomFor) {
+    for (int asked : {LocalGamesSettings{}.recentCount, 5}) {
+        SCOPED_TRACE("reports asked for: " + std::to_string(asked));
+        games.reset();
+        settings.recentCount = asked;
+        SignIn();
+        for (int floor : {31, 32, 33, 34, 35}) Report(floor);
+        Games().ShowLeaderboardUI();
+        ASSERT_NE(Games().Overlay(), nullptr);
+        const auto lines = Games().Overlay()->Lines();
+        for (int floor : {31, 32, 33, 34, 35})
+            EXPECT_EQ(Has(lines, "Floor " + std::to_string(floor)), floor > 35 - static_cast<int>(LeaderboardOverlay::RowsShown))
+                << floor;
+        ASSERT_TRUE(Tap(LeaderboardOverlay::CloseButtonName));
+    }
 }
 
 TEST_F(LocalGamesTest, EmptyBoardSaysSo) {
