@@ -6,6 +6,7 @@
 #include "engine/scene/Handle.h"
 #include "platform/GamesService.h"
 #include "platform/local/DeferredCalls.h"
+#include "platform/local/LeaderboardOverlay.h"
 #include "platform/local/LeaderboardTable.h"
 #include "platform/local/ServiceRecorder.h"
 
@@ -13,7 +14,6 @@ namespace bv {
 
 class Database;
 class EventLog;
-class LeaderboardOverlay;
 
 struct LocalGamesSettings {
     bool signInSucceeds = true;
@@ -23,7 +23,7 @@ struct LocalGamesSettings {
     /// The board the leaderboard screen shows by default (before anything is reported).
     std::string defaultLeaderboard = BV_LEADERBOARD_ID;
     /// Reports listed under the best one: as many as the leaderboard screen has room for.
-    int recentCount = 3;
+    int recentCount = static_cast<int>(LeaderboardOverlay::RowsShown);
 };
 
 /// The games service on this machine: sign-in and score reports answer after a short delay
