@@ -11,6 +11,7 @@
 
 #include "PlayTestScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Transform2D.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/Widget.h"
@@ -21,6 +22,10 @@ namespace bv::playtest {
 namespace {
 
 enum class Popup { FloorCleared, GameOver, GameOverNoContinue, Conquest };
+
+// Both popups' panel picture, as laid out, and the width of its border round the parchment.
+constexpr float kPanelWidth = 820;
+constexpr float kFrameBorder = 40;
 
 constexpr std::array<const char*, 4> kPopupNames{"FloorCleared", "GameOver", "GameOverNoContinue", "Conquest"};
 
@@ -120,6 +125,8 @@ TEST_P(PopupLayoutTableTest, ButtonsClearTheFrameAndNothingPeeksOutFromUnderTheP
 
     SceneObject& panelObject = *popup.FindChild(c.popup == Popup::FloorCleared || c.popup == Popup::Conquest ? "NFPanel" : "GOPanel");
     const RectF panel = CanvasRect(*panelObject.GetComponent<Widget>(), Transform2D::Of(panelObject));
+    const float border = kFrameBorder * panel.w / kPanelWidth;  // the frame scales with the popup
+    const RectF parchment{panel.x + border, panel.y + border, panel.w - 2 * border, panel.h - 2 * border};
 
     // The round buttons: on the canvas, above the banner and the notch screen's bottom band.
     const float halfWidth = scene.gm->CanvasWidth / 2, halfHeight = scene.gm->CanvasHeight / 2;
@@ -132,6 +139,11 @@ TEST_P(PopupLayoutTableTest, ButtonsClearTheFrameAndNothingPeeksOutFromUnderTheP
         if (Within(*d.object, panelObject)) {
             if (d.object->GetComponent<Button>()) {
                 EXPECT_TRUE(Inside(d.rect, panel)) << d.object->name << " " << Show(d.rect) << " leaves the frame " << Show(panel);
+            }
+            // Words stay on the parchment, off the frame's border.
+            if (d.object->GetComponent<Label>()) {
+                EXPECT_TRUE(Inside(d.rect, parchment))
+                    << d.object->name << " " << Show(d.rect) << " runs onto the frame " << Show(panel);
             }
             continue;
         }
