@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/App.h"
 #include "app/AssetFolder.h"
 #include "app/FrameLoop.h"
 #include "app/LocalPlatform.h"
+#include "app/WindowMemory.h"
 #include "app/WindowSize.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/StateDump.h"
@@ -63,46 +63,11 @@ fs::path UserFolder(const Options& o) {
 
 fs::path WindowFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
 
-/// The size the window had when the game last closed. The file is the player's, not the
-/// game's data: one that cannot be used is named in the log and the default size is taken.
-std::optional<PixelSize> RememberedWindowSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json j;
-    try {
-        j = ParseJsonData(text.str(), file.string());
-    } catch (const LoadError& e) {
-        Log::Warning(std::string(e.what()) + "; the window opens at its default size");
-        return std::nullopt;
-    }
-    auto whole = [&](const char* key) { return j.is_object() && j.contains(key) && j[key].is_number_integer(); };
-    if (!whole("width") || !whole("height")) {
-        Log::Warning(file.string() + ": expected {\"width\": W, \"height\": H}; the window opens at its default size");
-        return std::nullopt;
-    }
-    const auto w = j["width"].get<std::int64_t>(), h = j["height"].get<std::int64_t>();
-    if (w < 100 || h < 100 || w > 16384 || h > 16384) {
-        Log::Warning(file.string() + ": a window of " + std::to_string(w) + " x " + std::to_string(h) +
-                     " is outside 100 to 16384 a side; the window opens at its default size");
-        return std::nullopt;
-    }
-    return PixelSize{static_cast<int>(w), static_cast<int>(h)};
-}
-
 /// The usable area of the display a new window opens on (zero when SDL cannot say).
 PixelSize UsableDisplayArea() {
     SDL_Rect r{};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {};
     return {r.w, r.h};
-}
-
-void RememberWindowSize(const fs::path& file, PixelSize size) {
-    if (size.w <= 0 || size.h <= 0) return;
-    std::ofstream out(file, std::ios::trunc);
-    out << Json{{"width", size.w}, {"height", size.h}}.dump() << "\n";
-    if (!out) Log::Warning("cannot remember the window size in " + file.string());
 }
 
 double MillisSince(std::chrono::steady_clock::time_point t) {

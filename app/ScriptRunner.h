@@ -76,9 +76,11 @@ inline bool EndsWithPng(std::string_view s) {
 }  // namespace script_detail
 
 /// Reads a script; `file` names it in errors ("<file>:<line>: <problem>"). Commands come out
-/// in time order, lines with the same time in file order.
+/// in time order, lines with the same time in file order. A UTF-8 byte-order mark at the
+/// start (some editors write one) is not part of the first line.
 inline std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& file) {
     using namespace script_detail;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<ScriptCommand> commands;
     int lineNo = 0;
     for (size_t pos = 0; pos <= text.size();) {

@@ -8,14 +8,13 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <fstream>
-#include <sstream>
 
 #include "app/App.h"
 #include "app/BalanceRun.h"
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "engine/core/FileRead.h"
 #include "engine/scene/Reflection.h"
 
 #ifndef BV_VERSION
@@ -32,16 +31,16 @@ int Usage(const std::string& problem) {
     return bv::kExitUsage;
 }
 
-/// The script's text. A pipe is fine (a shell's process substitution hands one over).
+/// The script's text. A pipe is fine (a shell's process substitution hands one over), but
+/// like any script it ends within the limit: an endless stream is refused, not read whole.
 std::string ReadScript(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) throw bv::UsageError("--script: " + file.string() + " is a folder, not a script");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw bv::UsageError("--script: cannot read " + file.string() + " (" + std::strerror(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw bv::UsageError("--script: cannot read " + file.string());
-    return text.str();
+    // Far beyond any hand-written or recorded script.
+    constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+    try {
+        return bv::ReadWholeFile(file, kMaxScriptBytes, bv::ReadFrom::RegularFileOrPipe);
+    } catch (const bv::FileReadError& e) {
+        throw bv::UsageError(std::string("--script: ") + e.what());
+    }
 }
 
 /// Refuses a dump that could not be written before the game runs, not after.

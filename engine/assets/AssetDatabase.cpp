@@ -4,13 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/assets/PictureCheck.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Threads.h"
 #include "engine/mixer/AudioClip.h"
 #include "engine/mixer/AudioSystem.h"
@@ -114,18 +111,11 @@ bool AssetDatabase::Exists(std::string_view resourcePath) const {
 std::string AssetDatabase::ReadText(std::string_view resourcePath) const {
     const std::string name(resourcePath);
     if (!Exists(resourcePath)) throw LoadError(name + ": no such file in the asset folder");
-    const fs::path file = Resolve(resourcePath);
-    std::error_code ec;
-    const auto bytes = fs::file_size(file, ec);
-    if (!ec && bytes > kMaxTextBytes)
-        throw LoadError(name + ": " + std::to_string(bytes) + " bytes, more than a data file may hold (" +
-                        std::to_string(kMaxTextBytes) + ")");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(name + ": cannot be read (" + std::strerror(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw LoadError(name + ": cannot be read");
-    return text.str();
+    try {
+        return ReadWholeFile(Resolve(resourcePath), kMaxTextBytes);
+    } catch (const FileReadError& e) {
+        throw LoadError(name + ": " + e.Problem());
+    }
 }
 
 fs::path AssetDatabase::FindPicture(const std::string& stem) const {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 
@@ -40,6 +41,14 @@ std::string UriPath(const std::filesystem::path& file) {
 }
 
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// SQLite opens whatever stands at its paths: a FIFO there would hold its open() for ever.
+std::string SpecialStoreFile(const std::filesystem::path& file) {
+    std::string problem = SpecialFileProblem(file);
+    for (const char* side : kSideFiles)
+        if (problem.empty()) problem = SpecialFileProblem(file.string() + side);
+    return problem;
+}
 
 }  // namespace
 
@@ -256,6 +265,7 @@ Database::Outcome Database::OpenWritable(std::string& reason) {
         CloseUntouched();
         return outcome;
     };
+    if (std::string special = SpecialStoreFile(path_); !special.empty()) return fail(Outcome::Passing, special);
     const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         return fail(IsCorruption(rc) ? Outcome::Corrupt : Outcome::Passing, "open: " + ErrorText(db_, rc));
@@ -301,6 +311,10 @@ Database::Outcome Database::OpenWritable(std::string& reason) {
 Database::Outcome Database::OpenReadOnly(std::string& reason, bool check) {
     // Read-only WAL files need a shared-memory file beside them; where none can be made
     // (a read-only folder) the file is read as it stands, without the WAL.
+    if (std::string special = SpecialStoreFile(path_); !special.empty()) {
+        reason = special;
+        return Outcome::Passing;
+    }
     for (const bool immutable : {false, true}) {
         CloseUntouched();
         const std::string name = immutable ? "file:" + UriPath(path_) + "?immutable=1" : path_.string();

@@ -91,14 +91,19 @@ TEST(CommandLineTest, TheBinaryExitsTwoWithUsageForABadCommandLine) {
 TEST(CommandLineTest, AScriptOrDumpThatCannotBeUsedIsRefusedBeforeTheRunWithOneLine) {
     test::TempFolder dir("app");
     std::filesystem::create_directories(dir.Root() / "folder");
+    dir.Write("huge.txt", "0 quit\n");
+    std::filesystem::resize_file(dir.Root() / "huge.txt", 200u << 20);  // sparse: no room taken
     struct Case {
         std::string name;
         std::string args;
         std::string line;
     };
     const Case cases[] = {
-        {"ScriptIsAFolder", "--script folder", "brimvault: --script: folder is a folder, not a script\n"},
-        {"ScriptMissing", "--script none.txt", "brimvault: --script: cannot read none.txt (No such file or directory)\n"},
+        {"ScriptIsAFolder", "--script folder", "brimvault: --script: folder is a folder\n"},
+        {"ScriptMissing", "--script none.txt", "brimvault: --script: none.txt cannot be read (No such file or directory)\n"},
+        // Endless: read whole, it would take all the memory there is.
+        {"ScriptIsADevice", "--script /dev/zero", "brimvault: --script: /dev/zero is a device, not a file\n"},
+        {"ScriptTooLarge", "--script huge.txt", "brimvault: --script: huge.txt is larger than 4 MB\n"},
         {"DumpIsAFolder", "--dump-state folder", "brimvault: --dump-state: folder is a folder\n"},
         {"DumpInAMissingFolder", "--dump-state nowhere/d.json",
          "brimvault: --dump-state: cannot write nowhere/d.json (no such folder)\n"},

@@ -39,6 +39,13 @@ TEST(ScriptParseTest, ReadsCommandsInTimeOrderSkippingCommentsAndBlanks) {
     EXPECT_TRUE(ParseScript("", "empty").empty());
 }
 
+TEST(ScriptParseTest, AByteOrderMarkAtTheStartIsNotPartOfTheFirstLine) {
+    auto commands = ParseScript("\xEF\xBB\xBF" "1 quit\n", "bom.txt");
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, Kind::Quit);
+    EXPECT_EQ(commands[0].atMicros, 1000000);
+}
+
 TEST(ScriptParseTest, ABadLineIsNamedByFileAndNumber) {
     struct Case {
         std::string line;

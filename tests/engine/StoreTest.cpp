@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Database.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/Guarded.h"
 
 namespace bv {
 namespace {
@@ -431,6 +433,31 @@ TEST_F(StoreTest, ADirectoryInThePlaceOfTheFileIsLeftAlone) {
     EXPECT_FALSE(db.MovedAsideTo().has_value());
     EXPECT_TRUE(fs::is_directory(path_ / "inside"));
     EXPECT_TRUE(MovedAsideFiles().empty());
+}
+
+// SQLite opening a FIFO waits for a writer that never comes, before the first frame. Each
+// runs in a child with an alarm behind it, so a store that blocks fails instead of hanging.
+TEST_F(StoreTest, ANamedPipeInThePlaceOfTheFileOrItsJournalIsRefusedWithoutBlocking) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        SCOPED_TRACE(std::string("brimvault.db") + suffix);
+        fs::create_directories(path_.parent_path());
+        const fs::path fifo = path_.string() + suffix;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const test::GuardedResult r = test::RunGuarded([&] {
+            Database db(path_);
+            KeyValueStore store(db);
+            store.SetInt("Floor", 2);
+            return std::to_string(static_cast<int>(db.State())) + " " + std::to_string(store.GetInt("Floor")) + " " +
+                   db.Problem();
+        });
+        ASSERT_TRUE(r.finished) << "opening the store blocked";
+        EXPECT_EQ(r.text.rfind(std::to_string(static_cast<int>(DatabaseState::Memory)) + " 2 ", 0), 0u) << r.text;
+        EXPECT_NE(r.text.find(fifo.string() + " is a named pipe (FIFO), not a file"), std::string::npos) << r.text;
+        struct stat info {};
+        ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced";
+        fs::remove_all(path_.parent_path());
+    }
 }
 
 // ---- Kill test ----
