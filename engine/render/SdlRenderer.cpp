@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/WindowManager.h"
 
@@ -631,6 +632,11 @@ bool SdlRenderer::IsFullscreen() const {
 
 bool SdlRenderer::SetWindowIcon(const std::string& pictureFile) {
     if (!window_) return false;
+    // IMG_Load opens whatever is there: a FIFO would hold the start for ever.
+    if (std::string special = SpecialFileProblem(pictureFile); !special.empty()) {
+        Log::Warning("window icon " + special);
+        return false;
+    }
     SDL_Surface* icon = IMG_Load(pictureFile.c_str());
     if (!icon) {
         Log::Warning("window icon " + pictureFile + ": " + IMG_GetError());
