@@ -311,8 +311,9 @@ Database::Outcome Database::OpenWritable(std::string& reason) {
 Database::Outcome Database::OpenReadOnly(std::string& reason, bool check) {
     // Read-only WAL files need a shared-memory file beside them; where none can be made
     // (a read-only folder) the file is read as it stands, without the WAL.
-    if (std::string special = SpecialStoreFile(path_); !special.empty()) {
-        reason = special;
+    // OpenWritable has named the file already.
+    if (!SpecialStoreFile(path_).empty()) {
+        reason = "left unopened";
         return Outcome::Passing;
     }
     for (const bool immutable : {false, true}) {
