@@ -317,6 +317,7 @@ void GameLayer::OnClickGoldDice() {
 // ---- ways off the screen -------------------------------------------------------------------
 
 void GameLayer::OnClickHome() {
+    KeepABeatenMonstersClear();
     SoundManager::StopEffect("dice_roll");
     SoundManager::PlayEffect("click");
     GameManager* gm = GameManager::Instance();
@@ -331,6 +332,8 @@ void GameLayer::OnClickHome() {
 }
 
 void GameLayer::FadeInHomeLayer() {
+    // The monster may have fallen to dice still in flight while the screen faded out.
+    KeepABeatenMonstersClear();
     if (GameManager* gm = GameManager::Instance()) gm->SetGameState(GameStateType::HOME);
 }
 
@@ -355,23 +358,33 @@ void GameLayer::Update(float) {
 
 // ---- floor end -----------------------------------------------------------------------------
 
-void GameLayer::ShowPopupNextFloor() {
-    GameManager* manager = GameManager::Instance();
-    const bool counted = TowerConquered;  // a second call on this screen is no second conquest
-    TowerConquered = manager && manager->CurFloor >= TopFloor;
+void GameLayer::RecordClear() {
+    if (clearRecorded_) return;
+    clearRecorded_ = true;
+    GameManager* gm = GameManager::Instance();
+    TowerConquered = gm && gm->CurFloor >= TopFloor;
+    if (!gm) return;
     // An edited save at the top of the range stays there rather than wrapping round.
-    if (TowerConquered && !counted && manager->Conquests < std::numeric_limits<std::int32_t>::max()) {
-        ++manager->Conquests;
-        SavedProgress::Save(*manager, SavedKey::Conquests);
+    if (TowerConquered && gm->Conquests < std::numeric_limits<std::int32_t>::max()) {
+        ++gm->Conquests;
+        SavedProgress::Save(*gm, SavedKey::Conquests);
     }
-    // The flow stays as on every floor; only the popup tells the conquest apart.
-    if (SceneObject* o = NFRibbon.Get()) o->SetActive(!TowerConquered);
-    if (SceneObject* o = NFConquest.Get()) o->SetActive(TowerConquered);
-    if (GameManager* gm = manager; gm && gm->CurFloor < TopFloor) {
+    if (gm->CurFloor < TopFloor) {
         gm->CurFloor += 1;
         SavedProgress::Save(*gm, SavedKey::Floor);
         if (SocialSdk* social = Platform::Get().social) social->LogLevelAchieved(static_cast<float>(gm->CurFloor));
     }
+}
+
+void GameLayer::KeepABeatenMonstersClear() {
+    if (bv::Monster* monster = MonsterComponent(); monster && monster->Died()) RecordClear();
+}
+
+void GameLayer::ShowPopupNextFloor() {
+    RecordClear();
+    // The flow stays as on every floor; only the popup tells the conquest apart.
+    if (SceneObject* o = NFRibbon.Get()) o->SetActive(!TowerConquered);
+    if (SceneObject* o = NFConquest.Get()) o->SetActive(TowerConquered);
 
     if (SceneObject* popup = PopupNextFloor.Get()) {
         bv::Monster* monster = MonsterComponent();

@@ -211,6 +211,13 @@ private:
     std::int32_t shownSilver_ = -1;
     std::int32_t shownGold_ = -1;
     void ShowInterstitialChance();
+    /// Stores the floor that this screen's beaten monster cleared: the next floor, the
+    /// level event and, on the top floor, a conquest. Once per screen, whether the popup
+    /// shows it or the player leaves before the popup could.
+    void RecordClear();
+    /// Leaving between the monster's death and the popup keeps the clear all the same.
+    void KeepABeatenMonstersClear();
+    bool clearRecorded_ = false;
     /// The shared part of both rewarded-ad buttons: indicator, the ad if one is ready.
     void RequestRewarded(void (GameLayer::*complete)(bool, const std::string&));
 };

@@ -2,6 +2,10 @@
 // and the ways off the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "PlayTestScene.h"
 #include "game/home/ShopPopupLayer.h"
 
@@ -231,6 +235,58 @@ TEST(PlayStateTest, HomeButtonStopsTheRollSoundAndFadesHome) {
     EXPECT_EQ(scene.gm->GameState, GameStateType::GAMEPLAY);
     scene.Seconds(1.1);
     EXPECT_EQ(scene.gm->GameState, GameStateType::HOME);
+}
+
+TEST(PlayStateTest, LeavingAfterTheMonsterFellKeepsTheClearExactlyOnce) {
+    enum class Moment { DeathFade, BeforePopup, PopupShown };
+    struct Case {
+        const char* name;
+        Moment moment;
+        bool backKey;
+        int floor;
+    };
+    const Case cases[] = {
+        {"home during the death fade", Moment::DeathFade, false, 1},
+        {"back key during the death fade", Moment::DeathFade, true, 1},
+        {"back key before the popup", Moment::BeforePopup, true, 1},
+        {"home before the popup", Moment::BeforePopup, false, 1},
+        {"back key on the popup", Moment::PopupShown, true, 1},
+        {"home during the death fade of the top floor", Moment::DeathFade, false, 70},
+        {"back key before the popup of the top floor", Moment::BeforePopup, true, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayTestScene scene({.saved = {{"Floor", c.floor}}});
+        GameLayer& layer = scene.StartRolling();
+        Monster& monster = scene.MonsterOf(layer);
+        monster.HP = 10;
+        layer.OnFinalRoll();
+        ASSERT_TRUE(scene.RunUntil([&] { return monster.Died(); }));
+        if (c.moment == Moment::DeathFade) {
+            ASSERT_NE(layer.PlayState, PlayStateType::END) << "the death has not ended the roll yet";
+        } else {
+            ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::END; }));
+            if (c.moment == Moment::PopupShown) scene.WaitForPopup(layer.PopupNextFloor);
+        }
+        if (c.moment != Moment::PopupShown) {
+            ASSERT_EQ(layer.PopupNextFloor->localScale, Vec3{}) << "no popup yet";
+        }
+
+        if (c.backKey) {
+            scene.Back();
+        } else {
+            layer.OnClickHome();
+        }
+        ASSERT_TRUE(scene.RunUntil([&] { return scene.gm->GameState == GameStateType::HOME; }, 2));
+        scene.Seconds(1);
+
+        const int next = std::min(c.floor + 1, GameLayer::TopFloor);
+        EXPECT_EQ(scene.gm->CurFloor, next);
+        EXPECT_EQ(scene.Stored("Floor"), next);
+        EXPECT_EQ(scene.social.levels, c.floor < GameLayer::TopFloor ? std::vector<float>{2.0f} : std::vector<float>{});
+        EXPECT_EQ(scene.store.GetInt("Conquests", 0), c.floor == GameLayer::TopFloor ? 1 : 0);
+        EXPECT_EQ(scene.StartPlay().FNumber1->spriteName, "f" + std::to_string(next % 10)) << "the next floor is played";
+    }
 }
 
 TEST(PlayStateTest, ASpecialRollStoppedBeforeLeavingFallsBackOnTheNextScreen) {
