@@ -1,10 +1,13 @@
 #include "app/BalanceReport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace bv {
 
@@ -87,11 +90,15 @@ std::string BalancePlot(const std::vector<FloorResult>& floors, const std::strin
     return svg;
 }
 
-void WriteTextFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+ReportFile::ReportFile(std::filesystem::path file) : file_(std::move(file)) {
+    out_.open(file_, std::ios::binary | std::ios::trunc);
+    if (!out_) throw std::runtime_error("cannot write " + file_.string() + " (" + std::strerror(errno) + ")");
+}
+
+void ReportFile::Write(const std::string& text) {
+    out_ << text;
+    out_.close();
+    if (!out_) throw std::runtime_error("cannot write " + file_.string());
 }
 
 }  // namespace bv

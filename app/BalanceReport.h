@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,17 @@ std::string BalanceCsv(const std::vector<FloorResult>& floors);
 /// guides at 80 % (the first ten floors stay above it) and 5 % (no floor goes below it).
 std::string BalancePlot(const std::vector<FloorResult>& floors, const std::string& title);
 
-/// Writes the text to the file; throws std::runtime_error naming the file when it cannot.
-void WriteTextFile(const std::filesystem::path& file, const std::string& text);
+/// A results file, opened before the simulation so that one that cannot be written stops the
+/// tool before the work rather than after it. Both steps throw std::runtime_error naming the
+/// file when they fail.
+class ReportFile {
+public:
+    explicit ReportFile(std::filesystem::path file);
+    void Write(const std::string& text);
+
+private:
+    std::filesystem::path file_;
+    std::ofstream out_;
+};
 
 }  // namespace bv

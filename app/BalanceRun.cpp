@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -142,6 +143,10 @@ int RunBalance(const Options& options) {
         for (int first = 0; first < balance.attempts; first += kBatchAttempts)
             batches.push_back({floor, first, std::min(kBatchAttempts, balance.attempts - first)});
 
+    ReportFile csv(balance.csv);
+    std::optional<ReportFile> plot;
+    if (balance.plot) plot.emplace(*balance.plot);
+
     const std::uint32_t seed = options.seed.value_or(1);
     SharedBlock shared(batches.size());
     const int workers = std::min(CoresAvailable(), static_cast<int>(batches.size()));
@@ -200,9 +205,9 @@ int RunBalance(const Options& options) {
         gameMicros += t.gameMicros;
     }
 
-    WriteTextFile(balance.csv, BalanceCsv(floors));
-    if (balance.plot)
-        WriteTextFile(*balance.plot, BalancePlot(floors, std::string("Clear rate per floor: policy ") + PolicyName(balance.policy) +
+    csv.Write(BalanceCsv(floors));
+    if (plot)
+        plot->Write(BalancePlot(floors, std::string("Clear rate per floor: policy ") + PolicyName(balance.policy) +
                                                              ", " + std::to_string(balance.attempts) + " attempts, seed " +
                                                              std::to_string(seed)));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

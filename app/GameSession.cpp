@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/AssetFolder.h"
 #include "app/FrameLoop.h"
+#include "app/HangUp.h"
 #include "app/LocalPlatform.h"
 #include "app/WindowMemory.h"
 #include "app/WindowSize.h"
@@ -92,6 +93,8 @@ struct GameSession::Sdl {
         SDL_SetHint(SDL_HINT_APP_NAME, "Brimvault");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+        // After SDL, which sets up its own handlers for the other ending signals.
+        CatchHangUp();
     }
     ~Sdl() {
         FontCache::Clear();
@@ -117,7 +120,16 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     // Two copies on one folder would each play from their own idea of the progress and
     // save over each other's; the second one is turned away instead.
     inUse_ = std::make_unique<FolderLock>(data_);
-    if (!inUse_->Held()) throw UserFolderError("another copy of brimvault is already using the user folder " + user.string());
+    switch (inUse_->Result()) {
+        case FolderLock::Outcome::Held: break;
+        case FolderLock::Outcome::InUse:
+            throw UserFolderError("another copy of brimvault is already using the user folder " + user.string());
+        case FolderLock::Outcome::Unavailable:
+            // Some network mounts take no locks; the game plays, but cannot turn a second copy away.
+            Log::Warning("cannot lock the user folder " + user.string() + " (" + inUse_->Reason() +
+                         "); a second copy of brimvault started on it would not be turned away");
+            break;
+    }
     Application::SetDataPath(data_);
 
     audio_ = std::make_unique<AudioSystem>(!options.headless);
@@ -186,7 +198,7 @@ GameSession::AudioLink::~AudioLink() {
     if (audio) audio->Detach();
 }
 
-bool GameSession::Done() const { return status_.has_value() || engine_->QuitRequested(); }
+bool GameSession::Done() const { return status_.has_value() || engine_->QuitRequested() || HungUp(); }
 
 bool GameSession::Still() const { return engine_->RealMicros() - shownAt_ > kStillAfterMicros; }
 
@@ -295,7 +307,9 @@ int GameSession::Finish() {
     if (status_) return *status_;
     if (options_.dumpState) {
         std::ofstream out(*options_.dumpState, std::ios::trunc);
-        if (out) out << State().dump(2) << "\n";
+        // The state holds text from outside the game, such as the user folder's name, which
+        // need not be UTF-8: such bytes are written as U+FFFD rather than failing the dump.
+        if (out) out << State().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
         out.close();
         if (!out) {
             ReportFailure(kExitDumpFailed,

@@ -56,7 +56,7 @@ public:
     /// into the background, whatever the window's own state.
     void SetHiddenByHost(bool hidden);
 
-    /// The game asked to quit, a data fault stopped it, or its time ran out.
+    /// The game asked to quit, a data fault stopped it, its time ran out or a hang-up came.
     bool Done() const;
     /// Nothing new was presented for a while: a loop may step it slowly.
     bool Still() const;

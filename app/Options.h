@@ -111,7 +111,8 @@ inline const char* UsageText() {
            "     a bad script line, and a --dump-state FILE that cannot be written to\n"
            "  3  the game's data cannot be used (the message names the file and the fault)\n"
            "  4  the user folder cannot be used (not a folder, not readable, or in use by\n"
-           "     another running copy; a read-only one is played from without saving)\n"
+           "     another running copy; a read-only one is played from without saving, and one\n"
+           "     on a file system without locks is played from with a warning)\n"
            "  5  the state dump could not be written at exit (the game itself ran)\n";
 }
 
@@ -148,8 +149,10 @@ inline std::pair<int, int> ParseFloors(std::string_view text) {
 inline double ParseSeconds(std::string_view text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0 || v > 1e9)
-        throw UsageError("--seconds: '" + std::string(text) + "' is not a number of seconds from 0 to 1e9");
+    // About 31 years: far past any run, and still whole microseconds on the clocks.
+    constexpr double kMostSeconds = 1000000000;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0 || v > kMostSeconds)
+        throw UsageError("--seconds: '" + std::string(text) + "' is not a number of seconds from 0 to 1000000000");
     return v;
 }
 

@@ -125,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE const char* bv_web_state() {
     if (!run.session) return "null";
     bv::Json state = run.session->State();
     state["heap_bytes"] = static_cast<double>(__builtin_wasm_memory_size(0)) * 65536.0;
-    run.state = state.dump();
+    run.state = state.dump(-1, ' ', false, bv::Json::error_handler_t::replace);
     return run.state.c_str();
 }
 

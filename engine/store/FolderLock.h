@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace bv {
 
@@ -9,17 +10,32 @@ namespace bv {
 /// inside the folder, and so works on a read-only one.
 class FolderLock {
 public:
-    explicit FolderLock(const std::filesystem::path& folder);
+    /// What came of asking for the lock.
+    enum class Outcome {
+        Held,
+        /// Another process holds the folder.
+        InUse,
+        /// No lock can be had at all (a file system without locks, as some network mounts
+        /// are): nothing tells whether another copy uses the folder, so the caller plays on
+        /// unguarded.
+        Unavailable,
+    };
+    /// The system's lock call, `flock` unless a test stands in for it.
+    using LockCall = int (*)(int fd, int operation);
+
+    explicit FolderLock(const std::filesystem::path& folder, LockCall lock = nullptr);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    /// False when another process holds the folder (or it cannot be opened at all).
-    bool Held() const { return held_; }
+    Outcome Result() const { return outcome_; }
+    /// Why the lock could not be had, for the log, when the outcome is Unavailable.
+    const std::string& Reason() const { return reason_; }
 
 private:
     int fd_ = -1;
-    bool held_ = false;
+    Outcome outcome_ = Outcome::InUse;
+    std::string reason_;
 };
 
 }  // namespace bv

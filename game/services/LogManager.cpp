@@ -41,7 +41,9 @@ LogManager* LogManager::Instance() { return SceneInstance(_instance); }
 void LogManager::Init() {
     sink_ = std::make_shared<Sink>();
     std::error_code ec;
-    fs::path folder = Application::DataPath() / ".." / "logs";
+    // Beside the data folder as the user folder names it, worked out on the name: the system
+    // would take "data/.." through a data folder that is a link, to beside the link's target.
+    const fs::path folder = (Application::DataPath() / ".." / "logs").lexically_normal();
     fs::create_directories(folder, ec);
     if (ec) {
         std::fprintf(stderr, "brimvault: cannot create log folder %s: %s\n", folder.string().c_str(),
@@ -49,7 +51,7 @@ void LogManager::Init() {
         return;
     }
     RemoveOldLogs(folder, kKeptLogFiles - 1);
-    fs::path path = folder.lexically_normal() / (Uuid::NewRandom().ToString() + ".log");
+    fs::path path = folder / (Uuid::NewRandom().ToString() + ".log");
     std::ofstream create(path, std::ios::binary | std::ios::trunc);
     if (!create) {
         std::fprintf(stderr, "brimvault: cannot create log file %s\n", path.string().c_str());

@@ -149,5 +149,17 @@ TEST(BalanceToolTest, ALevelTableTheGameCannotUseStopsTheToolWithItsName) {
     EXPECT_NE(r.err.find("Brimvault.json"), std::string::npos) << r.err;
 }
 
+TEST(BalanceToolTest, AResultsFileThatCannotBeWrittenStopsTheToolBeforeItPlays) {
+    test::TempFolder dir("balance");
+    for (const char* flags : {"--csv nowhere/out.csv", "--csv out.csv --plot nowhere/out.svg"}) {
+        SCOPED_TRACE(flags);
+        const RunResult r = RunBrimvault(std::string("--balance 2 --floors 1-1 ") + flags, dir.Root());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("brimvault: cannot write nowhere/out."), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("(No such file or directory)"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("balance: plain"), std::string::npos) << "no worker played: " << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace bv

@@ -78,6 +78,19 @@ TEST(CommandLineTest, RefusesBadFlagsAndValues) {
     }
 }
 
+TEST(CommandLineTest, SecondsOutOfRangeNameTheRangeInPlainDigits) {
+    for (const char* seconds : {"10000000000", "-1"}) {
+        SCOPED_TRACE(seconds);
+        try {
+            ParseOptions({"--seconds", seconds});
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "--seconds: '" + std::string(seconds) + "' is not a number of seconds from 0 to 1000000000");
+        }
+    }
+}
+
 TEST(CommandLineTest, TheBinaryExitsTwoWithUsageForABadCommandLine) {
     for (std::string args : {"--frobnicate", "--screen 12", "--seconds", "--ads maybe", "--script /nonexistent/s.txt"}) {
         SCOPED_TRACE(args);
