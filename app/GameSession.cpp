@@ -17,6 +17,7 @@
 #include "app/FrameLoop.h"
 #include "app/HangUp.h"
 #include "app/LocalPlatform.h"
+#include "app/SavingWatch.h"
 #include "app/WindowMemory.h"
 #include "app/WindowSize.h"
 #include "engine/assets/AssetDatabase.h"
@@ -159,6 +160,7 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
 
     // Before the engine, so the services outlive every component that uses them.
     platform_ = std::make_unique<LocalPlatform>(data_, options);
+    saving_ = std::make_unique<SavingWatch>(*platform_);
     engine_ = std::make_unique<Engine>();
     engine_->services.assets = assets_.get();
     platform_->Attach(*engine_);
@@ -222,6 +224,7 @@ void GameSession::AfterFrame() {
         drawer_->DrawFrame();
     }
     runner_.RunDue(*engine_, engine_->RealMicros());
+    saving_->Update(*engine_);
     if (stopAt_ && engine_->RealMicros() >= *stopAt_) engine_->Quit();
 }
 
@@ -316,6 +319,10 @@ int GameSession::Finish() {
                           "--dump-state: cannot write " + options_.dumpState->string() + " (" + std::strerror(errno) + ")");
             return kExitDumpFailed;
         }
+    }
+    if (const auto lost = saving_->LostAtExit()) {
+        ReportFailure(kExitUnsaved, "progress could not be saved: " + *lost);
+        return kExitUnsaved;
     }
     return 0;
 }

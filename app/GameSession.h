@@ -21,6 +21,7 @@ class Engine;
 class FolderLock;
 class Input;
 class LocalPlatform;
+class SavingWatch;
 class SdlRenderer;
 class TemplateLoader;
 class UiDrawer;
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<ComponentRegistry> registry_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<LocalPlatform> platform_;
+    std::unique_ptr<SavingWatch> saving_;
     /// Gone right after the engine (also when starting fails half-way): the audio system,
     /// which outlives the engine's components, then no longer reaches into the engine.
     struct AudioLink {

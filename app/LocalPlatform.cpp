@@ -53,6 +53,10 @@ LocalPlatform::~LocalPlatform() {
     store_->Flush();
 }
 
+SavingStatus LocalPlatform::Saving() const { return CheckSaving(*db_, *store_); }
+
+void LocalPlatform::FlushSaves() { store_->Flush(); }
+
 void LocalPlatform::Attach(Engine& engine) { engine.services.store = store_.get(); }
 
 }  // namespace bv

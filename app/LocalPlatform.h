@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "engine/store/SavingStatus.h"
 
 namespace bv {
 
@@ -31,6 +32,10 @@ public:
     void Attach(Engine& engine);
 
     Database& Db() { return *db_; }
+    /// Whether progress reaches the user database now.
+    SavingStatus Saving() const;
+    /// Tries again to write what a passing fault held back.
+    void FlushSaves();
     /// The social SDK, which can hide the game and show it again (for scripts).
     LocalSocialSdk& Social() { return *social_; }
 

@@ -61,6 +61,7 @@ enum ExitStatus : int {
     kExitBadData = 3,
     kExitUserFolder = 4,
     kExitDumpFailed = 5,
+    kExitUnsaved = 6,
 };
 
 /// A command line that cannot be used; the game prints it with the usage and exits 2.
@@ -113,7 +114,10 @@ inline const char* UsageText() {
            "  4  the user folder cannot be used (not a folder, not readable, or in use by\n"
            "     another running copy; a read-only one is played from without saving, and one\n"
            "     on a file system without locks is played from with a warning)\n"
-           "  5  the state dump could not be written at exit (the game itself ran)\n";
+           "  5  the state dump could not be written at exit (the game itself ran)\n"
+           "  6  progress made in this run could not be saved (no space, no access, the data\n"
+           "     folder gone, a path too long for the database); the player was told on screen,\n"
+           "     and the log names the cause\n";
 }
 
 namespace options_detail {

@@ -1,5 +1,6 @@
 // How a run of the real game ends when something outside it goes wrong: a hang-up, text that
-// is not UTF-8 in its state, a user folder whose data folder is a link.
+// is not UTF-8 in its state, a user folder whose data folder is a link, progress that cannot
+// be saved.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -83,6 +84,39 @@ TEST(RunEndTest, ADataFolderThatIsALinkKeepsTheLogsInTheUserFolder) {
     EXPECT_FALSE(fs::exists(elsewhere / "logs")) << "no logs beside the link's target";
     EXPECT_EQ(r.err.find("cannot"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(elsewhere / "saves/brimvault.db")) << "progress is saved through the link";
+}
+
+TEST(RunEndTest, ProgressThatCannotBeSavedIsToldOnScreenOnceAndInTheExitStatus) {
+    test::TempFolder dir("app");
+    // A user folder whose database path is longer than the database takes (about 500 bytes).
+    fs::path user = dir.Root();
+    for (char c : {'a', 'b', 'c'}) user /= std::string(190, c);
+    test::WriteWholeFile(dir.Root() / "play.txt", "3 tap PlayBtn\n5.5 tap DicePan\n");
+    RunResult r = RunBrimvault("--headless --seconds 7 --script play.txt --dump-state state.json --data-dir '" +
+                                   user.string() + "'",
+                               dir.Root());
+    EXPECT_EQ(r.status, 6) << r.err;
+    EXPECT_NE(r.err.find("brimvault: progress could not be saved: "), std::string::npos) << r.err;
+    // Told once, with the cause in the log.
+    const std::string told = "Progress can't be saved on this device: ";
+    const auto first = r.err.find(told);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, first + 1), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("brimvault.db", first), std::string::npos) << r.err;
+
+    const auto state = nlohmann::json::parse(test::ReadWholeFile(dir.Root() / "state.json"), nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    bool shown = false;
+    for (const auto& o : state["overlays"]) shown = shown || (o["name"] == "SavingNotice" && o["active"] == true);
+    EXPECT_TRUE(shown) << state["overlays"].dump();
+}
+
+TEST(RunEndTest, ARunWhoseProgressIsKeptEndsWithoutANotice) {
+    test::TempFolder dir("app");
+    test::WriteWholeFile(dir.Root() / "play.txt", "3 tap PlayBtn\n5.5 tap DicePan\n");
+    RunResult r = RunBrimvault("--headless --seconds 7 --script play.txt --data-dir user", dir.Root());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("can't be saved"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "app/SavingWatch.h"
+
+#include <algorithm>
+
+#include "app/LocalPlatform.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIRoot.h"
+#include "platform/local/OverlayLayer.h"
+#include "platform/local/OverlayWidgets.h"
+
+namespace bv {
+
+namespace {
+constexpr std::int64_t kLookEveryMicros = 1000000;
+// Large enough to read at a glance on a phone held upright.
+constexpr int kNoticeFontSize = 48;
+}  // namespace
+
+void SavingWatch::Update(Engine& engine) {
+    const std::int64_t now = engine.RealMicros();
+    if (toldAt_) {
+        if (now - *toldAt_ >= NoticeMicros)
+            if (Label* l = notice_.Get()) engine.Destroy(l->Object());
+        return;
+    }
+    if (lastLook_ && now - *lastLook_ < kLookEveryMicros) return;
+    lastLook_ = now;
+    if (const SavingStatus status = platform_.Saving(); !status.Kept()) Tell(engine, status);
+}
+
+void SavingWatch::Tell(Engine& engine, const SavingStatus& status) {
+    toldAt_ = engine.RealMicros();
+    Log::Error(std::string(NoticeText) + ": " + status.problem);
+    const float width = UIRoot::CanvasWidth();
+    // Over the game and over the stand-ins' overlays, in the upper third, clear of the top bar.
+    Label& line = overlay::LabelChild(engine.PersistentRoot(), NoticeName, NoticeLines,
+                                      {0, UIRoot::CanvasHeight() / 2 - 360}, kNoticeFontSize,
+                                      static_cast<int>(std::max(width - 40, 200.0f)));
+    line.height = kNoticeFontSize * 3;
+    line.effectDistance = 4;
+    line.depth = OverlayLayer::LayerDepth + 1;
+    notice_ = line;
+}
+
+std::optional<std::string> SavingWatch::LostAtExit() {
+    platform_.FlushSaves();
+    const SavingStatus status = platform_.Saving();
+    if (!status.lost) return std::nullopt;
+    return status.problem;
+}
+
+}  // namespace bv
