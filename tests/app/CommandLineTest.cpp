@@ -145,7 +145,8 @@ TEST(CommandLineTest, TheBinaryPrintsHelpAndVersion) {
                              "--signin", "--report", "--dump-state", "--help", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     for (const char* status : {"  0  a normal quit", "  1  any other failure", "  2  a bad command line", "  3  the game's data",
-                               "  4  the user folder cannot be used", "  5  the state dump could not be written"})
+                               "  4  the user folder cannot be used", "  5  the state dump could not be written",
+                               "  6  progress made in this run could not be saved"})
         EXPECT_NE(help.out.find(status), std::string::npos) << status;
     RunResult version = RunBrimvault("--version");
     EXPECT_EQ(version.status, 0);
