@@ -14,7 +14,7 @@ std::vector<EventLog::Event> ReadRows(Statement& s) {
 }  // namespace
 
 EventLog::EventLog(const std::filesystem::path& file) : db_(file, Durability::Unsynced) {
-    // Nothing here is worth reading around damage: a fresh file at once.
+    // Damage costs only the rows it hit.
     db_.ReplaceDamaged();
     db_.Define(
         "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, "

@@ -11,6 +11,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
+#include "engine/store/Salvage.h"
 
 namespace bv {
 
@@ -48,6 +49,31 @@ std::string SpecialStoreFile(const std::filesystem::path& file) {
     for (const char* side : kSideFiles)
         if (problem.empty()) problem = SpecialFileProblem(file.string() + side);
     return problem;
+}
+
+// The working files of a replacement: the damaged file's readable copy, the new file while
+// it is made, and the new file once complete.
+constexpr const char* kSalvageSource = ".salvage-source";
+constexpr const char* kSalvagePartial = ".salvage-partial";
+constexpr const char* kSalvaged = ".salvaged";
+
+std::function<void(SalvageStep)>& SalvageStepObserver() {
+    static std::function<void(SalvageStep)> observer;
+    return observer;
+}
+
+void Reached(SalvageStep step) {
+    if (SalvageStepObserver()) SalvageStepObserver()(step);
+}
+
+void RemoveWithSideFiles(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    for (const char* suffix : kSideFiles) std::filesystem::remove(file.string() + suffix, ec);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
 }  // namespace
@@ -147,6 +173,10 @@ std::function<void()>& CommitObserver() {
 
 void Database::SetCommitObserver(std::function<void()> observer) { CommitObserver() = std::move(observer); }
 
+void Database::SetSalvageStepObserver(std::function<void(SalvageStep)> observer) {
+    SalvageStepObserver() = std::move(observer);
+}
+
 // ---- Transaction ----
 
 Transaction::Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
@@ -171,6 +201,11 @@ bool IsCorruption(int code) {
 Database::Database(std::filesystem::path file, Durability durability) : path_(std::move(file)), durability_(durability) {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    // A replacement a kill interrupted: complete, it is the store; otherwise it is dropped
+    // and the damaged file, still in place, is repaired again.
+    if (std::filesystem::exists(SidePath(kSalvaged), ec)) FinishReplacement();
+    RemoveWithSideFiles(SidePath(kSalvagePartial));
+    RemoveWithSideFiles(SidePath(kSalvageSource));
     const auto status = std::filesystem::status(path_, ec);
     // When even asking fails (no permission on the folder), assume there is something to keep.
     const bool existed = std::filesystem::exists(status) ||
@@ -346,7 +381,11 @@ Database::Outcome Database::OpenReadOnly(std::string& reason, bool check) {
                 }
             }
         }
-        if (outcome == Outcome::Open) return outcome;
+        if (outcome == Outcome::Open) {
+            std::error_code ec;
+            readWithoutWal_ = immutable && std::filesystem::file_size(SidePath("-wal"), ec) > 0 && !ec;
+            return outcome;
+        }
         reason = why;
         if (outcome == Outcome::Corrupt) {
             CloseUntouched();
@@ -360,17 +399,35 @@ Database::Outcome Database::OpenReadOnly(std::string& reason, bool check) {
 void Database::MarkDamaged(const std::string& reason) {
     state_ = DatabaseState::Damaged;
     problem_ = reason;
+    CloseUntouched();
+    // Read from a copy of the file and its WAL: SQLite then applies the WAL's commits (it
+    // cannot on a read-only look at the file itself without the shared-memory file), and a
+    // broken first 16 bytes can be put right without touching the original.
+    const std::filesystem::path copy = SidePath(kSalvageSource);
+    if (CopyForSalvage(path_, copy)) {
+        if (sqlite3_open_v2(copy.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            return;
+        }
+        Close();
+        RemoveWithSideFiles(copy);
+    }
     std::string ignored;
     if (OpenReadOnly(ignored, false) != Outcome::Open) OpenMemory();
 }
 
-void Database::ReplaceDamaged() {
+void Database::ReplaceDamaged(const std::function<void()>& complete) {
     if (state_ != DatabaseState::Damaged) return;
-    CloseUntouched();
-    if (!MoveAside()) {
+    std::error_code ec;
+    std::string why = "nothing there to replace";
+    if (!std::filesystem::is_regular_file(path_, ec) || !BuildReplacement(complete, why)) {
+        RemoveWithSideFiles(SidePath(kSalvagePartial));
+        RemoveWithSideFiles(SidePath(kSalvageSource));
         OpenMemory();
         state_ = DatabaseState::Memory;
         mayWrite_ = false;
+        Log::Error("Database " + path_.string() + " is broken (" + problem_ + ") and cannot be replaced: " + why +
+                   "; playing on from what could be read and leaving the file as it is");
         return;
     }
     std::string reason;
@@ -382,8 +439,99 @@ void Database::ReplaceDamaged() {
     OpenMemory();
     state_ = DatabaseState::Memory;
     problem_ = reason;
-    Log::Warning("Database " + path_.string() + " cannot be created afresh (" + reason +
+    Log::Warning("Database " + path_.string() + " cannot be opened after its repair (" + reason +
                  "); keeping changes in memory and saving them once it can");
+}
+
+bool Database::BuildReplacement(const std::function<void()>& complete, std::string& why) {
+    const std::filesystem::path partial = SidePath(kSalvagePartial);
+    RemoveWithSideFiles(partial);
+    sqlite3* fresh = nullptr;
+    const int rc = sqlite3_open_v2(partial.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const std::string& what) {
+        why = what;
+        sqlite3_close_v2(fresh);
+        CloseUntouched();
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail("cannot make " + partial.string() + ": " + ErrorText(fresh, rc));
+    sqlite3_extended_result_codes(fresh, 1);
+    if (sqlite3_exec(fresh, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        return fail("cannot write " + partial.string() + ": " + ErrorText(fresh, sqlite3_errcode(fresh)));
+    }
+    CopyReadableRows(db_, fresh);
+    std::swap(db_, fresh);
+    try {
+        if (complete) complete();
+    } catch (const DatabaseError& e) {
+        std::swap(db_, fresh);
+        return fail(e.what());
+    }
+    std::swap(db_, fresh);
+    Reached(SalvageStep::Built);
+    if (sqlite3_exec(fresh, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail("cannot commit " + partial.string() + ": " + ErrorText(fresh, sqlite3_errcode(fresh)));
+    }
+    if (sqlite3_close(fresh) != SQLITE_OK) return fail("cannot close " + partial.string());
+    fresh = nullptr;
+    CloseUntouched();
+    Reached(SalvageStep::Committed);
+    std::error_code ec;
+    if (!SyncToDisk(partial)) return fail("cannot sync " + partial.string());
+    std::filesystem::rename(partial, SidePath(kSalvaged), ec);
+    if (ec) return fail("cannot rename " + partial.string() + ": " + ec.message());
+    SyncToDisk(FolderOf(path_));
+    Reached(SalvageStep::Ready);
+    if (!FinishReplacement()) return fail("cannot put the repaired file in place");
+    return true;
+}
+
+bool Database::FinishReplacement() {
+    std::error_code ec;
+    const std::filesystem::path complete = SidePath(kSalvaged);
+    // The damaged file stays where it is until the new one replaces it: linked aside (or
+    // copied, where links cannot be made) with its side files, never renamed away from them.
+    std::optional<std::filesystem::path> aside;
+    if (std::filesystem::exists(path_, ec)) {
+        const std::string base = path_.string() + ".corrupt-" + TimeStamp();
+        std::filesystem::path target = base;
+        for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            const std::filesystem::path from = path_.string() + suffix, to = target.string() + suffix;
+            if (!std::filesystem::exists(from, ec)) continue;
+            std::filesystem::create_hard_link(from, to, ec);
+            if (ec) std::filesystem::copy_file(from, to, ec);
+            if (ec) {
+                Log::Error("Database " + path_.string() + ": cannot keep " + from.string() + " aside: " + ec.message());
+                return false;
+            }
+        }
+        SyncToDisk(FolderOf(path_));
+        aside = target;
+    }
+    Reached(SalvageStep::KeptAside);
+    for (const char* suffix : kSideFiles) {
+        std::filesystem::remove(SidePath(suffix), ec);
+        if (ec) {
+            Log::Error("Database " + path_.string() + ": cannot remove " + SidePath(suffix).string() + ": " + ec.message());
+            return false;
+        }
+    }
+    Reached(SalvageStep::SideFilesGone);
+    std::filesystem::rename(complete, path_, ec);
+    if (ec) {
+        Log::Error("Database " + path_.string() + ": cannot put " + complete.string() + " in place: " + ec.message());
+        return false;
+    }
+    SyncToDisk(FolderOf(path_));
+    RemoveWithSideFiles(SidePath(kSalvageSource));
+    Reached(SalvageStep::Replaced);
+    movedAsideTo_ = aside;
+    Log::Warning("Database " + path_.string() + " was damaged (" + (problem_.empty() ? "found at the last run" : problem_) +
+                 "); what could be read is in a new file" +
+                 (aside ? ", the damaged one kept as " + aside->string() : std::string()));
+    return true;
 }
 
 void Database::Abandon(const std::string& reason) {
@@ -398,6 +546,22 @@ void Database::Abandon(const std::string& reason) {
 bool Database::TryWritable() {
     if (state_ == DatabaseState::Writable) return true;
     if (state_ == DatabaseState::Damaged || !mayWrite_) return false;
+    if (state_ == DatabaseState::ReadOnly) {
+        // The read-only connection goes first: while it holds the file's shared wal-index,
+        // opened read-only, a writable connection in this process shares it and cannot write.
+        CloseUntouched();
+        std::string reason;
+        if (OpenWritable(reason) != Outcome::Open) {
+            std::string readReason;
+            if (OpenReadOnly(readReason, false) != Outcome::Open) OpenMemory();
+            return false;
+        }
+        state_ = DatabaseState::Writable;
+        problem_.clear();
+        readWithoutWal_ = false;
+        Log::Info("Database " + path_.string() + " can be written again");
+        return true;
+    }
     // What serves now stays open until the file is back, so that reads (and whatever the
     // in-memory stand-in holds) go on working when it is not.
     sqlite3* serving = db_;
@@ -423,35 +587,6 @@ void Database::Define(std::string_view createSql) {
     } catch (const DatabaseError& e) {
         Log::Error("Database " + path_.string() + ": " + e.what());
     }
-}
-
-bool Database::MoveAside() {
-    std::error_code ec;
-    // Nothing there to keep.
-    if (!std::filesystem::exists(path_, ec)) return false;
-
-    const std::string base = path_.string() + ".corrupt-" + TimeStamp();
-    std::filesystem::path target = base;
-    for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-
-    std::filesystem::rename(path_, target, ec);
-    if (ec) {
-        Log::Error("Database " + path_.string() + " is broken (" + problem_ + ") and cannot be moved aside: " +
-                   ec.message() + "; playing on from what could be read");
-        return false;
-    }
-    // A stale WAL beside a fresh file would be replayed into it, so the side files follow.
-    for (const char* suffix : kSideFiles) {
-        std::filesystem::path side = path_.string() + suffix;
-        if (std::filesystem::exists(side, ec)) {
-            std::filesystem::rename(side, target.string() + suffix, ec);
-            if (ec) Log::Error("Cannot move " + side.string() + " aside: " + ec.message());
-        }
-    }
-    movedAsideTo_ = target;
-    Log::Warning("Database " + path_.string() + " was damaged (" + problem_ + "); moved aside to " + target.string() +
-                 ", starting a fresh one");
-    return true;
 }
 
 void Database::Exec(std::string_view sql) {

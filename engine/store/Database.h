@@ -97,6 +97,23 @@ enum class DatabaseState {
     Memory,
 };
 
+/// The steps of replacing a damaged file, in order. A kill after any of them leaves either
+/// the damaged file as it was (repaired again at the next start) or the complete new one.
+enum class SalvageStep {
+    /// What could be read is in the new file, not yet committed.
+    Built,
+    /// Committed and closed under its working name.
+    Committed,
+    /// Synced and renamed to the name that says it is complete: from here on it is the store.
+    Ready,
+    /// The damaged file and its side files linked (or copied) aside.
+    KeptAside,
+    /// The damaged file's side files removed, so that none is replayed into the new one.
+    SideFilesGone,
+    /// The new file renamed over the old one.
+    Replaced,
+};
+
 /// One SQLite connection to a file, in WAL mode. Only real corruption (SQLite says so, or
 /// the quick check fails) ever moves a file aside, and only when its owner asks, after
 /// reading what is left; a passing fault (full disk, read-only folder, locks, I/O errors)
@@ -116,6 +133,8 @@ public:
     /// in memory until the host writes them out (the browser's storage), the host writes them
     /// out then. One observer for the process; an empty one removes it.
     static void SetCommitObserver(std::function<void()> observer);
+    /// Called after each step of replacing a damaged file (a kill can come between any two).
+    static void SetSalvageStepObserver(std::function<void(SalvageStep)> observer);
 
     /// Runs fixed SQL (schema, pragmas) with no values in it. Throws DatabaseError.
     void Exec(std::string_view sql);
@@ -127,6 +146,9 @@ public:
     const std::string& Problem() const { return problem_; }
     /// True when what is written now reaches the file.
     bool IsPersistent() const { return state_ == DatabaseState::Writable; }
+    /// False when nothing written in this run will ever reach the file (it could not be
+    /// read, or a damaged one could not be replaced).
+    bool MayBecomeWritable() const { return state_ == DatabaseState::Writable || (state_ != DatabaseState::Damaged && mayWrite_); }
     /// Where the damaged file went, once ReplaceDamaged moved it.
     const std::optional<std::filesystem::path>& MovedAsideTo() const { return movedAsideTo_; }
 
@@ -136,8 +158,16 @@ public:
     bool TryWritable();
     /// Found broken by its owner (a table of the wrong shape): as if SQLite had said so.
     void MarkDamaged(const std::string& reason);
-    /// Moves a Damaged file (and its side files) aside and starts a fresh, empty one.
-    void ReplaceDamaged();
+    /// Replaces a Damaged file with a new one holding every table and row that could be read
+    /// from it (its WAL's commits included); `complete` runs with this Database serving the
+    /// new file before it is committed, to add what its owner read another way. The new file
+    /// is committed and synced under another name before it is renamed over the old one, and
+    /// the damaged file is kept aside (linked, never renamed away from its WAL).
+    void ReplaceDamaged(const std::function<void()>& complete = {});
+    /// True when the file was read as it stands while a WAL beside it could not be applied
+    /// (a read-only folder without its shared-memory file): what was read may be older than
+    /// what was last committed.
+    bool ReadWithoutWal() const { return readWithoutWal_; }
     /// Gives the file up for this run (read failing part-way): memory from here on.
     void Abandon(const std::string& reason);
     /// A CREATE ... IF NOT EXISTS of the owner's: run now when the database can take it, and
@@ -155,7 +185,10 @@ private:
     void OpenMemory();
     void Close();
     void CloseUntouched();
-    bool MoveAside();
+    bool BuildReplacement(const std::function<void()>& complete, std::string& why);
+    /// Puts a complete replacement in the file's place; also finishes one a kill interrupted.
+    bool FinishReplacement();
+    std::filesystem::path SidePath(const char* suffix) const { return path_.string() + suffix; }
 
     std::filesystem::path path_;
     Durability durability_;
@@ -166,6 +199,7 @@ private:
     /// The file was read (or was not there to read), so writing over it loses nothing.
     bool mayWrite_ = true;
     std::optional<std::filesystem::path> movedAsideTo_;
+    bool readWithoutWal_ = false;
 };
 
 /// Primary result codes that are the file's own fault; everything else is passing.

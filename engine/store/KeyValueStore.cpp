@@ -22,31 +22,62 @@ std::string Quoted(std::string_view key) {
 constexpr std::string_view kCreatePrefs = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 
 // Why an existing prefs table cannot serve as the saved keys, or nothing (none is fine too).
+// Only what this version needs is checked: a newer one may have added columns.
 std::optional<std::string> ShapeProblem(Database& db) {
     Statement kind = db.Prepare("SELECT type FROM sqlite_schema WHERE name = 'prefs'");
     if (!kind.Step()) return std::nullopt;
     if (kind.ColumnText(0) != "table") return "prefs is a " + kind.ColumnText(0) + ", not a table";
-    struct Column {
-        std::string name, type;
-        bool notNull;
-        int pk;
-    };
-    std::vector<Column> columns;
-    Statement info = db.Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')");
-    while (info.Step()) columns.push_back({info.ColumnText(0), info.ColumnText(1), info.ColumnInt(2) != 0, static_cast<int>(info.ColumnInt(3))});
-    const bool right = columns.size() == 2 && columns[0].name == "key" && columns[0].type == "TEXT" && columns[0].pk == 1 &&
-                       columns[1].name == "value" && columns[1].type == "INTEGER" && columns[1].notNull && columns[1].pk == 0;
-    if (right) return std::nullopt;
+    bool keyRight = false, valueRight = false, othersFine = true;
+    int keys = 0;
     std::string shape;
-    for (const auto& c : columns) shape += (shape.empty() ? "" : ", ") + c.name + " " + c.type;
+    Statement info = db.Prepare("SELECT name, type, \"notnull\", pk, dflt_value IS NOT NULL FROM pragma_table_info('prefs')");
+    while (info.Step()) {
+        const std::string name = info.ColumnText(0), type = info.ColumnText(1);
+        const bool notNull = info.ColumnInt(2) != 0, hasDefault = info.ColumnInt(4) != 0;
+        const int64_t pk = info.ColumnInt(3);
+        keys += pk != 0;
+        shape += (shape.empty() ? "" : ", ") + name + " " + type;
+        if (name == "key") {
+            keyRight = type == "TEXT" && pk == 1;
+        } else if (name == "value") {
+            valueRight = type == "INTEGER" && pk == 0;
+        } else if (notNull && !hasDefault) {
+            // A row written with only a key and a value would be refused.
+            othersFine = false;
+        }
+    }
+    if (keyRight && valueRight && othersFine && keys == 1) return std::nullopt;
     return "table prefs has the wrong shape (" + shape + ")";
 }
+
+constexpr std::string_view kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 // One row's value, when it is an int as SetInt writes it.
 std::optional<int> IntValue(const Statement& row) {
     const int64_t value = row.ColumnInt(1);
     if (!row.ColumnIsInteger(1) || value < INT_MIN || value > INT_MAX) return std::nullopt;
     return static_cast<int>(value);
+}
+
+}  // namespace
+
+namespace {
+
+// Every key of the prefs table that holds an int; throws DatabaseError.
+KeyValueStore::Keys ReadKeys(Database& db) {
+    KeyValueStore::Keys keys;
+    Statement rows = db.Prepare("SELECT key, value FROM prefs");
+    while (rows.Step()) {
+        const std::string key = rows.ColumnText(0);
+        // Only SetInt writes here, so anything else means the file was edited by hand.
+        if (auto value = IntValue(rows)) {
+            keys[key] = *value;
+        } else {
+            Log::Warning("Saved key " + Quoted(key) + " holds no int; using the default");
+        }
+    }
+    return keys;
 }
 
 }  // namespace
@@ -73,20 +104,15 @@ KeyValueStore::KeyValueStore(Database& db) : db_(db) {
 
 void KeyValueStore::Load() {
     try {
-        Statement rows = db_.Prepare("SELECT key, value FROM prefs");
-        while (rows.Step()) {
-            const std::string key = rows.ColumnText(0);
-            // Only SetInt writes here, so anything else means the file was edited by hand.
-            if (auto value = IntValue(rows)) {
-                values_[key] = *value;
-            } else {
-                Log::Warning("Saved key " + Quoted(key) + " holds no int; using the default");
-            }
-        }
+        values_ = ReadKeys(db_);
+        if (db_.ReadWithoutWal()) staleStart_ = values_;
     } catch (const DatabaseError& e) {
         values_.clear();
         // A read-only file with no table yet simply has no keys.
-        if (db_.State() == DatabaseState::ReadOnly && std::string(e.what()).find("no such table") != std::string::npos) return;
+        if (db_.State() == DatabaseState::ReadOnly && std::string(e.what()).find("no such table") != std::string::npos) {
+            if (db_.ReadWithoutWal()) staleStart_ = values_;
+            return;
+        }
         if (IsCorruption(e.Code())) {
             db_.MarkDamaged(e.what());
             Salvage();
@@ -118,14 +144,86 @@ void KeyValueStore::Salvage() {
             // As far as it goes: the rest is unreadable.
         }
     }
-    db_.ReplaceDamaged();
+    // The new file holds what the damaged one's tables had; the keys read along the index
+    // go in too, into a prefs table this version can use, before it replaces the old file.
+    db_.ReplaceDamaged([&] {
+        if (auto problem = ShapeProblem(db_)) {
+            std::string type;
+            {
+                Statement kind = db_.Prepare("SELECT upper(type) FROM sqlite_schema WHERE name = 'prefs'");
+                if (kind.Step()) type = kind.ColumnText(0);
+            }
+            if (!type.empty()) db_.Exec("DROP " + type + " prefs");
+        }
+        db_.Exec(kCreatePrefs);
+        Statement upsert = db_.Prepare(kUpsert);
+        for (const auto& [key, value] : kept) {
+            upsert.Reset();
+            upsert.BindText(1, key).BindInt(2, value);
+            upsert.Step();
+        }
+    });
     db_.Define(kCreatePrefs);
     values_ = kept;
-    for (const auto& [key, value] : kept) unsaved_[key] = value;
-    if (!kept.empty()) {
-        Log::Info("Carried " + std::to_string(kept.size()) + " saved keys over from the damaged file");
-        Flush();
+    if (!kept.empty()) Log::Info("Carried " + std::to_string(kept.size()) + " saved keys over from the damaged file");
+    // Where the file could not be replaced they last as long as the run.
+    if (!db_.IsPersistent()) {
+        for (const auto& [key, value] : kept) unsaved_[key] = value;
     }
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (unsaved_.empty()) return;
+    Log::Error(std::to_string(unsaved_.size()) + " changes to the saved keys (the last " +
+               (lastChange_.empty() ? std::string("the salvaged keys") : lastChange_) + ") could not be saved: " +
+               (db_.Problem().empty() ? std::string("the file did not take them") : db_.Problem()));
+}
+
+SavingState KeyValueStore::Saving() const {
+    if (!superseded_.empty()) return SavingState::Superseded;
+    if (unsaved_.empty()) return SavingState::Saved;
+    return db_.MayBecomeWritable() ? SavingState::HeldBack : SavingState::NotKept;
+}
+
+bool KeyValueStore::Rebase() {
+    Keys now;
+    try {
+        now = ReadKeys(db_);
+    } catch (const DatabaseError& e) {
+        Log::Error("Saved keys cannot be read again once writable: " + std::string(e.what()) +
+                   "; holding changes back");
+        return false;
+    }
+    std::string names;
+    auto differs = [&](const std::string& key) {
+        const auto a = staleStart_->find(key), b = now.find(key);
+        const bool inA = a != staleStart_->end(), inB = b != now.end();
+        return inA != inB || (inA && a->second != b->second);
+    };
+    std::set<std::string> all;
+    for (const auto& [key, value] : *staleStart_) all.insert(key);
+    for (const auto& [key, value] : now) all.insert(key);
+    for (const std::string& key : all) {
+        if (differs(key)) {
+            superseded_.insert(key);
+            unsaved_.erase(key);
+            names += (names.empty() ? "" : ", ") + Quoted(key);
+        }
+        // Keys this run did not change take the file's value.
+        if (!unsaved_.contains(key)) {
+            if (auto it = now.find(key); it != now.end()) {
+                values_[key] = it->second;
+            } else {
+                values_.erase(key);
+            }
+        }
+    }
+    staleStart_.reset();
+    if (!names.empty()) {
+        Log::Warning("Saved keys " + names + " were newer in the file than this run read at its start (read without its WAL); "
+                     "keeping the file's values, and this run's changes to them are not saved");
+    }
+    return true;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -136,6 +234,8 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
+    // Based on an older value than the file's: the file's is kept.
+    if (superseded_.contains(key)) return;
     // The same value again is no change: it costs the disk nothing.
     if (const auto it = values_.find(key); it != values_.end() && it->second == value && !unsaved_.contains(key)) return;
     values_.insert_or_assign(std::string(key), value);
@@ -145,6 +245,7 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
+    if (superseded_.contains(key)) return;
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
     unsaved_.insert_or_assign(std::string(key), std::nullopt);
     lastChange_ = "the deletion of key " + Quoted(key);
@@ -156,11 +257,15 @@ bool KeyValueStore::Flush() {
     std::string failure;
     if (!db_.TryWritable()) {
         failure = db_.Problem();
+    } else if (staleStart_ && !Rebase()) {
+        failure = "the file cannot be read again";
+    } else if (unsaved_.empty()) {
+        failing_ = false;
+        return true;
     } else {
         try {
             Transaction transaction(db_);
-            Statement upsert = db_.Prepare(
-                "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+            Statement upsert = db_.Prepare(kUpsert);
             Statement erase = db_.Prepare("DELETE FROM prefs WHERE key = ?1");
             for (const auto& [key, value] : unsaved_) {
                 Statement& statement = value ? upsert : erase;

@@ -87,7 +87,9 @@ void SavedProgress::Load(GameManager& gm) {
         if (outOfRange) {
             Log::Warning("Saved " + std::string(k.name) + " " + std::to_string(stored) + " is " + RangeText(k) +
                          "; continuing with " + std::to_string(value));
-            Save(gm, k.key);
+            // Above the range may be a newer version's (a floor it added): kept in the file
+            // until the player changes it. Below it, or a switch neither on nor off, is damage.
+            if (stored < k.min || k.flag) Save(gm, k.key);
         }
     }
 

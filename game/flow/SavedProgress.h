@@ -21,7 +21,9 @@ enum class SavedKey {
 
 /// The one reader and writer of saved progress. Loading reads every key into the game
 /// manager, in the order above; a value that an old or edited save holds out of range is
-/// mended, logged as a warning and stored mended, so that the next start reads it clean.
+/// mended and logged as a warning. One below the range (or a switch neither 0 nor 1) is
+/// stored mended, so that the next start reads it clean; one above it may be a newer
+/// version's and is read as the largest but left in the file until the player changes it.
 class SavedProgress {
 public:
     /// Reads every key into `gm` (defaults without a store), then gives up a chosen dice kind

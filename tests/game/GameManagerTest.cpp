@@ -100,16 +100,18 @@ TEST_F(GameManagerTest, SavedValuesOutOfRangeAreMendedStoredAndReported) {
         int stored;
         std::int32_t GameManager::*field;
         int loaded;
+        int storedAfter;
     };
     const Case cases[] = {
-        {"DoubleDice", -5, &GameManager::DoubleDice, 0},
-        {"TripleDice", -1, &GameManager::TripleDice, 0},
-        {"RemainDoubleDiceAdWatch", -2, &GameManager::RemainDoubleDiceAdWatch, 0},
-        {"RemainTripleDiceAdWatch", -9, &GameManager::RemainTripleDiceAdWatch, 0},
-        {"CurDiceType", 3, &GameManager::CurDiceType, 0},  // NORMAL, not the nearest kind
-        {"CurDiceType", -1, &GameManager::CurDiceType, 0},
-        {"DoubleDice", 1000000, &GameManager::DoubleDice, 1000000},  // a large stock is fine
-        {"TripleDice", 0, &GameManager::TripleDice, 0},
+        {"DoubleDice", -5, &GameManager::DoubleDice, 0, 0},
+        {"TripleDice", -1, &GameManager::TripleDice, 0, 0},
+        {"RemainDoubleDiceAdWatch", -2, &GameManager::RemainDoubleDiceAdWatch, 0, 0},
+        {"RemainTripleDiceAdWatch", -9, &GameManager::RemainTripleDiceAdWatch, 0, 0},
+        // NORMAL, not the nearest kind; a kind above today's may be a newer version's, so it stays stored.
+        {"CurDiceType", 3, &GameManager::CurDiceType, 0, 3},
+        {"CurDiceType", -1, &GameManager::CurDiceType, 0, 0},
+        {"DoubleDice", 1000000, &GameManager::DoubleDice, 1000000, 1000000},  // a large stock is fine
+        {"TripleDice", 0, &GameManager::TripleDice, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
@@ -117,7 +119,7 @@ TEST_F(GameManagerTest, SavedValuesOutOfRangeAreMendedStoredAndReported) {
         world.store->SetInt(c.key, c.stored);
         GameManager& gm = world.StartMain();
         EXPECT_EQ(gm.*c.field, c.loaded);
-        EXPECT_EQ(world.store->GetInt(c.key, 99), c.loaded);
+        EXPECT_EQ(world.store->GetInt(c.key, 99), c.storedAfter);
         const std::string warning = "Saved " + std::string(c.key) + " " + std::to_string(c.stored);
         EXPECT_EQ(world.log.Has(LogKind::Warning, warning), c.stored != c.loaded);
         world.store->SetInt(c.key, 0);
@@ -128,15 +130,16 @@ TEST_F(GameManagerTest, DiceKindWithoutStockFallsBackToNormalAndIsStored) {
     struct Case {
         int kind, doubleDice, tripleDice;
         int expected;
+        int storedKind;
     };
     const Case cases[] = {
-        {1, 0, 5, 0},   // silver with no silver rolls
-        {2, 4, 0, 0},   // gold with no gold rolls
-        {2, 0, -3, 0},  // a negative stock is none (and is read as 0)
-        {2, 0, 3, 2},   // gold with gold rolls stays
-        {1, 1, 0, 1},
-        {3, 0, 0, 0},   // a kind outside 0..2 is read as NORMAL
-        {0, 0, 0, 0},
+        {1, 0, 5, 0, 0},   // silver with no silver rolls
+        {2, 4, 0, 0, 0},   // gold with no gold rolls
+        {2, 0, -3, 0, 0},  // a negative stock is none (and is read as 0)
+        {2, 0, 3, 2, 2},   // gold with gold rolls stays
+        {1, 1, 0, 1, 1},
+        {3, 0, 0, 0, 3},   // a kind above 0..2 is read as NORMAL, and left for the version that knows it
+        {0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         world.store->SetInt("CurDiceType", c.kind);
@@ -144,7 +147,7 @@ TEST_F(GameManagerTest, DiceKindWithoutStockFallsBackToNormalAndIsStored) {
         world.store->SetInt("TripleDice", c.tripleDice);
         GameManager& gm = world.StartMain();
         EXPECT_EQ(gm.CurDiceType, c.expected) << c.kind << "/" << c.doubleDice << "/" << c.tripleDice;
-        EXPECT_EQ(world.store->GetInt("CurDiceType", -1), c.expected);
+        EXPECT_EQ(world.store->GetInt("CurDiceType", -1), c.storedKind);
         EXPECT_EQ(gm.DoubleDice, c.doubleDice);
         EXPECT_EQ(gm.TripleDice, std::max(c.tripleDice, 0));
     }
@@ -154,13 +157,14 @@ TEST_F(GameManagerTest, SavedFloorOutsideTheTableComesBackWithAWarning) {
     struct Case {
         int stored, floor;
     };
-    for (Case c : {Case{0, 1}, Case{-7, 1}, Case{71, 70}, Case{1000000, 70}, Case{70, 70}, Case{33, 33}}) {
+    // A floor above the table may be a newer version's: played as the last, stored as it was.
+    for (Case c : {Case{0, 1}, Case{-7, 1}, Case{71, 70}, Case{95, 70}, Case{1000000, 70}, Case{70, 70}, Case{33, 33}}) {
         world.log.lines.clear();
         world.store->SetInt("Floor", c.stored);
         GameManager& gm = world.StartMain();
         EXPECT_EQ(gm.CurFloor, c.floor) << c.stored;
         EXPECT_EQ(gm.CurLevelInfo.HP, gm.GameData.LevelInfos[static_cast<size_t>(c.floor - 1)].HP);
-        EXPECT_EQ(world.store->GetInt("Floor", -1), c.stored == c.floor ? c.stored : c.floor);
+        EXPECT_EQ(world.store->GetInt("Floor", -1), c.stored > c.floor ? c.stored : c.floor);
         EXPECT_EQ(world.log.Has(LogKind::Warning, "Saved Floor " + std::to_string(c.stored)), c.stored != c.floor);
     }
 }
