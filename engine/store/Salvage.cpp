@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -58,14 +59,15 @@ void CopyRow(sqlite3_stmt* row, int first, sqlite3_stmt* insert) {
     sqlite3_step(insert);
 }
 
-// Reads rows whose rowid lies in (after, before) in the given order until the end or the
-// first unreadable one; returns the last rowid read, or nothing.
+// Where a run of rows ended.
 struct RunEnd {
     bool any = false;
     std::int64_t last = 0;
     bool done = false;  // reached the end of the range, not a broken page
 };
 
+// Copies the rows whose rowid lies in (after, before), in the order `select` reads them,
+// until the end or the first one that cannot be read.
 RunEnd CopyRun(sqlite3_stmt* select, std::int64_t after, std::int64_t before, sqlite3_stmt* insert) {
     RunEnd end;
     sqlite3_reset(select);
@@ -84,7 +86,9 @@ RunEnd CopyRun(sqlite3_stmt* select, std::int64_t after, std::int64_t before, sq
     }
 }
 
-void CopyTable(sqlite3* from, sqlite3* to, const std::string& table) {
+// Every round of stepping over a break lands past another broken page, so no more rounds
+// than the file has pages are ever needed; a damaged tree can fake progress for longer.
+void CopyTable(sqlite3* from, sqlite3* to, const std::string& table, std::int64_t pages) {
     const std::string name = Quoted(table);
     int columns = 0;
     {
@@ -110,7 +114,7 @@ void CopyTable(sqlite3* from, sqlite3* to, const std::string& table) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     // Rows with a rowid above `after` are still to be read.
     std::int64_t after = kMin;
-    for (;;) {
+    for (std::int64_t round = 0; round <= pages; ++round) {
         const RunEnd run = CopyRun(forward.s, after, kMax, insert.s);
         if (run.done) return;
         // Broken just past lastGood. Find the first rowid that can be reached beyond the row
@@ -147,6 +151,8 @@ void CopyTable(sqlite3* from, sqlite3* to, const std::string& table) {
 bool CopyForSalvage(const std::filesystem::path& file, const std::filesystem::path& copy) {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(copy.string() + suffix, ec);
+    // Only a plain file is read whole: anything else may never end or block.
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
     char head[sizeof kMagic] = {};
     in.read(head, sizeof head);
@@ -155,7 +161,7 @@ bool CopyForSalvage(const std::filesystem::path& file, const std::filesystem::pa
     bool ok = CopyFile(file, copy, repair);
     // The WAL's committed pages are part of what the file holds; a missing one is no loss.
     const std::filesystem::path wal = file.string() + "-wal";
-    if (ok && std::filesystem::exists(wal, ec)) ok = CopyFile(wal, copy.string() + "-wal", false);
+    if (ok && std::filesystem::is_regular_file(wal, ec)) ok = CopyFile(wal, copy.string() + "-wal", false);
     if (!ok) {
         for (const char* suffix : {"", "-wal"}) std::filesystem::remove(copy.string() + suffix, ec);
     }
@@ -167,6 +173,15 @@ void CopyReadableRows(sqlite3* from, sqlite3* to) {
         std::string type, name, sql;
     };
     std::vector<Item> items;
+    // One read of the whole file, rather than one per statement.
+    sqlite3_exec(from, "BEGIN", nullptr, nullptr, nullptr);
+    std::int64_t pages = 0;
+    {
+        Stmt count(from, "PRAGMA page_count");
+        if (count.s && sqlite3_step(count.s) == SQLITE_ROW) pages = sqlite3_column_int64(count.s, 0);
+    }
+    // A damaged header may claim any size; a store of progress is a few pages.
+    pages = std::min<std::int64_t>(pages, 10000);
     {
         // Tables first, so that what hangs on them can be made after.
         Stmt schema(from,
@@ -182,8 +197,9 @@ void CopyReadableRows(sqlite3* from, sqlite3* to) {
     }
     for (const Item& item : items) {
         if (item.sql.empty() || sqlite3_exec(to, item.sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) continue;
-        if (item.type == "table") CopyTable(from, to, item.name);
+        if (item.type == "table") CopyTable(from, to, item.name, pages);
     }
+    sqlite3_exec(from, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 bool SyncToDisk(const std::filesystem::path& path) {
