@@ -8,6 +8,11 @@
 namespace bv {
 
 SavingStatus CheckSaving(const Database& db, const KeyValueStore& store) {
+    if (store.Saving() == SavingState::Superseded) {
+        return {db.Path().string() + " held newer progress than this run read at its start (read without its WAL); "
+                "this run's changes to those keys were not saved",
+                true};
+    }
     if (store.UnsavedCount() > 0) {
         const std::string why = db.Problem().empty() ? "the file refuses its writes" : db.Problem();
         return {std::to_string(store.UnsavedCount()) + " changes held back from " + db.Path().string() + " (" + why + ")",

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Database.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SavingStatus.h"
 #include "platform/local/LeaderboardTable.h"
 #include "support/TempFolder.h"
 
@@ -273,6 +274,7 @@ TEST_F(StoreRecoveryTest, AStartReadWithoutItsWalNeverWritesTheOlderValuesBack) 
         if (store.Saving() != SavingState::HeldBack) return 11;
         if (!makeWritable()) return kSkipped;
         if (!store.Flush()) return 12;
+        if (!CheckSaving(db, store).lost) return 14;
         return store.Saving() == SavingState::Superseded ? 0 : 13;
     });
     if (status == kSkipped) GTEST_SKIP() << "a read-only bind mount cannot be made here (needs mount rights)";
