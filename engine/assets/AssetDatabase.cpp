@@ -125,15 +125,15 @@ fs::path AssetDatabase::FindPicture(const std::string& stem) const {
 }
 
 TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path& file) {
-    // What the file declares is checked first: a header claiming a huge size would otherwise
-    // have the decoder allocate it (or chew on it for seconds) before anything could say no.
-    if (std::string fault = CheckPictureFile(file); !fault.empty()) throw LoadError(name + ": " + fault);
-    // SVG goes through SDL_image's rasteriser at the size the file gives.
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) throw LoadError(name + ": picture cannot be decoded (" + IMG_GetError() + ")");
+    // Checked and decoded through one reading, the format taken from the content: a header
+    // claiming a huge size is refused before the decoder allocates it (or chews on it for
+    // seconds), and what passes is what is drawn.
+    DecodedPicture decoded = DecodePictureFile(file);
+    if (!decoded.fault.empty()) throw LoadError(name + ": " + decoded.fault);
     // SVGs come out as RGBA32 already: a conversion would hold a map twice for a moment.
-    SDL_Surface* rgba = loaded;
-    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(loaded)) {
+    SDL_Surface* rgba = decoded.surface.release();
+    if (rgba->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(rgba)) {
+        SDL_Surface* loaded = rgba;
         rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
         if (!rgba) throw LoadError(name + ": picture cannot be converted (" + SDL_GetError() + ")");

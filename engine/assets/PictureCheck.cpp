@@ -1,20 +1,50 @@
 #include "engine/assets/PictureCheck.h"
 
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <array>
-#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 
+// The SVG parser and rasteriser that SDL_image draws with, built here so that the size checked
+// is the parse that is drawn. Theirs, not ours: their warnings are not looked at.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wfloat-conversion"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define NSVG_EXPORT static
+#define NANOSVG_IMPLEMENTATION
+#include "nanosvg.h"
+#define NANOSVGRAST_IMPLEMENTATION
+#include "nanosvgrast.h"
+#pragma GCC diagnostic pop
+
 namespace bv {
 
 namespace {
 
-// Far more than the largest picture we ship (about 300 KB): reading stays cheap before the
+// A PNG within the size limits, even barely compressed, fits: reading stays cheap before the
 // decoder sees anything.
 constexpr std::uintmax_t kMaxPictureFileBytes = 64u << 20;
+
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+
+PictureFormat ContentFormat(const std::string& b) {
+    return std::string_view(b).substr(0, kPngSignature.size()) == kPngSignature ? PictureFormat::Png
+                                                                                : PictureFormat::Svg;
+}
 
 std::string SizeFault(double w, double h) {
     if (!(w > 0) || !(h > 0)) return "declares no usable size";
@@ -49,12 +79,25 @@ std::uint32_t Crc32(std::string_view bytes) {
     return c ^ 0xffffffffu;
 }
 
-std::string CheckPng(const std::string& b) {
-    static constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
-    if (b.size() < kSignature.size() || std::string_view(b).substr(0, kSignature.size()) != kSignature)
-        return "not a PNG file (no PNG signature)";
-    std::size_t at = kSignature.size();
+/// The bit depths PNG allows for each colour type (grey, -, RGB, palette, grey+alpha, -, RGBA).
+bool DepthAllowed(unsigned colour, unsigned depth) {
+    switch (colour) {
+        case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        case 2:
+        case 4:
+        case 6: return depth == 8 || depth == 16;
+        default: return false;
+    }
+}
+
+/// Whole and well formed, then decoded: what the header alone cannot tell (a damaged image
+/// stream) the decoder does, at a size already known to be within the limits.
+std::string CheckPng(const std::string& b, std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>& decoded) {
+    if (ContentFormat(b) != PictureFormat::Png) return "not a PNG file (no PNG signature)";
+    std::size_t at = kPngSignature.size();
     bool first = true;
+    std::uint32_t width = 0, height = 0;
     while (true) {
         if (b.size() - at < 12) return "truncated (ends before its IEND chunk)";
         const std::uint32_t length = BigEndian32(b, at);
@@ -62,88 +105,135 @@ std::string CheckPng(const std::string& b) {
         if (length > b.size() - at - 12) return "truncated (chunk " + type + " runs past the end of the file)";
         if (first) {
             if (type != "IHDR" || length != 13) return "damaged (the first chunk is not a header)";
-            if (std::string fault = SizeFault(BigEndian32(b, at + 8), BigEndian32(b, at + 12)); !fault.empty())
-                return fault;
+            width = BigEndian32(b, at + 8);
+            height = BigEndian32(b, at + 12);
+            if (std::string fault = SizeFault(width, height); !fault.empty()) return fault;
+            const unsigned depth = std::uint8_t(b[at + 16]), colour = std::uint8_t(b[at + 17]);
+            if (!DepthAllowed(colour, depth))
+                return "damaged (colour type " + std::to_string(colour) + " at bit depth " + std::to_string(depth) +
+                       " is not a PNG pixel layout)";
+            if (b[at + 18] != 0 || b[at + 19] != 0 || (b[at + 20] != 0 && b[at + 20] != 1))
+                return "damaged (unknown compression, filter or interlace method)";
             first = false;
         }
         const std::string_view typeAndData = std::string_view(b).substr(at + 4, 4 + length);
         if (Crc32(typeAndData) != BigEndian32(b, at + 8 + length))
             return "damaged (chunk " + type + " fails its checksum)";
         at += 12 + length;
-        if (type == "IEND") return {};
+        if (type == "IEND") break;
     }
-}
-
-// ---- SVG ----------------------------------------------------------------------------------
-
-/// The value of attribute `name` in the tag text, or empty.
-std::string_view Attribute(std::string_view tag, std::string_view name) {
-    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        const bool startsWord = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' || tag[at - 1] == '\n' ||
-                                           tag[at - 1] == '\r');
-        std::size_t p = at + name.size();
-        while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t')) ++p;
-        if (!startsWord || p >= tag.size() || tag[p] != '=') continue;
-        ++p;
-        while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t')) ++p;
-        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
-        const std::size_t end = tag.find(tag[p], p + 1);
-        if (end == std::string_view::npos) return {};
-        return tag.substr(p + 1, end - p - 1);
+    SDL_RWops* in = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
+    decoded.reset(in ? IMG_LoadPNG_RW(in) : nullptr);
+    if (in) SDL_RWclose(in);
+    if (!decoded) return std::string("cannot be decoded (") + IMG_GetError() + ")";
+    if (decoded->w != static_cast<int>(width) || decoded->h != static_cast<int>(height)) {
+        decoded.reset();
+        return "decodes at another size than its header declares";
     }
     return {};
 }
 
-/// A length in pixels at 96 per inch, as the rasteriser reads it; negative when unreadable.
-double Length(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || text.empty()) return -1;
-    const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
-    if (unit.empty() || unit == "px") return v;
-    if (unit == "pt") return v * 96.0 / 72.0;
-    if (unit == "pc") return v * 16.0;
-    if (unit == "mm") return v * 96.0 / 25.4;
-    if (unit == "cm") return v * 96.0 / 2.54;
-    if (unit == "in") return v * 96.0;
-    return -1;  // relative units: the size would come from somewhere else
-}
+// ---- SVG ----------------------------------------------------------------------------------
 
-std::string CheckSvg(const std::string& b) {
+struct SvgImageDeleter {
+    void operator()(NSVGimage* image) const { nsvgDelete(image); }
+};
+using SvgImage = std::unique_ptr<NSVGimage, SvgImageDeleter>;
+
+/// Parses as the rasteriser will draw: the size is the parser's, from whichever tag and
+/// attribute it takes, whatever a comment or a repeated attribute says before it.
+std::string ParseSvg(const std::string& b, SvgImage& image) {
+    if (b.size() > kMaxSvgBytes)
+        return std::to_string(b.size()) + " bytes, more than an SVG picture may hold (" + std::to_string(kMaxSvgBytes) +
+               ")";
+    // These only refuse: the parser would draw a cut file as far as it goes.
     const std::size_t open = b.find("<svg");
     if (open == std::string::npos) return "not an SVG file (no <svg> element)";
     const std::size_t close = b.find('>', open);
     if (close == std::string::npos) return "truncated (the <svg> tag is not closed)";
-    if (b.find("</svg>", close) == std::string::npos && b[close - 1] != '/')
-        return "truncated (no closing </svg>)";
-    const std::string_view tag = std::string_view(b).substr(open, close - open);
-    double w = Length(Attribute(tag, "width")), h = Length(Attribute(tag, "height"));
-    if (w < 0 || h < 0) {
-        // Without a size of its own the picture is drawn at its viewBox's.
-        std::istringstream box{std::string(Attribute(tag, "viewBox"))};
-        double x = 0, y = 0, bw = -1, bh = -1;
-        if (!(box >> x >> y >> bw >> bh)) return "declares no size (no width and height, and no viewBox)";
-        if (w < 0) w = bw;
-        if (h < 0) h = bh;
+    if (b.find("</svg>", close) == std::string::npos && b[close - 1] != '/') return "truncated (no closing </svg>)";
+    std::string text = b;  // the parser writes into its input
+    image.reset(nsvgParse(text.data(), "px", 96.0f));
+    if (!image) return "cannot be parsed as SVG";
+    return SizeFault(std::ceil(image->width), std::ceil(image->height));
+}
+
+// ---- Either -------------------------------------------------------------------------------
+
+/// The one reading behind the check and the decoder; with `pixels`, an SVG is rasterised too
+/// (a PNG is decoded either way, being checked by decoding).
+DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels) {
+    DecodedPicture out;
+    const PictureFormat format = ContentFormat(bytes);
+    if (format == PictureFormat::Png && named == PictureFormat::Svg) {
+        out.fault = "holds a PNG picture under an SVG name";
+        return out;
     }
-    return SizeFault(w, h);
+    if (named == PictureFormat::Png) {
+        out.fault = CheckPng(bytes, out.surface);
+        return out;
+    }
+    SvgImage image;
+    out.fault = ParseSvg(bytes, image);
+    if (!out.fault.empty() || !pixels) return out;
+    const int w = static_cast<int>(std::ceil(image->width)), h = static_cast<int>(std::ceil(image->height));
+    out.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    std::unique_ptr<NSVGrasterizer, void (*)(NSVGrasterizer*)> raster(nsvgCreateRasterizer(), nsvgDeleteRasterizer);
+    if (!out.surface || !raster) {
+        out.surface.reset();
+        out.fault = std::string("cannot be drawn (") + SDL_GetError() + ")";
+        return out;
+    }
+    nsvgRasterize(raster.get(), image.get(), 0, 0, 1, static_cast<unsigned char*>(out.surface->pixels), w, h,
+                  out.surface->pitch);
+    return out;
+}
+
+/// The file's bytes, or what keeps them from being read; the limit comes from what it holds.
+std::string ReadPicture(const std::filesystem::path& file, std::string& bytes) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return "cannot be read (" + ec.message() + ")";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot be read";
+    bytes.resize(kPngSignature.size());
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const std::uintmax_t limit = ContentFormat(bytes) == PictureFormat::Png ? kMaxPictureFileBytes : kMaxSvgBytes;
+    if (size > limit) return std::to_string(size) + " bytes, more than a picture of its kind may hold (" +
+                             std::to_string(limit) + ")";
+    // Read no further than the limit, should the file have grown since.
+    const std::size_t head = bytes.size();
+    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)) + 1);
+    in.read(bytes.data() + head, static_cast<std::streamsize>(bytes.size() - head));
+    bytes.resize(head + static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return "cannot be read";
+    if (bytes.size() > limit) return "more bytes than a picture of its kind may hold (" + std::to_string(limit) + ")";
+    return {};
+}
+
+DecodedPicture FromFile(const std::filesystem::path& file, bool pixels) {
+    std::string bytes;
+    if (std::string fault = ReadPicture(file, bytes); !fault.empty()) {
+        DecodedPicture out;
+        out.fault = std::move(fault);
+        return out;
+    }
+    return Read(bytes, NamedFormat(file), pixels);
 }
 
 }  // namespace
 
-std::string CheckPictureBytes(const std::string& bytes, bool svg) { return svg ? CheckSvg(bytes) : CheckPng(bytes); }
-
-std::string CheckPictureFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return "cannot be read (" + ec.message() + ")";
-    if (size > kMaxPictureFileBytes) return std::to_string(size) + " bytes, more than a picture file may hold";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot be read";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return CheckPictureBytes(bytes.str(), file.extension() == ".svg");
+PictureFormat NamedFormat(const std::filesystem::path& file) {
+    return file.extension() == ".svg" ? PictureFormat::Svg : PictureFormat::Png;
 }
+
+std::string CheckPictureBytes(const std::string& bytes, PictureFormat named) { return Read(bytes, named, false).fault; }
+
+DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named) { return Read(bytes, named, true); }
+
+std::string CheckPictureFile(const std::filesystem::path& file) { return FromFile(file, false).fault; }
+
+DecodedPicture DecodePictureFile(const std::filesystem::path& file) { return FromFile(file, true); }
 
 }  // namespace bv

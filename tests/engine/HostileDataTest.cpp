@@ -11,6 +11,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonData.h"
+#include "engine/assets/PictureCheck.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -179,11 +180,29 @@ std::string SmallPng(const test::AssetTestFolder& folder) {
     return bytes;
 }
 
+/// PNG bytes with the chunk at `at` given its checksum again, after an edit to its data.
+std::string WithChunkChecksum(std::string png, std::size_t at) {
+    auto be32 = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) v = (v << 8) | static_cast<std::uint8_t>(png[i + k]);
+        return v;
+    };
+    const std::uint32_t length = be32(at);
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = at + 4; i < at + 8 + length; ++i) {
+        c ^= static_cast<std::uint8_t>(png[i]);
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    c ^= 0xffffffffu;
+    for (int k = 0; k < 4; ++k) png[at + 8 + length + k] = static_cast<char>((c >> (24 - 8 * k)) & 0xff);
+    return png;
+}
+
 std::string Svg(const std::string& attributes, const std::string& end = "</svg>") {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + "><rect width=\"1\" height=\"1\"/>" + end;
 }
 
-TEST_F(HostileDataTest, PicturesAreCheckedFromWhatTheyDeclareBeforeDecoding) {
+TEST_F(HostileDataTest, PicturesAreCheckedAsTheirDecoderReadsThemBeforeAnyIsDrawn) {
     const std::string png = SmallPng(folder);
     ASSERT_GT(png.size(), 40u);
     auto withSize = [&](std::uint32_t w, std::uint32_t h) {
@@ -196,6 +215,21 @@ TEST_F(HostileDataTest, PicturesAreCheckedFromWhatTheyDeclareBeforeDecoding) {
     };
     std::string damaged = png;
     damaged[png.size() / 2] = static_cast<char>(damaged[png.size() / 2] ^ 0x55);
+    // Whole and checksummed, but not a picture: a bit depth PNG has no use for...
+    std::string depth7 = png;
+    depth7[24] = 7;
+    depth7 = WithChunkChecksum(depth7, 8);
+    // ...and an image stream that does not inflate.
+    const std::size_t idat = png.find("IDAT") - 4;
+    std::string badStream = png;
+    badStream[idat + 8] = static_cast<char>(0xff);
+    badStream[idat + 9] = static_cast<char>(0xff);
+    badStream = WithChunkChecksum(badStream, idat);
+    // A text reader finds an SVG in it; a decoder going by content finds a PNG.
+    const std::string pngNamedSvg = png + R"(<svg width="10" height="10"></svg>)";
+    std::string manyPaths = Svg(R"(width="10" height="10")", "");
+    while (manyPaths.size() <= kMaxSvgBytes) manyPaths += R"(<path d="M0 0L1 1"/>)";
+    manyPaths += "</svg>";
     struct Case {
         std::string name;
         std::string file;
@@ -206,7 +240,19 @@ TEST_F(HostileDataTest, PicturesAreCheckedFromWhatTheyDeclareBeforeDecoding) {
         {"SvgDeclaringAHugeSize", "huge.svg", Svg(R"(width="100000" height="100000")"), "declares 100000 x 100000 pixels"},
         {"SvgWithAHugeViewBoxOnly", "box.svg", Svg(R"(viewBox="0 0 50000 10")"), "declares 50000 x 10 pixels"},
         {"SvgInInchesPastTheLimit", "inches.svg", Svg(R"(width="100in" height="1in")"), "declares 9600 x 96 pixels"},
-        {"SvgWithoutASize", "nosize.svg", Svg(""), "declares no size"},
+        {"SvgSizedOnlyByShapesReachingFar", "nosize.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="50000" height="2"/></svg>)",
+         "declares 50000 x 2 pixels"},
+        {"SvgWithASmallDecoyTagInAComment", "decoy.svg",
+         R"(<!-- <svg width="10" height="10"> -->)" + Svg(R"(width="30000" height="30000")"),
+         "declares 30000 x 30000 pixels"},
+        {"SvgRepeatingItsWidth", "twice.svg", Svg(R"(width="10" height="10" width="30000" height="30000")"),
+         "declares 30000 x 30000 pixels"},
+        {"SvgSourcePastTheLimit", "paths.svg", manyPaths,
+         std::to_string(manyPaths.size()) + " bytes, more than a picture of its kind may hold"},
+        {"PngBytesUnderAnSvgName", "png.svg", pngNamedSvg, "holds a PNG picture under an SVG name"},
+        {"PngOfBitDepthSeven", "depth7.png", depth7, "damaged (colour type 6 at bit depth 7"},
+        {"PngWhoseImageStreamIsDamaged", "stream.png", badStream, "cannot be decoded"},
         {"TruncatedSvg", "cut.svg", Svg(R"(width="10" height="10")", ""), "truncated (no closing </svg>)"},
         {"NotAnSvg", "text.svg", "hello", "not an SVG file"},
         {"PngHeaderClaimingAHugeSize", "huge.png", withSize(60000, 60000), "declares 60000 x 60000 pixels"},
