@@ -135,6 +135,8 @@ std::string CheckPng(const std::string& b, std::unique_ptr<SDL_Surface, void (*)
 
 // ---- SVG ----------------------------------------------------------------------------------
 
+constexpr float kFarthestShape = 65536;
+
 struct SvgImageDeleter {
     void operator()(NSVGimage* image) const { nsvgDelete(image); }
 };
@@ -155,7 +157,18 @@ std::string ParseSvg(const std::string& b, SvgImage& image) {
     std::string text = b;  // the parser writes into its input
     image.reset(nsvgParse(text.data(), "px", 96.0f));
     if (!image) return "cannot be parsed as SVG";
-    return SizeFault(std::ceil(image->width), std::ceil(image->height));
+    if (std::string fault = SizeFault(std::ceil(image->width), std::ceil(image->height)); !fault.empty()) return fault;
+    // Far outside the picture the rasteriser's fixed-point edges overflow; nothing drawn
+    // there shows anyway.
+    for (const NSVGshape* shape = image->shapes; shape; shape = shape->next) {
+        const float reach = std::max(1.0f, shape->miterLimit) * shape->strokeWidth;
+        const bool near = std::all_of(std::begin(shape->bounds), std::end(shape->bounds),
+                                      [](float v) { return std::fabs(v) <= kFarthestShape; });
+        if (!near || !(reach <= kFarthestShape))
+            return "draws a shape too far outside the picture (past " + std::to_string(long(kFarthestShape)) +
+                   " pixels)";
+    }
+    return {};
 }
 
 // ---- Either -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,9 @@ TEST_F(HostileDataTest, PicturesAreCheckedAsTheirDecoderReadsThemBeforeAnyIsDraw
          "declares 30000 x 30000 pixels"},
         {"SvgSourcePastTheLimit", "paths.svg", manyPaths,
          std::to_string(manyPaths.size()) + " bytes, more than a picture of its kind may hold"},
+        {"SvgWithAShapeFarOutsideIt", "far.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect x="1e9" width="5" height="5"/></svg>)",
+         "draws a shape too far outside the picture"},
         {"PngBytesUnderAnSvgName", "png.svg", pngNamedSvg, "holds a PNG picture under an SVG name"},
         {"PngOfBitDepthSeven", "depth7.png", depth7, "damaged (colour type 6 at bit depth 7"},
         {"PngWhoseImageStreamIsDamaged", "stream.png", badStream, "cannot be decoded"},
@@ -287,6 +291,31 @@ TEST_F(HostileDataTest, PicturesAreCheckedAsTheirDecoderReadsThemBeforeAnyIsDraw
     folder.Write("atlases/ui/fine.png", png);
     EXPECT_NO_THROW(db.CheckPictures());
     EXPECT_EQ(db.Sprite("ui", "fine")->Width(), 8);
+}
+
+TEST_F(HostileDataTest, EveryShippedPictureDecodesAsSdlImageDrawsIt) {
+    // The game draws SVGs with its own build of SDL_image's rasteriser: the same pixels.
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(BV_ASSET_DIR)) {
+        if (entry.path().extension() != ".svg") continue;
+        SCOPED_TRACE(entry.path().string());
+        DecodedPicture ours = DecodePictureFile(entry.path());
+        ASSERT_TRUE(ours.surface) << ours.fault;
+        SDL_Surface* theirs = IMG_Load(entry.path().c_str());
+        ASSERT_TRUE(theirs);
+        ASSERT_EQ(theirs->format->format, ours.surface->format->format);
+        ASSERT_EQ(theirs->w, ours.surface->w);
+        ASSERT_EQ(theirs->h, ours.surface->h);
+        bool same = true;
+        for (int y = 0; y < theirs->h && same; ++y)
+            same = std::memcmp(static_cast<const char*>(theirs->pixels) + y * theirs->pitch,
+                               static_cast<const char*>(ours.surface->pixels) + y * ours.surface->pitch,
+                               static_cast<std::size_t>(theirs->w) * 4) == 0;
+        SDL_FreeSurface(theirs);
+        EXPECT_TRUE(same);
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
 }
 
 }  // namespace

@@ -1523,7 +1523,11 @@ static int nsvg__parseTransformArgs(const char* str, float* args, int maxNa, int
 	const char* end;
 	const char* ptr;
 	char it[64];
+	int i;
 
+	// Changed for this game: a transform given fewer arguments than it reads took the rest
+	// from uninitialised memory, so one file could parse to a different size each time.
+	for (i = 0; i < maxNa; i++) args[i] = 0.0f;
 	*na = 0;
 	ptr = str;
 	while (*ptr && *ptr != '(') ++ptr;

@@ -860,6 +860,9 @@ nsvg__cmpEdge(const void *p, const void *q)
 }
 
 
+// Changed for this game (see nsvg__addActive).
+static float nsvg__fixedClamp(float a) { return a < -268435456.0f ? -268435456.0f : (a > 268435456.0f ? 268435456.0f : a); }
+
 static NSVGactiveEdge* nsvg__addActive(NSVGrasterizer* r, NSVGedge* e, float startPoint)
 {
 	 NSVGactiveEdge* z;
@@ -878,11 +881,13 @@ static NSVGactiveEdge* nsvg__addActive(NSVGrasterizer* r, NSVGedge* e, float sta
 	dxdy = (e->x1 - e->x0) / (e->y1 - e->y0);
 //	STBTT_assert(e->y0 <= start_point);
 	// round dx down to avoid going too far
+	// Changed for this game: a near-level edge's slope can be past int's range, and
+	// converting it so is undefined; held at 2^28, such an edge still ends within one step.
 	if (dxdy < 0)
-		z->dx = (int)(-floorf(NSVG__FIX * -dxdy));
+		z->dx = (int)nsvg__fixedClamp(-floorf(NSVG__FIX * -dxdy));
 	else
-		z->dx = (int)floorf(NSVG__FIX * dxdy);
-	z->x = (int)floorf(NSVG__FIX * (e->x0 + dxdy * (startPoint - e->y0)));
+		z->dx = (int)nsvg__fixedClamp(floorf(NSVG__FIX * dxdy));
+	z->x = (int)nsvg__fixedClamp(floorf(NSVG__FIX * (e->x0 + dxdy * (startPoint - e->y0))));
 //	z->x -= off_x * FIX;
 	z->ey = e->y1;
 	z->next = 0;
