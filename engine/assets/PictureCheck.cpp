@@ -6,10 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <string_view>
-#include <system_error>
+
+#include "engine/core/FileRead.h"
 
 // The SVG parser and rasteriser that SDL_image draws with, built here so that the size checked
 // is the parse that is drawn. Theirs, not ours: their warnings are not looked at.
@@ -202,37 +202,14 @@ DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels) 
     return out;
 }
 
-/// The file's bytes, or what keeps them from being read; the limit comes from what it holds.
-std::string ReadPicture(const std::filesystem::path& file, std::string& bytes) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return "cannot be read (" + ec.message() + ")";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot be read";
-    bytes.resize(kPngSignature.size());
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    const std::uintmax_t limit = ContentFormat(bytes) == PictureFormat::Png ? kMaxPictureFileBytes : kMaxSvgBytes;
-    if (size > limit) return std::to_string(size) + " bytes, more than a picture of its kind may hold (" +
-                             std::to_string(limit) + ")";
-    // Read no further than the limit, should the file have grown since.
-    const std::size_t head = bytes.size();
-    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)) + 1);
-    in.read(bytes.data() + head, static_cast<std::streamsize>(bytes.size() - head));
-    bytes.resize(head + static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return "cannot be read";
-    if (bytes.size() > limit) return "more bytes than a picture of its kind may hold (" + std::to_string(limit) + ")";
-    return {};
-}
-
 DecodedPicture FromFile(const std::filesystem::path& file, bool pixels) {
-    std::string bytes;
-    if (std::string fault = ReadPicture(file, bytes); !fault.empty()) {
+    try {
+        return Read(ReadWholeFile(file, kMaxPictureFileBytes), NamedFormat(file), pixels);
+    } catch (const FileReadError& e) {
         DecodedPicture out;
-        out.fault = std::move(fault);
+        out.fault = e.Problem();
         return out;
     }
-    return Read(bytes, NamedFormat(file), pixels);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST_F(HostileDataTest, PicturesAreCheckedAsTheirDecoderReadsThemBeforeAnyIsDraw
         {"SvgRepeatingItsWidth", "twice.svg", Svg(R"(width="10" height="10" width="30000" height="30000")"),
          "declares 30000 x 30000 pixels"},
         {"SvgSourcePastTheLimit", "paths.svg", manyPaths,
-         std::to_string(manyPaths.size()) + " bytes, more than a picture of its kind may hold"},
+         std::to_string(manyPaths.size()) + " bytes, more than an SVG picture may hold"},
         {"SvgWithAShapeFarOutsideIt", "far.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect x="1e9" width="5" height="5"/></svg>)",
          "draws a shape too far outside the picture"},

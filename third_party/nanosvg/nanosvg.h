@@ -1644,6 +1644,9 @@ static void nsvg__parseTransform(float* xform, const char* str)
 	nsvg__xformIdentity(xform);
 	while (*str)
 	{
+		// Changed for this game: a transform whose arguments do not parse left t as it was,
+		// uninitialised at first, and multiplied it in all the same.
+		nsvg__xformIdentity(t);
 		if (strncmp(str, "matrix", 6) == 0)
 			len = nsvg__parseMatrix(t, str);
 		else if (strncmp(str, "translate", 9) == 0)
@@ -1677,7 +1680,8 @@ static void nsvg__parseUrl(char* id, const char* str)
 	str += 4; // "url(";
 	if (*str == '#')
 		str++;
-	while (i < 63 && *str != ')') {
+	// Changed for this game: an unclosed url( read on past the end of the text.
+	while (i < 63 && *str && *str != ')') {
 		id[i] = *str++;
 		i++;
 	}
