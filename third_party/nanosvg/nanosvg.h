@@ -2214,6 +2214,15 @@ static void nsvg__pathArcTo(NSVGparser* p, float* cpx, float* cpy, float* args, 
 	else if (fs == 1 && da < 0)
 		da += 2 * NSVG_PI;
 
+	// Changed for this game: an arc whose angle does not work out (an infinite radius or
+	// rotation) is drawn as the line it degenerates to, not split into NaN segments.
+	if (!(fabsf(da) <= 2 * NSVG_PI + 1.0f)) {
+		nsvg__lineTo(p, x2, y2);
+		*cpx = x2;
+		*cpy = y2;
+		return;
+	}
+
 	// Approximate the arc using cubic spline segments.
 	t[0] = cosrx; t[1] = sinrx;
 	t[2] = -sinrx; t[3] = cosrx;
