@@ -136,6 +136,7 @@ std::string CheckPng(const std::string& b, std::unique_ptr<SDL_Surface, void (*)
 // ---- SVG ----------------------------------------------------------------------------------
 
 constexpr float kFarthestShape = 65536;
+constexpr float kMostDashes = 20000;
 
 struct SvgImageDeleter {
     void operator()(NSVGimage* image) const { nsvgDelete(image); }
@@ -167,6 +168,18 @@ std::string ParseSvg(const std::string& b, SvgImage& image) {
         if (!near || !(reach <= kFarthestShape))
             return "draws a shape too far outside the picture (past " + std::to_string(long(kFarthestShape)) +
                    " pixels)";
+        // Each dash is a stroke of its own, and the rasteriser's work grows with the square of
+        // its edges: a fine dash along a long path takes minutes. The path is no longer than
+        // its control points' polygon.
+        if (shape->strokeDashCount > 0) {
+            float period = 0, length = 0;
+            for (int i = 0; i < shape->strokeDashCount; ++i) period += shape->strokeDashArray[i];
+            for (const NSVGpath* path = shape->paths; path; path = path->next)
+                for (int i = 0; i + 1 < path->npts; ++i)
+                    length += std::hypot(path->pts[2 * i + 2] - path->pts[2 * i], path->pts[2 * i + 3] - path->pts[2 * i + 1]);
+            if (!(length / period * float(shape->strokeDashCount) <= kMostDashes))
+                return "dashes a stroke into more than " + std::to_string(long(kMostDashes)) + " pieces";
+        }
     }
     return {};
 }
