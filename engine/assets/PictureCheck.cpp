@@ -91,6 +91,24 @@ bool DepthAllowed(unsigned colour, unsigned depth) {
     }
 }
 
+/// A chunk type as a message can show it: its letters as they are, any other byte as \xNN,
+/// so a damaged file cannot put control characters into the log.
+std::string ShownChunkType(std::string_view type) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : type) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        }
+    }
+    return shown;
+}
+
 /// Whole and well formed, then decoded: what the header alone cannot tell (a damaged image
 /// stream) the decoder does, at a size already known to be within the limits.
 std::string CheckPng(const std::string& b, std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>& decoded) {
@@ -102,7 +120,8 @@ std::string CheckPng(const std::string& b, std::unique_ptr<SDL_Surface, void (*)
         if (b.size() - at < 12) return "truncated (ends before its IEND chunk)";
         const std::uint32_t length = BigEndian32(b, at);
         const std::string type = b.substr(at + 4, 4);
-        if (length > b.size() - at - 12) return "truncated (chunk " + type + " runs past the end of the file)";
+        if (length > b.size() - at - 12)
+            return "truncated (chunk " + ShownChunkType(type) + " runs past the end of the file)";
         if (first) {
             if (type != "IHDR" || length != 13) return "damaged (the first chunk is not a header)";
             width = BigEndian32(b, at + 8);
@@ -118,7 +137,7 @@ std::string CheckPng(const std::string& b, std::unique_ptr<SDL_Surface, void (*)
         }
         const std::string_view typeAndData = std::string_view(b).substr(at + 4, 4 + length);
         if (Crc32(typeAndData) != BigEndian32(b, at + 8 + length))
-            return "damaged (chunk " + type + " fails its checksum)";
+            return "damaged (chunk " + ShownChunkType(type) + " fails its checksum)";
         at += 12 + length;
         if (type == "IEND") break;
     }

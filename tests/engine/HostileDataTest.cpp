@@ -216,6 +216,10 @@ TEST_F(HostileDataTest, PicturesAreCheckedAsTheirDecoderReadsThemBeforeAnyIsDraw
     };
     std::string damaged = png;
     damaged[png.size() / 2] = static_cast<char>(damaged[png.size() / 2] ^ 0x55);
+    // The second chunk's type made of control bytes: the message shows them escaped.
+    std::string oddType = png;
+    oddType[37] = '\x01';
+    oddType[38] = '\x1b';
     // Whole and checksummed, but not a picture: a bit depth PNG has no use for...
     std::string depth7 = png;
     depth7[24] = 7;
@@ -263,6 +267,7 @@ TEST_F(HostileDataTest, PicturesAreCheckedAsTheirDecoderReadsThemBeforeAnyIsDraw
         {"PngOfZeroWidth", "zero.png", withSize(0, 4), "declares no usable size"},
         {"TruncatedPng", "cut.png", png.substr(0, png.size() - 20), "truncated"},
         {"DamagedPng", "damaged.png", damaged, "damaged (chunk"},
+        {"PngWithAChunkTypeOfControlBytes", "oddtype.png", oddType, "damaged (chunk \\x01\\x1b"},
         {"NotAPng", "text.png", "not a png at all", "not a PNG file"},
     };
     for (const Case& c : cases) {
