@@ -276,7 +276,10 @@ void Database::OpenMemory() {
 Database::Outcome Database::Check(std::string& reason) {
     try {
         // A garbage file only shows itself on the first read, so this also catches "not a database".
-        Statement check(*this, "PRAGMA quick_check");
+        // The full check, not the quick one: only it finds an index that has lost a row of its
+        // table, and a write through such an index lands on the wrong row. The store is small,
+        // so the difference costs next to nothing.
+        Statement check(*this, "PRAGMA integrity_check");
         std::string verdict;
         int rows = 0;
         while (check.Step()) {

@@ -149,6 +149,23 @@ TEST_F(StoreTest, ValuesSurviveReopen) {
     EXPECT_EQ(Count(LogKind::Warning) + Count(LogKind::Error), 0);
 }
 
+TEST_F(StoreTest, AnIndexThatLostARowOfItsTableIsRepairedBeforeAnyWriteGoesThroughIt) {
+    // Found by fuzzing: the key index misses the row of "Sound", which the quick check does
+    // not see; a write through that index then changed the wrong row and lost "Floor".
+    fs::create_directories(path_.parent_path());
+    fs::copy_file(fs::path(BV_ASSET_DIR) / "../fuzz/corpus/store/index-missing-a-row.db", path_);
+    {
+        Database db(path_);
+        KeyValueStore store(db);
+        store.SetInt("Floor", 7);
+    }
+    const KeyValueStore::Keys keys = LoadSavedKeys(path_);
+    ASSERT_TRUE(keys.contains("Floor"));
+    EXPECT_EQ(keys.at("Floor"), 7);
+    EXPECT_EQ(keys.at("Sound"), 4) << "the row the index had lost keeps its value";
+    EXPECT_EQ(keys.at("DoubleDice"), 2);
+}
+
 TEST_F(StoreTest, KeysThatLookLikeSqlRoundTrip) {
     const std::string keys[] = {
         "it's",
