@@ -1152,7 +1152,12 @@ static void nsvg__rasterizeSortedEdges(NSVGrasterizer *r, float tx, float ty, fl
 //					NSVG__assert(z->valid);
 					nsvg__freeActive(r, z);
 				} else {
-					z->x += z->dx; // advance to position for current scanline
+					// Changed for this game: advanced in a wider type and held within int's
+					// range, as a steep edge over a tall picture would overflow it.
+					{
+						long long nx = (long long)z->x + z->dx;
+						z->x = nx > 2147483647LL ? 2147483647 : (nx < -2147483647LL ? -2147483647 : (int)nx);
+					}
 					step = &((*step)->next); // advance through list
 				}
 			}
