@@ -22,8 +22,8 @@
 #include "app/BalanceWorld.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameDataInfo.h"
 #include "game/flow/GameManager.h"
+#include "game/state/GameDataInfo.h"
 
 namespace bv {
 

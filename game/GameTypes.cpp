@@ -11,7 +11,6 @@
 #include "game/combat/HpBarReadout.h"
 #include "game/combat/Monster.h"
 #include "game/combat/RollFlourish.h"
-#include "game/flow/FadeController.h"
 #include "game/flow/GameManager.h"
 #include "game/home/HomeLayer.h"
 #include "game/home/ShopPopupLayer.h"
@@ -24,6 +23,7 @@
 #include "game/play/PopupClearance.h"
 #include "game/play/RollPrompt.h"
 #include "game/services/AceSpriteChanger.h"
+#include "game/services/FadeController.h"
 #include "game/services/InitManager.h"
 #include "game/services/LogManager.h"
 #include "game/services/ScreenManager.h"
@@ -46,7 +46,6 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<Monster>();
     registry.Register<RollFlourish>();
     // flow
-    registry.Register<FadeController>();
     registry.Register<GameManager>();
     // home
     registry.Register<HomeLayer>();
@@ -62,6 +61,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<RollPrompt>();
     // services
     registry.Register<AceSpriteChanger>();
+    registry.Register<FadeController>();
     registry.Register<InitManager>();
     registry.Register<LogManager>();
     registry.Register<ScreenManager>();

@@ -1,8 +1,8 @@
 #include "game/combat/CombatLinks.h"
 
 #include "game/combat/DiceManager.h"
-#include "game/flow/HapticGate.h"
 #include "game/play/GameLayer.h"
+#include "game/services/HapticGate.h"
 
 namespace bv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/play/PlayStateType.h"
+#include "game/state/PlayStateType.h"
 #include "platform/Haptics.h"
 
 namespace bv {

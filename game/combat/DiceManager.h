@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/spline/BezierSpline.h"
 #include "game/combat/Dice.h"
-#include "game/combat/DiceType.h"
+#include "game/state/DiceType.h"
 
 namespace bv {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/TextureField.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/MonsterStateType.h"
-#include "game/flow/LevelInfo.h"
+#include "game/state/LevelInfo.h"
 
 namespace bv {
 

@@ -4,7 +4,7 @@
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/play/PlayStateType.h"
+#include "game/state/PlayStateType.h"
 
 namespace bv {
 

@@ -10,16 +10,16 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/Monster.h"
-#include "game/flow/FadeController.h"
 #include "game/flow/SavedProgress.h"
 #include "game/home/HomeLayer.h"
 #include "game/play/GameLayer.h"
+#include "game/services/FadeController.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
+#include "platform/BuildSettings.h"
 #include "platform/GamesService.h"
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
-#include "platform/local/BuildSettings.h"
 
 namespace bv {
 

@@ -8,9 +8,9 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UIRoot.h"
-#include "game/flow/GameDataInfo.h"
-#include "game/flow/GameStateType.h"
-#include "game/flow/LevelInfo.h"
+#include "game/state/GameDataInfo.h"
+#include "game/state/GameStateType.h"
+#include "game/state/LevelInfo.h"
 
 namespace bv {
 

@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/combat/DiceType.h"
-#include "game/flow/GameDataInfo.h"
 #include "game/flow/GameManager.h"
+#include "game/state/DiceType.h"
+#include "game/state/GameDataInfo.h"
 
 namespace bv {
 

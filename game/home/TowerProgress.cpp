@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/flow/GameDataInfo.h"
 #include "game/flow/GameManager.h"
+#include "game/state/GameDataInfo.h"
 
 namespace bv {
 

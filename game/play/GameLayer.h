@@ -6,8 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
-#include "game/combat/DiceType.h"
-#include "game/play/PlayStateType.h"
+#include "game/state/DiceType.h"
+#include "game/state/PlayStateType.h"
 
 namespace bv {
 

@@ -5,9 +5,9 @@
 #include "engine/scene/Engine.h"
 #include "game/flow/GameManager.h"
 #include "platform/AttributionSdk.h"
+#include "platform/BuildSettings.h"
 #include "platform/Platform.h"
 #include "platform/SocialSdk.h"
-#include "platform/local/BuildSettings.h"
 
 namespace bv {
 

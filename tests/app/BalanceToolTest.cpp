@@ -10,7 +10,7 @@
 
 #include "app/Options.h"
 #include "engine/assets/AssetDatabase.h"
-#include "game/flow/GameDataInfo.h"
+#include "game/state/GameDataInfo.h"
 #include "support/TempFolder.h"
 #include "tests/app/RunBinary.h"
 #include "tests/game/DiceChance.h"

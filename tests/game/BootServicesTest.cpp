@@ -2,8 +2,8 @@
 
 #include "engine/store/Database.h"
 #include "game/services/InitManager.h"
+#include "platform/BuildSettings.h"
 #include "platform/EventLog.h"
-#include "platform/local/BuildSettings.h"
 #include "platform/local/HapticsCounter.h"
 #include "platform/local/LocalAdNetworkSdk.h"
 #include "platform/local/LocalAttributionSdk.h"

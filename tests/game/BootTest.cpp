@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/local/BuildSettings.h"
+#include "platform/BuildSettings.h"
 #include "tests/game/FlowTestSupport.h"
 
 namespace bv {

@@ -3,7 +3,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
-#include "game/flow/FadeController.h"
+#include "game/services/FadeController.h"
 
 namespace bv {
 namespace {

@@ -3,10 +3,10 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/Monster.h"
-#include "game/flow/HapticGate.h"
 #include "game/home/HomeLayer.h"
 #include "game/play/GameLayer.h"
-#include "platform/local/BuildSettings.h"
+#include "game/services/HapticGate.h"
+#include "platform/BuildSettings.h"
 #include "tests/game/FlowTestSupport.h"
 
 namespace bv {

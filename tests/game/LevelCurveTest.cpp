@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
-#include "game/flow/GameDataInfo.h"
+#include "game/state/GameDataInfo.h"
 #include "tests/game/DiceChance.h"
 
 namespace bv {

@@ -1,4 +1,4 @@
-#include "game/flow/FadeController.h"
+#include "game/services/FadeController.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweener.h"

@@ -1,4 +1,4 @@
-#include "platform/local/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 #include "engine/core/Log.h"
 #include "platform/local/ServiceRecorder.h"

@@ -1,4 +1,4 @@
-#include "game/flow/HapticGate.h"
+#include "game/services/HapticGate.h"
 
 #include "game/flow/GameManager.h"
 #include "platform/Platform.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Reflection.h"
-#include "game/flow/LevelInfo.h"
+#include "game/state/LevelInfo.h"
 
 namespace bv {
 

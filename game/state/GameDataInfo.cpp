@@ -1,4 +1,4 @@
-#include "game/flow/GameDataInfo.h"
+#include "game/state/GameDataInfo.h"
 
 #include <algorithm>
 #include <cctype>
