@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/play/GameLayer.h"
 #include "platform/Platform.h"
+#include "platform/local/HapticsCounter.h"
 
 namespace bv {
 
@@ -52,6 +53,7 @@ BalanceWorld::BalanceWorld(const std::filesystem::path& assetDir, BalancePolicy 
           ComponentRegistry r;
           RegisterEngineTypes(r);
           RegisterGameTypes(r);
+          r.Register<HapticsCounter>();
           return r;
       }()),
       loader_(assets_, registry_) {

@@ -38,6 +38,7 @@
 #include "engine/ui/UiDrawer.h"
 #include "engine/ui/UiTree.h"
 #include "game/GameTypes.h"
+#include "platform/local/HapticsCounter.h"
 #include "platform/local/LocalSocialSdk.h"
 
 namespace bv {
@@ -145,6 +146,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     registry_ = std::make_unique<ComponentRegistry>();
     RegisterEngineTypes(*registry_);
     RegisterGameTypes(*registry_);
+    // The stand-ins' haptics counts, shown in the state dump.
+    registry_->Register<HapticsCounter>();
 
     if (options.headless) {
         auto [w, h] = options.screen.value_or(std::make_pair(kHeadlessWidth, kHeadlessHeight));

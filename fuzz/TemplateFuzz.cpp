@@ -11,6 +11,7 @@
 #include "engine/types/EngineTypes.h"
 #include "fuzz/FuzzFolder.h"
 #include "game/GameTypes.h"
+#include "platform/local/HapticsCounter.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct World {
         folder.CopyAssets();
         bv::RegisterEngineTypes(registry);
         bv::RegisterGameTypes(registry);
+        registry.Register<bv::HapticsCounter>();
         bv::Log::SetEchoToStderr(false);
     }
 };

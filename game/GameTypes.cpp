@@ -28,7 +28,6 @@
 #include "game/services/LogManager.h"
 #include "game/services/ScreenManager.h"
 #include "game/services/SoundManager.h"
-#include "platform/local/HapticsCounter.h"
 
 namespace bv {
 
@@ -66,8 +65,6 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<LogManager>();
     registry.Register<ScreenManager>();
     registry.Register<SoundManager>();
-    // platform stand-ins shown in the state dump
-    registry.Register<HapticsCounter>();
 }
 
 }  // namespace bv

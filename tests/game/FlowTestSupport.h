@@ -211,6 +211,7 @@ struct FlowWorld {
         assets = std::make_unique<AssetDatabase>(assetsDir);
         RegisterEngineTypes(registry);
         RegisterGameTypes(registry);
+        registry.Register<HapticsCounter>();
         loader = std::make_unique<TemplateLoader>(*assets, registry);
     }
     ~FlowWorld() {

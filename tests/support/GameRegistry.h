@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/types/EngineTypes.h"
 #include "game/GameTypes.h"
+#include "platform/local/HapticsCounter.h"
 
 namespace bv::test {
 
@@ -10,6 +11,7 @@ inline const ComponentRegistry& GameRegistry() {
         ComponentRegistry r;
         RegisterEngineTypes(r);
         RegisterGameTypes(r);
+        r.Register<HapticsCounter>();
         return r;
     }();
     return registry;
