@@ -22,8 +22,7 @@
 #include "app/BalanceWorld.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameManager.h"
-#include "game/state/GameDataInfo.h"
+#include "game/state/LevelTable.h"
 
 namespace bv {
 
@@ -133,9 +132,7 @@ int RunBalance(const Options& options) {
     // The table is read once here too, so that a table the game cannot use stops the tool
     // with the game's own message before any worker starts.
     AssetDatabase assets(assetDir);
-    const std::string tableFile = (assets.Root() / GameManager::LevelTableFile).string();
-    const GameDataInfo table = GameDataInfo::Parse(assets.ReadText(GameManager::LevelTableFile), tableFile);
-    const int lastFloor = std::min(balance.lastFloor, static_cast<int>(table.LevelInfos.size()));
+    const int lastFloor = std::min(balance.lastFloor, static_cast<int>(LevelTable::Read(assets).Rows()));
 
     // Longest floors first, so the last batches to finish are short ones.
     std::vector<Batch> batches;

@@ -91,10 +91,10 @@ AttemptTally BalanceWorld::Play(int floor, int first, int count, std::uint32_t s
     for (int attempt = first; attempt < first + count; ++attempt) {
         Random::Seed(AttemptSeed(seed, floor, attempt));
         const bool gold = policy_ == BalancePolicy::Gold;
-        gm->CurFloor = floor;
-        gm->DoubleDice = 0;
-        gm->TripleDice = gold ? kGoldStock : 0;
-        gm->CurDiceType = gold ? 2 : 0;
+        if (gold)
+            gm->PlayerProgress().PlayFrom(floor, DiceType::GOLD, kGoldStock);
+        else
+            gm->PlayerProgress().PlayFrom(floor, DiceType::NORMAL, 0);
         const std::int64_t start = engine.GameMicros();
         gm->NextFloor();
 

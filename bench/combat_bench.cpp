@@ -66,7 +66,7 @@ public:
         bg.width = 1080;
         bg.height = 1920;
 
-        // Never started: the play screen reads its switches and the canvas width from it.
+        // Never started: the play screen is handed it for its switches and the canvas width.
         auto& gm = engine->CreateObject("GameManager").AddComponent<GameManager>();
         gm.SetEnabled(false);
         gm.CanvasWidth = 1080;
@@ -78,6 +78,7 @@ public:
 
         SceneObject& screen = loader.Instantiate("GameLayer", engine->SceneRoot());
         layer = screen.GetComponent<GameLayer>();
+        layer->Attach(gm);
         monster = screen.FindChild("Monster")->GetComponent<Monster>();
         dice = screen.FindChild("DiceManager")->GetComponent<DiceManager>();
         pan = screen.FindChild("DicePan");

@@ -6,14 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/Monster.h"
-#include "game/flow/SavedProgress.h"
 #include "game/home/HomeLayer.h"
+#include "game/home/ShopPopupLayer.h"
 #include "game/play/GameLayer.h"
 #include "game/services/FadeController.h"
+#include "game/services/HapticGate.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
 #include "platform/BuildSettings.h"
@@ -30,16 +30,6 @@ GameManager* GameManager::Instance() { return SceneInstance(_instance); }
 namespace {
 
 constexpr float kSwitchSeconds = 1.0f;
-
-/// A monster picture of a row ("idle" or "struck"); empty for a row without a monster.
-std::string MonsterPicture(const LevelInfo& row, const char* look) {
-    return row.Monster.empty() ? std::string() : row.Monster + "/" + look;
-}
-
-/// What a floor shows: its map and its monster's two looks.
-std::vector<std::string> FloorPictures(const LevelInfo& row) {
-    return {row.Map, MonsterPicture(row, "idle"), MonsterPicture(row, "struck")};
-}
 
 TexturePtr LoadTexture(const std::string& path) {
     AssetDatabase* assets = Engine::Current().services.assets;
@@ -62,6 +52,9 @@ void GameManager::Awake() {
 
     // The frame rate target is 60: the front end's pacer runs every frame loop at that rate.
 
+    // Haptics follow this game manager's vibration switch from now on, even if it never starts.
+    HapticGate::FollowSwitch(progress_);
+
     const PlatformServices& services = Platform::Get();
     if (services.haptics) services.haptics->Initialize();
     if (services.ads) {
@@ -74,60 +67,21 @@ void GameManager::OnDisable() {
     if (Haptics* haptics = Platform::Get().haptics) haptics->Release();
 }
 
-void GameManager::CheckLoaded(LoadContext& ctx) const {
-    const std::string file = ctx.Assets().Root().string() + "/" + LevelTableFile;
-    checkedTable_ = GameDataInfo::Parse(ReadAssetText(file), file);
-}
+void GameManager::CheckLoaded(LoadContext& ctx) const { LevelTable::Read(ctx.Assets()); }
 
 void GameManager::Start() {
     CanvasHeight = static_cast<float>(uiRoot ? uiRoot->manualHeight : CanvasLayout::kDefaultHeight);
     CanvasWidth = CanvasHeight / static_cast<float>(UIRoot::ScreenHeight()) * static_cast<float>(UIRoot::ScreenWidth());
 
-    LoadLevelTable();
-    SavedProgress::Load(*this);
-    CurLevelInfo = RowOfFloor(CurFloor);
+    // Read again rather than kept from the load check: a scene's check runs on a const object.
+    table_ = LevelTable::Load(GetEngine().services.assets);
+    progress_->Load(GetEngine().services.store);
+    CurLevelInfo = table_.RowOfFloor(progress_->CurFloor());
     SetGameState(GameStateType::HOME);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM();
-}
-
-void GameManager::LoadLevelTable() {
-    AssetDatabase* assets = GetEngine().services.assets;
-    if (checkedTable_) {
-        GameData = std::move(*checkedTable_);
-        checkedTable_.reset();
-    } else {
-        // Built in code rather than from the scene file: nothing has read the table yet.
-        const std::string root = assets ? assets->Root().string() : std::string(".");
-        const std::string file = root + "/" + LevelTableFile;
-        try {
-            GameData = GameDataInfo::Parse(ReadAssetText(file), file);
-        } catch (const LevelTableError& e) {
-            Log::Error(e.what());
-            GameData = {};
-        }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->FollowSwitch(progress_);
+        sound->PlayBGM();
     }
-    if (assets)
-        for (const std::string& w : GameData.Warnings(*assets, LevelTableFile)) Log::Warning(w);
-}
-
-std::string GameManager::ReadAssetText(const std::string& filePath) const {
-    // The whole file at once, on the main thread: start-up waits for it. Through the asset
-    // folder's own path check, like every other file the game reads from there.
-    AssetDatabase* assets = GetEngine().services.assets;
-    const std::string root = assets ? assets->Root().string() + "/" : std::string();
-    if (!assets || filePath.rfind(root, 0) != 0)
-        throw LevelTableError(filePath + ": not a file in the asset folder");
-    try {
-        return assets->ReadText(filePath.substr(root.size()));
-    } catch (const LoadError& e) {
-        throw LevelTableError(e.what());
-    }
-}
-
-LevelInfo GameManager::RowOfFloor(std::int32_t floor) const {
-    if (GameData.LevelInfos.empty()) return {};
-    const auto count = static_cast<std::int32_t>(GameData.LevelInfos.size());
-    return GameData.LevelInfos[static_cast<size_t>(std::clamp(floor, 1, count) - 1)];
 }
 
 // ---- screens -------------------------------------------------------------------------------
@@ -148,10 +102,11 @@ void GameManager::SetGameState(GameStateType state) {
         CurLayer = screen;
         // Configured before it is activated, so the search takes inactive objects too.
         auto* layer = screen.GetComponentInChildren<GameLayer>(true);
+        if (layer) layer->Attach(*this);
         ConfigurePlayScreen(screen, layer);
         screen.SetActive(true);
         if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3::One());
-        if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr) {
+        if (FadeController* fader = ScreenFader()) {
             Ref<GameLayer> next = layer;
             fader->StartRoutine(fader->CoFadeIn(kSwitchSeconds, [next] {
                 if (GameLayer* l = next.Get()) l->OnRoll();
@@ -161,9 +116,9 @@ void GameManager::SetGameState(GameStateType state) {
         ShowMap();
         SceneObject& screen = HomeLayerTemplate.Instantiate(*LayerPanel);
         CurLayer = screen;
+        if (auto* home = screen.GetComponentInChildren<HomeLayer>(true)) home->Attach(*this);
         screen.SetActive(true);
-        if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr)
-            fader->StartRoutine(fader->CoFadeIn(kSwitchSeconds, nullptr));
+        if (FadeController* fader = ScreenFader()) fader->StartRoutine(fader->CoFadeIn(kSwitchSeconds, nullptr));
     }
 }
 
@@ -183,8 +138,8 @@ void GameManager::ConfigurePlayScreen(SceneObject& screen, GameLayer* layer) {
     monster->HpMax = CurLevelInfo.HP;
     monster->HP = CurLevelInfo.HP;
     // A picture that is not there leaves its field empty; play goes on without it.
-    const std::string idlePath = MonsterPicture(CurLevelInfo, "idle");
-    const std::string struckPath = MonsterPicture(CurLevelInfo, "struck");
+    const std::string idlePath = CurLevelInfo.MonsterPicture("idle");
+    const std::string struckPath = CurLevelInfo.MonsterPicture("struck");
     TexturePtr idle = LoadTexture(idlePath);
     if (idle) monster->IdleTexture = idle;
     if (TexturePtr struck = LoadTexture(struckPath)) monster->StruckTexture = std::move(struck);
@@ -194,7 +149,7 @@ void GameManager::ConfigurePlayScreen(SceneObject& screen, GameLayer* layer) {
             widget->width = idle->Width();
             widget->height = idle->Height();
         } else {
-            Log::Warning("Floor " + std::to_string(CurFloor) + ": no monster picture \"" + idlePath +
+            Log::Warning("Floor " + std::to_string(progress_->CurFloor()) + ": no monster picture \"" + idlePath +
                          "\"; the monster keeps its size of " + std::to_string(widget->width) + " x " +
                          std::to_string(widget->height));
         }
@@ -202,7 +157,7 @@ void GameManager::ConfigurePlayScreen(SceneObject& screen, GameLayer* layer) {
 }
 
 void GameManager::NextFloor() {
-    CurLevelInfo = RowOfFloor(CurFloor);
+    CurLevelInfo = table_.RowOfFloor(progress_->CurFloor());
     SetGameState(GameStateType::GAMEPLAY);
 }
 
@@ -210,7 +165,7 @@ void GameManager::OnClickGameplay() {
     if (SceneObject* screen = CurLayer.Get())
         if (auto* home = screen->GetComponentInChildren<HomeLayer>(true)) home->ExitHome();
     if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3{3, 3, 3});
-    if (auto* fader = Fader ? Fader->GetComponent<FadeController>() : nullptr) {
+    if (FadeController* fader = ScreenFader()) {
         Ref<GameManager> self = *this;
         fader->FadeOut(kSwitchSeconds, [self] {
             if (GameManager* gm = self.Get()) gm->FadeInGameLayer();
@@ -220,14 +175,22 @@ void GameManager::OnClickGameplay() {
 }
 
 void GameManager::FadeInGameLayer() {
-    CurLevelInfo = RowOfFloor(CurFloor);
+    CurLevelInfo = table_.RowOfFloor(progress_->CurFloor());
     SetGameState(GameStateType::GAMEPLAY);
 }
 
 void GameManager::OnClickShop() {
     SoundManager::PlayEffect("click");
     SceneObject& popup = ShopPopupLayerTemplate.Instantiate(*LayerPanel);
+    if (auto* shop = popup.GetComponentInChildren<ShopPopupLayer>(true)) shop->Attach(*this);
     popup.SetActive(true);
+}
+
+bool GameManager::CloseShop() {
+    ShopPopupLayer* shop = GetEngine().FindComponent<ShopPopupLayer>();
+    if (!shop) return false;
+    GetEngine().Destroy(shop->Object());
+    return true;
 }
 
 // ---- leaderboard -------------------------------------------------------------------------
@@ -250,9 +213,10 @@ void GameManager::AuthenticateHandler(bool isSuccess) {
         return;
     }
     Log::Info("Rank Authenticate Success");
-    Log::Info("Rank Report : " + std::to_string(CurFloor));
+    const std::int32_t floor = progress_->CurFloor();
+    Log::Info("Rank Report : " + std::to_string(floor));
     Ref<GameManager> self = *this;
-    Platform::Games().ReportScore(static_cast<std::int64_t>(CurFloor), BuildSettings::Current().leaderboardId,
+    Platform::Games().ReportScore(static_cast<std::int64_t>(floor), BuildSettings::Current().leaderboardId,
                                   [self](bool success) {
                                       if (GameManager* gm = self.Get()) gm->ReportScoreHandler(success);
                                   });
@@ -284,32 +248,31 @@ Routine GameManager::StopIndicator() {
     co_return;
 }
 
+bool GameManager::IndicatorShown() const {
+    const SceneObject* indicator = Indicator.Get();
+    return indicator && indicator->ActiveInHierarchy();
+}
+
+bool GameManager::CountAdChance() {
+    // Game overs and next-floor presses share the count; it starts at 2, so the first chance
+    // after every start shows an ad, then every third.
+    GamePlayCount += 1;
+    return GamePlayCount % 3 == 0;
+}
+
+FadeController* GameManager::ScreenFader() { return Fader ? Fader->GetComponent<FadeController>() : nullptr; }
+
 void GameManager::Update(float) { PrepareNextFloor(); }
 
 void GameManager::PrepareNextFloor() {
-    const bool playing = GameState == GameStateType::GAMEPLAY && CurFloor == CurLevelInfo.Floor;
-    const std::int32_t next = std::clamp(playing ? CurFloor + 1 : CurFloor, 1, GameDataInfo::FloorCount);
+    const std::int32_t floor = progress_->CurFloor();
+    const bool playing = GameState == GameStateType::GAMEPLAY && floor == CurLevelInfo.Floor;
+    const std::int32_t next = std::clamp(playing ? floor + 1 : floor, 1, GameDataInfo::FloorCount);
     if (next == preparedFloor_) return;
     preparedFloor_ = next;
     AssetDatabase* assets = GetEngine().services.assets;
     if (!assets) return;
-    assets->PrepareTextures(FloorPictures(RowOfFloor(next)));
-}
-
-void GameManager::PrepareSavedFloor(Engine& engine) {
-    AssetDatabase* assets = engine.services.assets;
-    if (!assets) return;
-    // Only a hint for decoding: the saved value is read and mended for play at the start.
-    KeyValueStore* store = engine.services.store;
-    const int saved = store ? store->GetInt(SavedProgress::Name(SavedKey::Floor), 1) : 1;
-    try {
-        const GameDataInfo table = GameDataInfo::Parse(assets->ReadText(LevelTableFile), LevelTableFile);
-        if (table.LevelInfos.empty()) return;
-        const int count = static_cast<int>(table.LevelInfos.size());
-        assets->PrepareTextures(FloorPictures(table.LevelInfos[static_cast<std::size_t>(std::clamp(saved, 1, count) - 1)]));
-    } catch (const std::exception&) {
-        // The main scene reads the table again and says what is wrong with it.
-    }
+    assets->PrepareTextures(table_.RowOfFloor(next).Pictures());
 }
 
 }  // namespace bv

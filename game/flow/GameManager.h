@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "engine/assets/TemplateLoader.h"
@@ -8,9 +8,11 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UIRoot.h"
-#include "game/state/GameDataInfo.h"
+#include "game/services/ScreenFlow.h"
 #include "game/state/GameStateType.h"
 #include "game/state/LevelInfo.h"
+#include "game/state/LevelTable.h"
+#include "game/state/Progress.h"
 
 namespace bv {
 
@@ -30,14 +32,15 @@ struct FieldTraits<GameDataInfo> {
     static Json Dump(const GameDataInfo& v) { return Json{{"LevelInfos", v.LevelInfos.size()}}; }
 };
 
-/// The one long-lived controller of the main scene: saved progress, the level table, the row
-/// of the floor about to be played, and the switches between the home and play screens
-/// behind the fader. It also opens the shop, runs the busy indicator and the leaderboard.
+/// The one long-lived controller of the main scene: it holds the saved progress and the level
+/// table, and switches between the home and play screens behind the fader. It also opens the
+/// shop, runs the busy indicator and the leaderboard.
 ///
-/// The screens are built from templates and reached through their own classes: the play
-/// screen's GameLayer and Monster get the floor's rolls, hit points and pictures before it is
-/// shown; the home screen's HomeLayer is told when the player leaves it.
-class GameManager : public Behaviour<GameManager> {
+/// The screens are built from templates and handed this as their ScreenFlow before they
+/// start; that is all they know of it. The play screen's GameLayer and Monster get the floor's
+/// rolls, hit points and pictures before it is shown; the home screen's HomeLayer is told
+/// when the player leaves it.
+class GameManager : public Behaviour<GameManager>, public ScreenFlow {
 public:
     static constexpr const char* TypeName = "GameManager";
     static void Describe(TypeBuilder<GameManager>& b) {
@@ -52,17 +55,19 @@ public:
             .Field("LayerPanel", &GameManager::LayerPanel)
             .DumpOnly("CurLayer", [](const GameManager& g) { return g.CurLayer; })
             .Field("GameState", &GameManager::GameState)
-            .Field("SoundOn", &GameManager::SoundOn)
-            .Field("VibrationOn", &GameManager::VibrationOn)
-            .Field("CurFloor", &GameManager::CurFloor)
-            .Field("DoubleDice", &GameManager::DoubleDice)
-            .Field("TripleDice", &GameManager::TripleDice)
-            .Field("RemainDoubleDiceAdWatch", &GameManager::RemainDoubleDiceAdWatch)
-            .Field("RemainTripleDiceAdWatch", &GameManager::RemainTripleDiceAdWatch)
-            .Field("CurDiceType", &GameManager::CurDiceType)
-            .Field("DiceStops", &GameManager::DiceStops)
-            .Field("Conquests", &GameManager::Conquests)
-            .DumpOnly("GameData", [](const GameManager& g) { return g.GameData; })
+            // The progress shows under the game manager's name, as it always has.
+            .DumpOnly("SoundOn", [](const GameManager& g) { return g.progress_->SoundOn(); })
+            .DumpOnly("VibrationOn", [](const GameManager& g) { return g.progress_->VibrationOn(); })
+            .DumpOnly("CurFloor", [](const GameManager& g) { return g.progress_->CurFloor(); })
+            .DumpOnly("DoubleDice", [](const GameManager& g) { return g.progress_->DoubleDice(); })
+            .DumpOnly("TripleDice", [](const GameManager& g) { return g.progress_->TripleDice(); })
+            .DumpOnly("RemainDoubleDiceAdWatch", [](const GameManager& g) { return g.progress_->RemainDoubleDiceAdWatch(); })
+            .DumpOnly("RemainTripleDiceAdWatch", [](const GameManager& g) { return g.progress_->RemainTripleDiceAdWatch(); })
+            .DumpOnly("CurDiceType",
+                      [](const GameManager& g) { return static_cast<std::int32_t>(g.progress_->CurDiceType()); })
+            .DumpOnly("DiceStops", [](const GameManager& g) { return g.progress_->DiceStops(); })
+            .DumpOnly("Conquests", [](const GameManager& g) { return g.progress_->Conquests(); })
+            .DumpOnly("GameData", [](const GameManager& g) { return g.table_.Data(); })
             .DumpOnly("CurLevelInfo", [](const GameManager& g) { return g.CurLevelInfo; })
             .Field("GamePlayCount", &GameManager::GamePlayCount)
             .Field("CanvasWidth", &GameManager::CanvasWidth)
@@ -76,8 +81,6 @@ public:
 
     static GameManager* Instance();
 
-    /// The level table's file name inside the asset folder.
-    static constexpr const char* LevelTableFile = "Brimvault.json";
     /// How long the busy indicator stays after StopIndicator starts, in game seconds.
     static constexpr float IndicatorHoldSeconds = 1.0f;
 
@@ -92,19 +95,7 @@ public:
     Ref<SceneObject> LayerPanel;
     Ref<SceneObject> CurLayer;
     GameStateType GameState = GameStateType::NONE;
-    bool SoundOn = true;
-    bool VibrationOn = true;
-    std::int32_t CurFloor = 1;
-    std::int32_t DoubleDice = 0;
-    std::int32_t TripleDice = 0;
-    std::int32_t RemainDoubleDiceAdWatch = 0;
-    std::int32_t RemainTripleDiceAdWatch = 0;
-    std::int32_t CurDiceType = 0;
-    /// How many times the player has stopped the dice, counted up to the end of the hint.
-    std::int32_t DiceStops = 0;
-    /// How many times the tower's top floor has been cleared.
-    std::int32_t Conquests = 0;
-    GameDataInfo GameData;
+    /// The row of the floor about to be played.
     LevelInfo CurLevelInfo;
     /// Interstitial cadence; not saved, so the first chance after every start shows one.
     std::int32_t GamePlayCount = 2;
@@ -114,12 +105,6 @@ public:
     /// Destroys the current screen and builds the one for `state` behind a fade-in.
     void SetGameState(GameStateType state);
     GameStateType GetGameState() const { return GameState; }
-    /// Has the saved floor's pictures decoded while the boot screen shows, so that the home
-    /// screen, the first to show a map, finds it ready. Static: the boot scene has no game
-    /// manager yet.
-    static void PrepareSavedFloor(Engine& engine);
-    /// The row of CurFloor, then a fresh play screen (fade-in only).
-    void NextFloor();
     /// Home screen's play button: controls away, background up, fade out, then the play screen.
     void OnClickGameplay();
     void FadeInGameLayer();
@@ -128,20 +113,32 @@ public:
     void AuthenticateHandler(bool isSuccess);
     void ReportScoreHandler(bool isSuccess);
 
-    /// Shows the indicator one frame after it is started. The caller starts it on its own component.
-    Routine StartIndicator();
-    /// Hides the indicator IndicatorHoldSeconds after it is started, through a call owned by
-    /// the game manager: should the caller's object go first, the indicator is hidden still.
-    Routine StopIndicator();
-
-    /// The whole text of a file (a path in the asset folder); throws LevelTableError.
-    std::string ReadAssetText(const std::string& filePath) const;
-    /// The table row of a floor (1-based); floors past either end take the nearest row.
-    LevelInfo RowOfFloor(std::int32_t floor) const;
-
     /// Reads and checks the level table as the main scene loads, so a broken table stops the
     /// game before it starts (a load error) rather than leaving it without floors.
     void CheckLoaded(LoadContext& ctx) const;
+
+    const LevelTable& Table() const { return table_; }
+
+    // ---- ScreenFlow ----
+    void GoHome() override { SetGameState(GameStateType::HOME); }
+    /// The row of the player's floor, then a fresh play screen (fade-in only).
+    void NextFloor() override;
+    void StartPlay() override { OnClickGameplay(); }
+    void OpenShop() override { OnClickShop(); }
+    bool CloseShop() override;
+    void ShowLeaderboard() override { OnClickRank(); }
+    Routine StartIndicator() override;
+    /// Hides the indicator IndicatorHoldSeconds after it is started, through a call owned by
+    /// the game manager: should the caller's object go first, the indicator is hidden still.
+    Routine StopIndicator() override;
+    bool IndicatorShown() const override;
+    bool CountAdChance() override;
+    FadeController* ScreenFader() override;
+    SceneObject* SharedBackground() override { return BG.Get(); }
+    float SharedCanvasWidth() const override { return CanvasWidth; }
+    Progress& PlayerProgress() override { return *progress_; }
+    const Progress& PlayerProgress() const override { return *progress_; }
+    std::weak_ptr<Progress> PlayerProgressLater() override { return progress_; }
 
 protected:
     void Awake() override;
@@ -152,7 +149,6 @@ protected:
 private:
     static Ref<GameManager> _instance;
 
-    void LoadLevelTable();
     void ShowMap();
     /// Has the pictures of the floor that can come next decoded ahead (and keeps them), each
     /// time that floor changes: the player's floor from the home screen, the one above it
@@ -160,7 +156,10 @@ private:
     void PrepareNextFloor();
     void ConfigurePlayScreen(SceneObject& screen, GameLayer* layer);
 
-    mutable std::optional<GameDataInfo> checkedTable_;
+    /// Shared so that the sound manager and the haptics follow its switches for as long as
+    /// it lives, and no longer.
+    std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
+    LevelTable table_;
     std::int32_t preparedFloor_ = 0;
 };
 

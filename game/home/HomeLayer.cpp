@@ -3,15 +3,15 @@
 #include <string>
 
 #include "engine/scene/Engine.h"
-#include "engine/scene/EventDelegate.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/SavedProgress.h"
+#include "game/home/TowerProgress.h"
+#include "game/services/ScreenFlow.h"
 #include "game/services/ScreenManager.h"
 #include "game/services/SoundManager.h"
+#include "game/state/Progress.h"
 #include "platform/AdsService.h"
 #include "platform/Platform.h"
 
@@ -27,41 +27,25 @@ void ShowSwitch(SceneObject* button, bool on, const char* onName, const char* of
     if (auto* b = button->GetComponent<Button>()) b->SetSprites(name);
 }
 
-void BindToGameManager(SceneObject* button, GameManager& gm, const char* handler) {
-    if (!button) return;
-    if (auto* b = button->GetComponent<Button>()) b->onClick.push_back(EventDelegate{Ref<Component>(&gm), handler});
-}
-
-// Turns one of the game manager's switches over and saves it; false without a game manager.
-bool FlipSwitch(bool GameManager::*field, SavedKey key) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return false;
-    gm->*field = !(gm->*field);
-    SavedProgress::Save(*gm, key);
-    return true;
-}
-
 void SlideTo(SceneObject* o, Vec3 target) {
     if (o) TweenPosition::Begin(*o, HomeLayer::ExitSeconds, target);
 }
 
 }  // namespace
 
+void HomeLayer::Attach(ScreenFlow& flow) {
+    flow_ = &flow;
+    if (auto* tower = Object().GetComponentInChildren<TowerProgress>(true)) tower->Watch(flow.PlayerProgress());
+}
+
 void HomeLayer::Start() {
     // Without an ads service (a build without ads) the screen simply has no banner.
     if (AdsService* ads = Platform::Get().ads; ads && ads->IsBannerAvailable())
         ads->ShowBanner(BannerSize::Standard, BannerPosition::Bottom);
 
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->BG) gm->BG->localPosition = Vec3{0, 0, 0};
+    if (SceneObject* bg = flow_ ? flow_->SharedBackground() : nullptr) bg->localPosition = Vec3{0, 0, 0};
 
     SetSpriteSoundVibrationOnOff();
-
-    if (gm) {
-        BindToGameManager(PlayBtn.Get(), *gm, "OnClickGameplay");
-        BindToGameManager(ShopBtn.Get(), *gm, "OnClickShop");
-        BindToGameManager(RankBtn.Get(), *gm, "OnClickRank");
-    }
 
     if (ScreenManager* screen = ScreenManager::Instance(); screen && screen->IsNotchScreen()) {
         for (SceneObject* o : {ShopBtn.Get(), RankBtn.Get(), SoundBtn.Get(), VibrationBtn.Get()})
@@ -76,27 +60,40 @@ void HomeLayer::Update(float /*deltaTime*/) {
     if (!Input::BackKeyDown(Object())) return;
 
     SoundManager::PlayEffect("click");
-    if (SceneObject* shop = GetEngine().Find("ShopPopupLayer(Clone)")) {
-        GetEngine().Destroy(*shop);
-        return;
-    }
+    if (flow_ && flow_->CloseShop()) return;
     GetEngine().Quit();
 }
 
+void HomeLayer::OnClickGameplay() {
+    if (flow_) flow_->StartPlay();
+}
+
+void HomeLayer::OnClickShop() {
+    if (flow_) flow_->OpenShop();
+}
+
+void HomeLayer::OnClickRank() {
+    if (flow_) flow_->ShowLeaderboard();
+}
+
 void HomeLayer::SetSpriteSoundVibrationOnOff() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    ShowSwitch(SoundBtn.Get(), gm->SoundOn, "btn_sound_on", "btn_sound_off");
-    ShowSwitch(VibrationBtn.Get(), gm->VibrationOn, "btn_viberation_on", "btn_viberation_off");
+    if (!flow_) return;
+    const bv::Progress& progress = flow_->PlayerProgress();
+    ShowSwitch(SoundBtn.Get(), progress.SoundOn(), "btn_sound_on", "btn_sound_off");
+    ShowSwitch(VibrationBtn.Get(), progress.VibrationOn(), "btn_viberation_on", "btn_viberation_off");
 }
 
 // The switches are silent on purpose: a click right after turning sound off would be odd.
 void HomeLayer::OnClickSoundOnOff() {
-    if (FlipSwitch(&GameManager::SoundOn, SavedKey::SoundOn)) SetSpriteSoundVibrationOnOff();
+    if (!flow_) return;
+    flow_->PlayerProgress().Flip(Switch::Sound);
+    SetSpriteSoundVibrationOnOff();
 }
 
 void HomeLayer::OnClickVibrationOnOff() {
-    if (FlipSwitch(&GameManager::VibrationOn, SavedKey::VibrationOn)) SetSpriteSoundVibrationOnOff();
+    if (!flow_) return;
+    flow_->PlayerProgress().Flip(Switch::Vibration);
+    SetSpriteSoundVibrationOnOff();
 }
 
 void HomeLayer::ExitHome() {

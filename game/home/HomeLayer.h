@@ -5,6 +5,8 @@
 
 namespace bv {
 
+class ScreenFlow;
+
 /// The screen the game opens on: title, play, shop and leaderboard buttons, and the sound and
 /// vibration switches. A fresh one is built on every return home, so nothing here is undone.
 class HomeLayer : public Behaviour<HomeLayer> {
@@ -19,6 +21,9 @@ public:
             .Field("SoundBtn", &HomeLayer::SoundBtn)
             .Field("VibrationBtn", &HomeLayer::VibrationBtn)
             .Field("Progress", &HomeLayer::Progress)
+            .Handler("OnClickGameplay", &HomeLayer::OnClickGameplay)
+            .Handler("OnClickShop", &HomeLayer::OnClickShop)
+            .Handler("OnClickRank", &HomeLayer::OnClickRank)
             .Handler("OnClickSoundOnOff", &HomeLayer::OnClickSoundOnOff)
             .Handler("OnClickVibrationOnOff", &HomeLayer::OnClickVibrationOnOff)
             .Handler("SetSpriteSoundVibrationOnOff", &HomeLayer::SetSpriteSoundVibrationOnOff)
@@ -38,6 +43,13 @@ public:
     /// The floor reached (TowerProgress); it leaves with the title.
     Ref<SceneObject> Progress;
 
+    /// The way to the other screens and the progress shown here; handed by whoever makes the
+    /// screen, before it starts. Without one the buttons do nothing.
+    void Attach(ScreenFlow& flow);
+
+    void OnClickGameplay();
+    void OnClickShop();
+    void OnClickRank();
     /// Shows the stored state of both switches in every button state.
     void SetSpriteSoundVibrationOnOff();
     void OnClickSoundOnOff();
@@ -48,6 +60,9 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+
+private:
+    ScreenFlow* flow_ = nullptr;
 };
 
 }  // namespace bv

@@ -1,13 +1,13 @@
 #include "game/home/ShopPopupLayer.h"
 
-#include <algorithm>
-#include <limits>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/SavedProgress.h"
+#include "game/home/StockReadout.h"
+#include "game/services/ScreenFlow.h"
 #include "game/services/SoundManager.h"
+#include "game/state/Progress.h"
 #include "platform/AdsService.h"
 #include "platform/Platform.h"
 
@@ -19,39 +19,46 @@ void LogRewardedClosed(bool completed, const std::string& advertiser) {
     Log::Info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
 }
 
-void Grant(int GameManager::*stock, int amount, SavedKey key) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    // Saved stocks have no upper limit, so one near the top of the range stops there.
-    const int room = std::numeric_limits<int>::max() - gm->*stock;
-    gm->*stock += std::min(amount, room);
-    SavedProgress::Save(*gm, key);
+void WatchStocks(SceneObject& o, const ScreenFlow& flow) {
+    if (auto* readout = o.GetComponent<StockReadout>()) readout->Watch(flow);
+    for (const auto& child : o.Children()) WatchStocks(*child, flow);
 }
 
 }  // namespace
 
+void ShopPopupLayer::Attach(ScreenFlow& flow) {
+    flow_ = &flow;
+    WatchStocks(Object(), flow);
+}
+
 void ShopPopupLayer::Start() {
     // Set once: the shop shows the counters, which no ad changes.
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (DoubleDiceX3Label) DoubleDiceX3Label->text = "+" + std::to_string(gm->RemainDoubleDiceAdWatch);
-    if (TripleDiceX3Label) TripleDiceX3Label->text = "+" + std::to_string(gm->RemainTripleDiceAdWatch);
+    if (!flow_) return;
+    const Progress& progress = flow_->PlayerProgress();
+    if (DoubleDiceX3Label) DoubleDiceX3Label->text = "+" + std::to_string(progress.RemainDoubleDiceAdWatch());
+    if (TripleDiceX3Label) TripleDiceX3Label->text = "+" + std::to_string(progress.RemainTripleDiceAdWatch());
 }
 
 void ShopPopupLayer::OnClickBuyDoubleDiceX3() { RequestRewarded(&ShopPopupLayer::DoubleDiceX3CompleteMethod); }
 
 void ShopPopupLayer::OnClickBuyTripleDiceX3() { RequestRewarded(&ShopPopupLayer::TripleDiceX3CompleteMethod); }
 
-void ShopPopupLayer::RequestRewarded(void (*onComplete)(bool, const std::string&)) {
+void ShopPopupLayer::RequestRewarded(void (*onComplete)(Progress&, bool, const std::string&)) {
     SoundManager::PlayEffect("click");
-    GameManager* gm = GameManager::Instance();
-    // The indicator routines belong to this popup; the game manager hides the indicator
-    // even when the popup goes before the hide step runs.
-    if (gm) StartRoutine(gm->StartIndicator());
+    // The indicator routines belong to this popup; the flow hides the indicator even when
+    // the popup goes before the hide step runs.
+    if (flow_) StartRoutine(flow_->StartIndicator());
     // No ads service counts as no video ready.
-    if (AdsService* ads = Platform::Get().ads; ads && ads->IsRewardedVideoAvailable())
-        ads->ShowRewardedVideo([onComplete](bool completed, std::string advertiser) { onComplete(completed, advertiser); });
-    if (gm) StartRoutine(gm->StopIndicator());
+    if (AdsService* ads = Platform::Get().ads; ads && ads->IsRewardedVideoAvailable()) {
+        std::weak_ptr<Progress> later = flow_ ? flow_->PlayerProgressLater() : std::weak_ptr<Progress>{};
+        ads->ShowRewardedVideo([onComplete, later](bool completed, std::string advertiser) {
+            if (const std::shared_ptr<Progress> progress = later.lock())
+                onComplete(*progress, completed, advertiser);
+            else
+                LogRewardedClosed(completed, advertiser);
+        });
+    }
+    if (flow_) StartRoutine(flow_->StopIndicator());
 }
 
 void ShopPopupLayer::OnClickClose() {
@@ -59,14 +66,14 @@ void ShopPopupLayer::OnClickClose() {
     GetEngine().Destroy(Object());
 }
 
-void ShopPopupLayer::DoubleDiceX3CompleteMethod(bool completed, const std::string& advertiser) {
+void ShopPopupLayer::DoubleDiceX3CompleteMethod(Progress& progress, bool completed, const std::string& advertiser) {
     LogRewardedClosed(completed, advertiser);
-    if (completed) Grant(&GameManager::DoubleDice, DoubleDicePerAd, SavedKey::DoubleDice);
+    if (completed) progress.Grant(DiceType::SILVER, DoubleDicePerAd);
 }
 
-void ShopPopupLayer::TripleDiceX3CompleteMethod(bool completed, const std::string& advertiser) {
+void ShopPopupLayer::TripleDiceX3CompleteMethod(Progress& progress, bool completed, const std::string& advertiser) {
     LogRewardedClosed(completed, advertiser);
-    if (completed) Grant(&GameManager::TripleDice, TripleDicePerAd, SavedKey::TripleDice);
+    if (completed) progress.Grant(DiceType::GOLD, TripleDicePerAd);
 }
 
 }  // namespace bv

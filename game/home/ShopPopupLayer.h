@@ -8,8 +8,11 @@
 
 namespace bv {
 
+class Progress;
+class ScreenFlow;
+
 /// The shop dialog: two offers paid by watching a rewarded ad, and a close button. It keeps no
-/// state of its own; the stocks belong to the game manager.
+/// state of its own; the stocks belong to the player's progress.
 class ShopPopupLayer : public Behaviour<ShopPopupLayer> {
 public:
     static constexpr const char* TypeName = "ShopPopupLayer";
@@ -28,20 +31,26 @@ public:
     Ref<Label> DoubleDiceX3Label;
     Ref<Label> TripleDiceX3Label;
 
+    /// The busy indicator and the progress the offers pay into; handed by whoever opens the
+    /// shop, before it starts. Without one the offers pay nothing.
+    void Attach(ScreenFlow& flow);
+
     void OnClickBuyDoubleDiceX3();
     void OnClickBuyTripleDiceX3();
     void OnClickClose();
 
     // The ads service calls these after the ad has closed, when the popup may already be gone,
-    // so they are static: they reach only the game manager and the store.
-    static void DoubleDiceX3CompleteMethod(bool completed, const std::string& advertiser);
-    static void TripleDiceX3CompleteMethod(bool completed, const std::string& advertiser);
+    // so they reach only the progress, which outlives every popup.
+    static void DoubleDiceX3CompleteMethod(Progress& progress, bool completed, const std::string& advertiser);
+    static void TripleDiceX3CompleteMethod(Progress& progress, bool completed, const std::string& advertiser);
 
 protected:
     void Start() override;
 
 private:
-    void RequestRewarded(void (*onComplete)(bool, const std::string&));
+    void RequestRewarded(void (*onComplete)(Progress&, bool, const std::string&));
+
+    ScreenFlow* flow_ = nullptr;
 };
 
 }  // namespace bv

@@ -5,7 +5,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweener.h"
-#include "game/flow/GameManager.h"
+#include "game/services/ScreenFlow.h"
+#include "game/state/Progress.h"
 
 namespace bv {
 
@@ -22,8 +23,8 @@ std::string StockReadout::CountText(std::int32_t stock) { return "You have " + s
 
 std::string StockReadout::GainText(std::int32_t gain) { return "+" + std::to_string(gain); }
 
-std::int32_t StockReadout::Stock(const GameManager& gm) const {
-    return Kind == StockKind::Gold ? gm.TripleDice : gm.DoubleDice;
+std::int32_t StockReadout::Stock(const Progress& progress) const {
+    return Kind == StockKind::Gold ? progress.TripleDice() : progress.DoubleDice();
 }
 
 void StockReadout::Start() {
@@ -31,15 +32,13 @@ void StockReadout::Start() {
         gainStart_ = g->Object().localPosition;
         g->Object().SetActive(false);
     }
-    const GameManager* gm = GameManager::Instance();
-    shown_ = from_ = target_ = gm ? Stock(*gm) : 0;
+    shown_ = from_ = target_ = flow_ ? Stock(flow_->PlayerProgress()) : 0;
     ShowCount();
 }
 
 void StockReadout::Update(float deltaTime) {
-    const GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const std::int32_t stock = Stock(*gm);
+    if (!flow_) return;
+    const std::int32_t stock = Stock(flow_->PlayerProgress());
     if (stock > target_) {
         pending_ += stock - target_;
         target_ = stock;
@@ -51,7 +50,7 @@ void StockReadout::Update(float deltaTime) {
     }
     // The busy indicator veils the screen for a moment after the ad; the gain waits for it to
     // lift so that the player sees it. A grant during a count counts on from the figure shown.
-    if (pending_ > 0 && !Veiled(*gm)) {
+    if (pending_ > 0 && !flow_->IndicatorShown()) {
         RiseGain(pending_);
         pending_ = 0;
         from_ = shown_;
@@ -67,11 +66,6 @@ void StockReadout::Update(float deltaTime) {
         shown_ = next;
         ShowCount();
     }
-}
-
-bool StockReadout::Veiled(const GameManager& gm) {
-    const SceneObject* indicator = gm.Indicator.Get();
-    return indicator && indicator->ActiveInHierarchy();
 }
 
 void StockReadout::ShowCount() {

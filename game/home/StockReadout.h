@@ -9,7 +9,8 @@
 
 namespace bv {
 
-class GameManager;
+class Progress;
+class ScreenFlow;
 
 /// The stocks a shop offer pays into.
 enum class StockKind : std::int32_t { Silver = 0, Gold = 1 };
@@ -21,7 +22,7 @@ struct EnumNames<StockKind> {
 
 /// What an offer of the shop shows of its stock: "You have 3" under the offer and, when the
 /// stock grows while the shop is open (a watched ad), the gain rising from the offer and
-/// fading while the figure counts up to the new stock, once the busy indicator is gone. It watches the game manager rather
+/// fading while the figure counts up to the new stock, once the busy indicator is gone. It watches the progress rather
 /// than being told, so the ad's completion handler never needs the popup, which may be gone.
 class StockReadout : public Behaviour<StockReadout> {
 public:
@@ -52,15 +53,20 @@ public:
     static std::string CountText(std::int32_t stock);
     static std::string GainText(std::int32_t gain);
 
+    /// The stocks and the busy indicator to follow, handed by the shop before it starts;
+    /// without them it shows nothing.
+    void Watch(const ScreenFlow& flow) { flow_ = &flow; }
+
 protected:
     void Start() override;
     void Update(float deltaTime) override;
 
 private:
-    std::int32_t Stock(const GameManager& gm) const;
+    std::int32_t Stock(const Progress& progress) const;
     void ShowCount();
     void RiseGain(std::int32_t gain);
-    static bool Veiled(const GameManager& gm);
+
+    const ScreenFlow* flow_ = nullptr;
 
     std::int32_t shown_ = 0;
     std::int32_t from_ = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/flow/GameManager.h"
 #include "game/state/GameDataInfo.h"
+#include "game/state/Progress.h"
 
 namespace bv {
 
@@ -31,19 +31,19 @@ float TowerProgress::ClearedShare(std::int32_t floor, std::int32_t conquests) {
 }
 
 void TowerProgress::Start() {
-    const GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const std::int32_t floor = InTower(gm->CurFloor);
+    if (!progress_) return;
+    const std::int32_t floor = InTower(progress_->CurFloor());
+    const std::int32_t conquests = progress_->Conquests();
     if (Label* l = FloorLabel.Get()) l->text = FloorText(floor);
-    if (Sprite* s = GaugeFill.Get()) s->SetFillAmount(ClearedShare(floor, gm->Conquests));
+    if (Sprite* s = GaugeFill.Get()) s->SetFillAmount(ClearedShare(floor, conquests));
     // The marker points at the middle of the floor's own stretch of the slot.
     if (SceneObject* m = Marker.Get()) {
         const float along = (static_cast<float>(floor) - 0.5f) / static_cast<float>(kTop);
         m->localPosition.y = slotBottom + (slotTop - slotBottom) * along;
     }
-    const bool conquered = gm->Conquests > 0;
+    const bool conquered = conquests > 0;
     if (SceneObject* c = Crown.Get()) c->SetActive(conquered);
-    if (Label* l = ConquestLabel.Get(); l && conquered) l->text = ConquestText(gm->Conquests);
+    if (Label* l = ConquestLabel.Get(); l && conquered) l->text = ConquestText(conquests);
 }
 
 }  // namespace bv

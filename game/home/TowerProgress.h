@@ -10,6 +10,8 @@
 
 namespace bv {
 
+class Progress;
+
 /// How far up the tower the player is, as the home screen shows it: the floor to be played
 /// out of the tower's floors, a small tower whose slot fills with the floors cleared and a
 /// marker at the floor being played, and, once the top floor has fallen, a crown with the
@@ -47,8 +49,15 @@ public:
     /// the top floor has been conquered (the floor then stays at the top).
     static float ClearedShare(std::int32_t floor, std::int32_t conquests);
 
+    /// The progress to show, handed by the home screen before it starts; nothing is shown
+    /// without one.
+    void Watch(const Progress& progress) { progress_ = &progress; }
+
 protected:
     void Start() override;
+
+private:
+    const Progress* progress_ = nullptr;
 };
 
 }  // namespace bv

@@ -3,15 +3,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
-#include "game/flow/GameManager.h"
+#include "game/state/Progress.h"
 
 namespace bv {
 
 void DiceKindButtons::Update(float) {
-    const GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const Look look{gm->CurDiceType, gm->DoubleDice < 1, gm->TripleDice < 1};
-    if (look != shown_) Apply(look);
+    if (!progress_) return;
+    const Look look{progress_->CurDiceType(), !progress_->HasStock(DiceType::SILVER), !progress_->HasStock(DiceType::GOLD)};
+    if (shown_ != look) Apply(look);
 }
 
 void DiceKindButtons::Apply(const Look& look) {
@@ -31,8 +30,7 @@ void DiceKindButtons::Apply(const Look& look) {
     }
     SceneObject* frame = Frame.Get();
     if (!frame) return;
-    const bool known = look.chosen >= 0 && look.chosen < 3;
-    const SceneObject* chosen = known ? buttons[static_cast<std::size_t>(look.chosen)] : nullptr;
+    const SceneObject* chosen = buttons[static_cast<std::size_t>(look.chosen)];
     frame->SetActive(chosen != nullptr);
     if (chosen) {
         frame->localPosition.x = chosen->localPosition.x;

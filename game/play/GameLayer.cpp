@@ -1,7 +1,5 @@
 #include "game/play/GameLayer.h"
 
-#include <limits>
-
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
@@ -10,12 +8,13 @@
 #include "engine/ui/UITexture.h"
 #include "game/combat/DiceManager.h"
 #include "game/combat/Monster.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/SavedProgress.h"
+#include "game/play/DiceKindButtons.h"
 #include "game/play/RollPrompt.h"
 #include "game/services/FadeController.h"
+#include "game/services/ScreenFlow.h"
 #include "game/services/ScreenManager.h"
 #include "game/services/SoundManager.h"
+#include "game/state/Progress.h"
 #include "platform/AdsService.h"
 #include "platform/Platform.h"
 #include "platform/SocialSdk.h"
@@ -84,9 +83,15 @@ Monster* GameLayer::MonsterComponent() const {
 
 // ---- start-up ------------------------------------------------------------------------------
 
+void GameLayer::Attach(ScreenFlow& flow) {
+    flow_ = &flow;
+    const Progress& progress = flow.PlayerProgress();
+    if (auto* buttons = Object().GetComponentInChildren<DiceKindButtons>(true)) buttons->Watch(progress);
+    if (auto* prompt = Object().GetComponentInChildren<RollPrompt>(true)) prompt->Watch(progress);
+}
+
 void GameLayer::Start() {
     _instance = *this;
-    GameManager* gm = GameManager::Instance();
 
     if (AdsService* ads = Ads(); ads && ads->IsBannerAvailable())
         ads->ShowBanner(BannerSize::Standard, BannerPosition::Bottom);
@@ -101,23 +106,20 @@ void GameLayer::Start() {
     // A special roll stopped just before the player left the last screen never reached its
     // roll end, so its fallback did not run: a kind without stock would be thrown here and
     // drive the stock below zero.
-    if (StockRunOut() && gm) {
-        gm->CurDiceType = static_cast<std::int32_t>(DiceType::NORMAL);
-        SavedProgress::Save(*gm, SavedKey::CurDiceType);
-    }
-    PutDice(gm ? gm->CurDiceType : 0);
+    if (flow_) flow_->PlayerProgress().FallBackWhenSpent();
+    PutDice(flow_ ? flow_->PlayerProgress().CurDiceType() : DiceType::NORMAL);
 
     PlayState = PlayStateType::IDLE;
 }
 
 void GameLayer::LayOut() {
-    GameManager* gm = GameManager::Instance();
-    // The background belongs to the game manager and outlives the screens: place it absolutely.
-    Ref<SceneObject> bg = gm ? gm->BG : Ref<SceneObject>{};
+    // The background is shared by the screens and outlives them: place it absolutely.
+    Ref<SceneObject> bg = flow_ ? flow_->SharedBackground() : nullptr;
     if (SceneObject* o = bg.Get()) o->localPosition = {0, BGHeightWithAds, 0};
 
     if (SceneObject* pan = DicePan.Get())
-        if (auto* sprite = pan->GetComponent<Sprite>()) sprite->width = static_cast<int>(gm ? gm->CanvasWidth : 0.0f);
+        if (auto* sprite = pan->GetComponent<Sprite>())
+            sprite->width = static_cast<int>(flow_ ? flow_->SharedCanvasWidth() : 0.0f);
 
     // Without ads the banner band is free: the board moves down into it.
     if (AdsService* ads = Ads(); ads && !ads->CanShowAds()) {
@@ -150,8 +152,7 @@ void GameLayer::LayOut() {
 // ---- counters ------------------------------------------------------------------------------
 
 void GameLayer::SetGameFloorNumber() {
-    GameManager* gm = GameManager::Instance();
-    const std::int32_t floor = gm ? gm->CurFloor : 1;
+    const std::int32_t floor = flow_ ? flow_->PlayerProgress().CurFloor() : 1;
     const bool twoDigits = floor > 9;
     for (const Ref<Sprite>* tens : {&FNumber10, &NFNumber10, &GOFNumber10})
         if (Sprite* s = tens->Get()) s->SetEnabled(twoDigits);
@@ -184,22 +185,20 @@ std::string GameLayer::StockText(std::int32_t count) {
 }
 
 void GameLayer::SetRemainSilverDiceNumber() {
-    GameManager* gm = GameManager::Instance();
-    shownSilver_ = gm ? gm->DoubleDice : 0;
+    shownSilver_ = flow_ ? flow_->PlayerProgress().DoubleDice() : 0;
     if (Label* l = RemainSilverDiceLabel.Get()) l->text = StockText(shownSilver_);
 }
 
 void GameLayer::SetRemainGoldDiceNumber() {
-    GameManager* gm = GameManager::Instance();
-    shownGold_ = gm ? gm->TripleDice : 0;
+    shownGold_ = flow_ ? flow_->PlayerProgress().TripleDice() : 0;
     if (Label* l = RemainGoldDiceLabel.Get()) l->text = StockText(shownGold_);
 }
 
 void GameLayer::RefreshStockCounters() {
-    const GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (gm->DoubleDice != shownSilver_) SetRemainSilverDiceNumber();
-    if (gm->TripleDice != shownGold_) SetRemainGoldDiceNumber();
+    if (!flow_) return;
+    const Progress& progress = flow_->PlayerProgress();
+    if (progress.DoubleDice() != shownSilver_) SetRemainSilverDiceNumber();
+    if (progress.TripleDice() != shownGold_) SetRemainGoldDiceNumber();
 }
 
 // ---- the roll cycle ------------------------------------------------------------------------
@@ -210,7 +209,8 @@ void GameLayer::SetPlayState(PlayStateType state) {
     PlayState = state;
     if (state != PlayStateType::ROLLEND) return;
 
-    if (StockRunOut()) FallBackToNormal();
+    // A stopped special roll may have used the last of its stock: on with one plain die.
+    if (flow_ && flow_->PlayerProgress().FallBackWhenSpent()) PutDice(DiceType::NORMAL);
 
     bv::Monster* monster = MonsterComponent();
     const bool died = monster && monster->Died();
@@ -226,33 +226,16 @@ void GameLayer::SetPlayState(PlayStateType state) {
     }
 }
 
-bool GameLayer::StockRunOut() const {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return false;
-    return (gm->CurDiceType == 1 && gm->DoubleDice < 1) || (gm->CurDiceType == 2 && gm->TripleDice < 1);
-}
-
-void GameLayer::FallBackToNormal() {
-    if (bv::DiceManager* dice = Dice()) {
-        dice->DestroyDiceAll();
-        dice->CreateDice(DiceType::NORMAL, 1);
-    }
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->CurDiceType = static_cast<std::int32_t>(DiceType::NORMAL);
-        SavedProgress::Save(*gm, SavedKey::CurDiceType);
-    }
-}
-
-void GameLayer::PutDice(std::int32_t type) {
+void GameLayer::PutDice(DiceType type) {
     bv::DiceManager* dice = Dice();
     if (!dice) return;
     dice->DestroyDiceAll();
-    if (type >= 0 && type <= 2) dice->CreateDice(static_cast<DiceType>(type), type + 1);
+    dice->CreateDice(type, static_cast<int>(type) + 1);
 }
 
 void GameLayer::OnRoll() {
     // The floor's first roll, as its fade-in ends: a boss floor opens with its sting.
-    if (GameManager* gm = GameManager::Instance(); gm && PlayState == PlayStateType::IDLE && IsBossFloor(gm->CurFloor))
+    if (flow_ && PlayState == PlayStateType::IDLE && IsBossFloor(flow_->PlayerProgress().CurFloor()))
         SoundManager::PlayEffect("boss");
     SetPlayState(PlayStateType::ROLL);
     if (bv::DiceManager* dice = Dice()) dice->OnRoll();
@@ -264,21 +247,13 @@ void GameLayer::OnFinalRoll() {
     if (bv::DiceManager* dice = Dice()) dice->OnFinalRoll();
 
     // A special roll is paid when it is stopped, not when its kind is chosen.
-    if (GameManager* gm = GameManager::Instance()) {
-        if (gm->CurDiceType == 2) {
-            gm->TripleDice -= 1;
-            SavedProgress::Save(*gm, SavedKey::TripleDice);
-            SetRemainGoldDiceNumber();
-        } else if (gm->CurDiceType == 1) {
-            gm->DoubleDice -= 1;
-            SavedProgress::Save(*gm, SavedKey::DoubleDice);
-            SetRemainSilverDiceNumber();
-        }
+    if (flow_) {
+        Progress& progress = flow_->PlayerProgress();
+        progress.SpendStock();
+        if (progress.CurDiceType() == DiceType::GOLD) SetRemainGoldDiceNumber();
+        if (progress.CurDiceType() == DiceType::SILVER) SetRemainSilverDiceNumber();
         // New players are shown how to stop the dice; once they have, the count rests.
-        if (gm->DiceStops < RollPrompt::LearnedAfterStops) {
-            gm->DiceStops += 1;
-            SavedProgress::Save(*gm, SavedKey::DiceStops);
-        }
+        progress.CountStop();
     }
     RemainRollCount -= 1;
     SetGameRemainRollCountNumber();
@@ -287,13 +262,9 @@ void GameLayer::OnFinalRoll() {
 // ---- dice kinds ----------------------------------------------------------------------------
 
 void GameLayer::ChooseDiceKind(DiceType type) {
-    const auto kind = static_cast<std::int32_t>(type);
-    PutDice(kind);
+    PutDice(type);
     if (bv::DiceManager* dice = Dice()) dice->OnRoll();
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->CurDiceType = kind;
-        SavedProgress::Save(*gm, SavedKey::CurDiceType);
-    }
+    if (flow_) flow_->PlayerProgress().ChooseKind(type);
     SoundManager::PlayEffect("click");
 }
 
@@ -303,14 +274,12 @@ void GameLayer::OnClickDefaultDice() {
 }
 
 void GameLayer::OnClickSilverDice() {
-    GameManager* gm = GameManager::Instance();
-    if (PlayState != PlayStateType::ROLL || !gm || gm->DoubleDice < 1) return;
+    if (PlayState != PlayStateType::ROLL || !flow_ || !flow_->PlayerProgress().HasStock(DiceType::SILVER)) return;
     ChooseDiceKind(DiceType::SILVER);
 }
 
 void GameLayer::OnClickGoldDice() {
-    GameManager* gm = GameManager::Instance();
-    if (PlayState != PlayStateType::ROLL || !gm || gm->TripleDice < 1) return;
+    if (PlayState != PlayStateType::ROLL || !flow_ || !flow_->PlayerProgress().HasStock(DiceType::GOLD)) return;
     ChooseDiceKind(DiceType::GOLD);
 }
 
@@ -320,9 +289,7 @@ void GameLayer::OnClickHome() {
     KeepABeatenMonstersClear();
     SoundManager::StopEffect("dice_roll");
     SoundManager::PlayEffect("click");
-    GameManager* gm = GameManager::Instance();
-    SceneObject* fader = gm ? gm->Fader.Get() : nullptr;
-    auto* fade = fader ? fader->GetComponent<FadeController>() : nullptr;
+    FadeController* fade = flow_ ? flow_->ScreenFader() : nullptr;
     if (!fade) return;
     // A second press during the fade starts a second one; only a screen still there goes home.
     Ref<GameLayer> self = *this;
@@ -334,26 +301,23 @@ void GameLayer::OnClickHome() {
 void GameLayer::FadeInHomeLayer() {
     // The monster may have fallen to dice still in flight while the screen faded out.
     KeepABeatenMonstersClear();
-    if (GameManager* gm = GameManager::Instance()) gm->SetGameState(GameStateType::HOME);
+    if (flow_) flow_->GoHome();
 }
 
 void GameLayer::OnClickShop() {
     SoundManager::PlayEffect("click");
-    if (GameManager* gm = GameManager::Instance()) gm->OnClickShop();
+    if (flow_) flow_->OpenShop();
 }
 
 void GameLayer::OnClickRank() {
-    if (GameManager* gm = GameManager::Instance()) gm->OnClickRank();
+    if (flow_) flow_->ShowLeaderboard();
 }
 
 void GameLayer::Update(float) {
     RefreshStockCounters();
     if (!Input::BackKeyDown(Object())) return;
     SoundManager::PlayEffect("click");
-    if (SceneObject* shop = GetEngine().Find("ShopPopupLayer(Clone)"))
-        GetEngine().Destroy(*shop);
-    else
-        OnClickHome();
+    if (!flow_ || !flow_->CloseShop()) OnClickHome();
 }
 
 // ---- floor end -----------------------------------------------------------------------------
@@ -361,19 +325,11 @@ void GameLayer::Update(float) {
 void GameLayer::RecordClear() {
     if (clearRecorded_) return;
     clearRecorded_ = true;
-    GameManager* gm = GameManager::Instance();
-    TowerConquered = gm && gm->CurFloor >= TopFloor;
-    if (!gm) return;
-    // An edited save at the top of the range stays there rather than wrapping round.
-    if (TowerConquered && gm->Conquests < std::numeric_limits<std::int32_t>::max()) {
-        ++gm->Conquests;
-        SavedProgress::Save(*gm, SavedKey::Conquests);
-    }
-    if (gm->CurFloor < TopFloor) {
-        gm->CurFloor += 1;
-        SavedProgress::Save(*gm, SavedKey::Floor);
-        if (SocialSdk* social = Platform::Get().social) social->LogLevelAchieved(static_cast<float>(gm->CurFloor));
-    }
+    if (!flow_) return;
+    Progress& progress = flow_->PlayerProgress();
+    TowerConquered = progress.ClearFloor();
+    if (!TowerConquered)
+        if (SocialSdk* social = Platform::Get().social) social->LogLevelAchieved(static_cast<float>(progress.CurFloor()));
 }
 
 void GameLayer::KeepABeatenMonstersClear() {
@@ -413,13 +369,9 @@ void GameLayer::CompleteShowPopupGameOver() { ShowInterstitialChance(); }
 void GameLayer::InterstitialClosed() {}
 
 void GameLayer::ShowInterstitialChance() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    // Game overs and next-floor presses share the count; it starts at 2, so the first chance
-    // after every start shows an ad, then every third.
-    gm->GamePlayCount += 1;
+    if (!flow_ || !flow_->CountAdChance()) return;
     AdsService* ads = Ads();
-    if (gm->GamePlayCount % 3 != 0 || !ads || !ads->IsInterstitialAvailable()) return;
+    if (!ads || !ads->IsInterstitialAvailable()) return;
     Ref<GameLayer> self = *this;
     ads->ShowInterstitial([self] {
         if (GameLayer* layer = self.Get()) layer->InterstitialClosed();
@@ -429,15 +381,14 @@ void GameLayer::ShowInterstitialChance() {
 void GameLayer::OnClickNextFloor() {
     SoundManager::PlayEffect("click");
     ShowInterstitialChance();
-    if (GameManager* gm = GameManager::Instance()) gm->NextFloor();
+    if (flow_) flow_->NextFloor();
 }
 
 // ---- rewarded extras -----------------------------------------------------------------------
 
 void GameLayer::RequestRewarded(void (GameLayer::*complete)(bool, const std::string&)) {
     SoundManager::PlayEffect("click");
-    GameManager* gm = GameManager::Instance();
-    if (gm) StartRoutine(gm->StartIndicator());
+    if (flow_) StartRoutine(flow_->StartIndicator());
     if (AdsService* ads = Ads(); ads && ads->IsRewardedVideoAvailable()) {
         // The video may close after this screen has gone (home, next floor): the line is still
         // logged, but there is no screen left to grant to.
@@ -449,7 +400,7 @@ void GameLayer::RequestRewarded(void (GameLayer::*complete)(bool, const std::str
                 LogRewardedClosed(completed, advertiser);
         });
     }
-    if (gm) StartRoutine(gm->StopIndicator());
+    if (flow_) StartRoutine(flow_->StopIndicator());
 }
 
 void GameLayer::OnClickContinue() { RequestRewarded(&GameLayer::ContinueCompleteMethod); }

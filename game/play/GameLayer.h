@@ -13,6 +13,7 @@ namespace bv {
 
 class DiceManager;
 class Monster;
+class ScreenFlow;
 
 /// The controller of one floor's play screen: the roll cycle, the dice kinds with their
 /// stocks, the counters and the floor number, the two floor-end popups and the extras paid by
@@ -83,8 +84,6 @@ public:
     /// The live play screen, or null between screens.
     static GameLayer* Instance();
 
-    /// The highest floor; clearing it plays it again.
-    static constexpr std::int32_t TopFloor = 70;
     /// From the end of a floor to its popup, game seconds.
     static constexpr float PopupDelay = 0.5f;
     /// A popup's scale-in and scale-out, real seconds.
@@ -145,6 +144,11 @@ public:
     /// own celebration reads it, and so may anything that joins in.
     bool TowerConquered = false;
 
+    /// The way to the other screens and the progress played with; handed by whoever makes the
+    /// screen, before it starts. Without one (a benchmark's screen) the floor is the first,
+    /// the stocks are empty and nothing leads off the screen.
+    void Attach(ScreenFlow& flow);
+
     // ---- the roll cycle ----
     /// The transition operation; ROLLEND (from the monster) decides what follows a roll.
     void SetPlayState(PlayStateType state);
@@ -190,17 +194,15 @@ protected:
 
 private:
     static Ref<GameLayer> _instance;
+    ScreenFlow* flow_ = nullptr;
 
     /// The handler form of SetPlayState, for notifications by name.
     void SetPlayStateValue(int state);
 
     bv::DiceManager* Dice() const;
     bv::Monster* MonsterComponent() const;
-    /// Replaces the dice on the pan by `type`'s (type + 1 of them); no dice for other values.
-    void PutDice(std::int32_t type);
-    /// A stopped special roll may have used the last of its stock: fall back to one normal die.
-    bool StockRunOut() const;
-    void FallBackToNormal();
+    /// Replaces the dice on the pan by `type`'s (type + 1 of them).
+    void PutDice(DiceType type);
     /// Dice-kind press: replaces the dice, sets them tumbling, remembers the kind.
     void ChooseDiceKind(DiceType type);
 

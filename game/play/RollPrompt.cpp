@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Sprite.h"
 #include "game/combat/CombatLinks.h"
-#include "game/flow/GameManager.h"
+#include "game/state/Progress.h"
 
 namespace bv {
 
@@ -16,8 +16,7 @@ void RollPrompt::Update(float deltaTime) {
     const bool tumbling = CombatLinks::PlayState() == PlayStateType::ROLL;
     tumbled_ = tumbling ? tumbled_ + deltaTime : 0.0f;
 
-    const GameManager* gm = GameManager::Instance();
-    const bool learning = gm && gm->DiceStops < LearnedAfterStops;
+    const bool learning = progress_ && progress_->LearningToStop();
     if (SceneObject* hint = Hint.Get()) hint->SetActive(tumbling && learning);
 
     Sprite* glow = Glow.Get();

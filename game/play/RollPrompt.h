@@ -5,6 +5,7 @@
 
 namespace bv {
 
+class Progress;
 class SceneObject;
 class Sprite;
 
@@ -23,9 +24,6 @@ public:
             .Field("nudgeSeconds", &RollPrompt::nudgeSeconds, kSecondsRange);
     }
 
-    /// Stops after which a player needs no more telling.
-    static constexpr int LearnedAfterStops = 3;
-
     /// The words and the hand, shown to new players while the dice tumble.
     Ref<SceneObject> Hint;
     /// The pan's glow; it takes the pan's width, which follows the screen.
@@ -36,10 +34,15 @@ public:
     /// Game seconds of tumbling before the pan glows.
     float nudgeSeconds = 4.0f;
 
+    /// The progress whose count of stops ends the hint, handed by the play screen before it
+    /// starts; without one the hint never shows.
+    void Watch(const Progress& progress) { progress_ = &progress; }
+
 protected:
     void Update(float deltaTime) override;
 
 private:
+    const Progress* progress_ = nullptr;
     float tumbled_ = 0;  // game seconds the current roll has tumbled
 };
 

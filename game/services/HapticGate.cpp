@@ -1,15 +1,23 @@
 #include "game/services/HapticGate.h"
 
-#include "game/flow/GameManager.h"
+#include "game/state/Progress.h"
 #include "platform/Platform.h"
 
 namespace bv {
 
+namespace {
+std::weak_ptr<const Progress>& Switches() {
+    static std::weak_ptr<const Progress> switches;
+    return switches;
+}
+}  // namespace
+
+void HapticGate::FollowSwitch(std::weak_ptr<const Progress> progress) { Switches() = std::move(progress); }
+
 void HapticGate::Haptic(HapticKind kind) {
     Haptics* haptics = Platform::Get().haptics;
     if (!haptics) return;
-    // Without a game manager there is no switch that could have turned it off.
-    if (GameManager* gm = GameManager::Instance(); gm && !gm->VibrationOn) return;
+    if (const std::shared_ptr<const Progress> progress = Switches().lock(); progress && !progress->VibrationOn()) return;
     haptics->Haptic(kind);
 }
 

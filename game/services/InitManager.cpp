@@ -1,9 +1,12 @@
 #include "game/services/InitManager.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
-#include "game/flow/GameManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/state/LevelTable.h"
+#include "game/state/Progress.h"
 #include "platform/AttributionSdk.h"
 #include "platform/BuildSettings.h"
 #include "platform/Platform.h"
@@ -18,7 +21,7 @@ void InitManager::Start() {
     (void)checked;
 
     Invoke("ChangeMainScene", MainSceneDelaySeconds);
-    GameManager::PrepareSavedFloor(GetEngine());
+    PrepareSavedFloor();
 
     SocialSdk& social = Platform::Social();
     if (social.IsInitialized()) {
@@ -35,6 +38,21 @@ void InitManager::Start() {
     AdNetworkSdk& ads = Platform::AdNetwork();
     ads.SetSdkKey(settings.adsSdkKey);
     ads.Initialize();
+}
+
+void InitManager::PrepareSavedFloor() {
+    AssetDatabase* assets = GetEngine().services.assets;
+    if (!assets) return;
+    // Only a hint for decoding: the saved value is read and mended for play at the start.
+    KeyValueStore* store = GetEngine().services.store;
+    const int saved = store ? store->GetInt(Progress::Name(SavedKey::Floor), 1) : 1;
+    try {
+        const LevelTable table = LevelTable::Read(*assets);
+        if (table.Rows() == 0) return;
+        assets->PrepareTextures(table.RowOfFloor(saved).Pictures());
+    } catch (const std::exception&) {
+        // The main scene reads the table again and says what is wrong with it.
+    }
 }
 
 void InitManager::ChangeMainScene() { TemplateLoader::Current().LoadScene(MainSceneName); }

@@ -23,6 +23,11 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    /// Has the saved floor's pictures decoded while the boot screen shows, so that the home
+    /// screen, the first to show a map, finds it ready.
+    void PrepareSavedFloor();
 };
 
 }  // namespace bv

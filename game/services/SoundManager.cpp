@@ -3,7 +3,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
 #include "engine/scene/SceneObject.h"
-#include "game/flow/GameManager.h"
+#include "game/state/Progress.h"
 
 namespace bv {
 
@@ -19,13 +19,12 @@ void SoundManager::StopEffect(const std::string& name) {
     if (SoundManager* sound = Instance()) sound->StopSFX(name);
 }
 
-namespace {
-// Without a game manager (a scene of its own, a test) nothing has switched sound off.
-bool SoundOn() {
-    GameManager* gm = GameManager::Instance();
-    return !gm || gm->SoundOn;
+bool SoundManager::SoundOn() const {
+    const std::shared_ptr<const Progress> progress = switches_.lock();
+    return !progress || progress->SoundOn();
 }
 
+namespace {
 struct NamedMix {
     std::string_view name;
     SoundManager::EffectMix mix;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/scene/SceneObject.h"
 
 namespace bv {
+
+class Progress;
 
 /// Plays the short effects by name from a fixed pool of voices, and the music on a voice of
 /// its own. One per main scene.
@@ -62,6 +65,9 @@ public:
     AudioSource* GetEmptySource();
     /// Starts the music clip on the music voice, looping.
     void PlayBGM();
+    /// The progress whose sound switch this follows. Without one, or once it is gone, nothing
+    /// has switched sound off.
+    void FollowSwitch(std::weak_ptr<const Progress> progress) { switches_ = std::move(progress); }
 
 protected:
     void Start() override;
@@ -69,6 +75,8 @@ protected:
 
 private:
     static Ref<SoundManager> _instance;
+    bool SoundOn() const;
+    std::weak_ptr<const Progress> switches_;
     bool bgmRequested_ = false;
     /// The frame each voice last started in: what several hits of one frame start together
     /// is heard once, not summed to twice the level.

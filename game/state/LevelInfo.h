@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bv {
 
@@ -19,6 +20,11 @@ struct LevelInfo {
     std::string Monster;
     std::int32_t HP = 0;
     std::int32_t RollCount = 0;
+
+    /// A monster picture of the row ("idle" or "struck"); empty for a row without a monster.
+    std::string MonsterPicture(const char* look) const { return Monster.empty() ? std::string() : Monster + "/" + look; }
+    /// What the floor shows: its map and its monster's two looks.
+    std::vector<std::string> Pictures() const { return {Map, MonsterPicture("idle"), MonsterPicture("struck")}; }
 };
 
 }  // namespace bv

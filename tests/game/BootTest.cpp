@@ -61,7 +61,7 @@ TEST_F(BootTest, MainFollowsOneSecondLaterWhetherOrNotAnyServiceAnswered) {
 TEST_F(BootTest, TheSavedFloorsPicturesAreDecodedWhileTheBootScreenShows) {
     world.store->SetInt("Floor", 25);
     const LevelInfo row =
-        GameDataInfo::Parse(world.assets->ReadText(GameManager::LevelTableFile), "table").LevelInfos.at(24);
+        GameDataInfo::Parse(world.assets->ReadText(LevelTable::File), "table").LevelInfos.at(24);
     ASSERT_NE(row.Map, "Maps/map01");
     LoadBoot();
     engine.StepFixed();

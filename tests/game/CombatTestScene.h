@@ -72,10 +72,11 @@ public:
     /// The play screen with its first frame run (the controller's start puts one normal die on
     /// the pan), a sound manager and the switches of a game manager.
     void Build(bool vibrationOn = true) {
-        AddSwitches(vibrationOn);
+        GameManager& gm = AddSwitches(vibrationOn);
         AddSound();
         screen = &loader.Instantiate("GameLayer", engine.SceneRoot());
         layer = screen->GetComponent<GameLayer>();
+        layer->Attach(gm);
         monster = screen->FindChild("Monster")->GetComponent<Monster>();
         dice = screen->FindChild("DiceManager")->GetComponent<DiceManager>();
         pan = screen->FindChild("DicePan");
@@ -91,7 +92,7 @@ public:
     GameManager& AddSwitches(bool vibrationOn) {
         auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
         gm.SetEnabled(false);
-        gm.VibrationOn = vibrationOn;
+        if (!vibrationOn) gm.PlayerProgress().Flip(Switch::Vibration);
         return gm;
     }
 

@@ -33,20 +33,20 @@ TEST_F(GameManagerTest, FirstStartWithAnEmptyStoreOpensTheHomeScreenOnFloorOne) 
     GameManager& gm = world.StartMain();
 
     EXPECT_EQ(gm.GameState, GameStateType::HOME);
-    EXPECT_EQ(gm.CurFloor, 1);
-    EXPECT_TRUE(gm.SoundOn);
-    EXPECT_TRUE(gm.VibrationOn);
-    EXPECT_EQ(gm.DoubleDice, 0);
-    EXPECT_EQ(gm.TripleDice, 0);
-    EXPECT_EQ(gm.RemainDoubleDiceAdWatch, 2);
-    EXPECT_EQ(gm.RemainTripleDiceAdWatch, 4);
-    EXPECT_EQ(gm.CurDiceType, 0);
+    EXPECT_EQ(gm.PlayerProgress().CurFloor(), 1);
+    EXPECT_TRUE(gm.PlayerProgress().SoundOn());
+    EXPECT_TRUE(gm.PlayerProgress().VibrationOn());
+    EXPECT_EQ(gm.PlayerProgress().DoubleDice(), 0);
+    EXPECT_EQ(gm.PlayerProgress().TripleDice(), 0);
+    EXPECT_EQ(gm.PlayerProgress().RemainDoubleDiceAdWatch(), 2);
+    EXPECT_EQ(gm.PlayerProgress().RemainTripleDiceAdWatch(), 4);
+    EXPECT_EQ(gm.PlayerProgress().CurDiceType(), DiceType::NORMAL);
     EXPECT_EQ(gm.GamePlayCount, 2);
     EXPECT_EQ(gm.CanvasHeight, 1920.0f);
     EXPECT_EQ(gm.CanvasWidth, 1080.0f);
-    ASSERT_EQ(gm.GameData.LevelInfos.size(), 70u);
-    EXPECT_EQ(gm.CurLevelInfo.Map, gm.GameData.LevelInfos[0].Map);
-    EXPECT_EQ(gm.CurLevelInfo.HP, gm.GameData.LevelInfos[0].HP);
+    ASSERT_EQ(gm.Table().Data().LevelInfos.size(), 70u);
+    EXPECT_EQ(gm.CurLevelInfo.Map, gm.Table().Data().LevelInfos[0].Map);
+    EXPECT_EQ(gm.CurLevelInfo.HP, gm.Table().Data().LevelInfos[0].HP);
 
     // Defaults are not written back: only the game's own changes are stored.
     EXPECT_FALSE(world.store->HasKey("Floor"));
@@ -88,8 +88,8 @@ TEST_F(GameManagerTest, SwitchesAreOnOnlyForAStoredOne) {
         world.store->SetInt("SoundOn", c.stored);
         world.store->SetInt("VibrationOn", c.stored);
         GameManager& gm = world.StartMain();
-        EXPECT_EQ(gm.SoundOn, c.on) << "stored " << c.stored;
-        EXPECT_EQ(gm.VibrationOn, c.on) << "stored " << c.stored;
+        EXPECT_EQ(gm.PlayerProgress().SoundOn(), c.on) << "stored " << c.stored;
+        EXPECT_EQ(gm.PlayerProgress().VibrationOn(), c.on) << "stored " << c.stored;
         EXPECT_EQ(world.store->GetInt("SoundOn", 99), c.on ? 1 : 0) << "a value out of range is stored as off";
     }
 }
@@ -98,27 +98,27 @@ TEST_F(GameManagerTest, SavedValuesOutOfRangeAreMendedStoredAndReported) {
     struct Case {
         const char* key;
         int stored;
-        std::int32_t GameManager::*field;
+        std::int32_t (*field)(const Progress&);
         int loaded;
         int storedAfter;
     };
     const Case cases[] = {
-        {"DoubleDice", -5, &GameManager::DoubleDice, 0, 0},
-        {"TripleDice", -1, &GameManager::TripleDice, 0, 0},
-        {"RemainDoubleDiceAdWatch", -2, &GameManager::RemainDoubleDiceAdWatch, 0, 0},
-        {"RemainTripleDiceAdWatch", -9, &GameManager::RemainTripleDiceAdWatch, 0, 0},
+        {"DoubleDice", -5, [](const Progress& p) { return p.DoubleDice(); }, 0, 0},
+        {"TripleDice", -1, [](const Progress& p) { return p.TripleDice(); }, 0, 0},
+        {"RemainDoubleDiceAdWatch", -2, [](const Progress& p) { return p.RemainDoubleDiceAdWatch(); }, 0, 0},
+        {"RemainTripleDiceAdWatch", -9, [](const Progress& p) { return p.RemainTripleDiceAdWatch(); }, 0, 0},
         // NORMAL, not the nearest kind; a kind above today's may be a newer version's, so it stays stored.
-        {"CurDiceType", 3, &GameManager::CurDiceType, 0, 3},
-        {"CurDiceType", -1, &GameManager::CurDiceType, 0, 0},
-        {"DoubleDice", 1000000, &GameManager::DoubleDice, 1000000, 1000000},  // a large stock is fine
-        {"TripleDice", 0, &GameManager::TripleDice, 0, 0},
+        {"CurDiceType", 3, [](const Progress& p) { return static_cast<std::int32_t>(p.CurDiceType()); }, 0, 3},
+        {"CurDiceType", -1, [](const Progress& p) { return static_cast<std::int32_t>(p.CurDiceType()); }, 0, 0},
+        {"DoubleDice", 1000000, [](const Progress& p) { return p.DoubleDice(); }, 1000000, 1000000},  // a large stock is fine
+        {"TripleDice", 0, [](const Progress& p) { return p.TripleDice(); }, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
         world.log.lines.clear();
         world.store->SetInt(c.key, c.stored);
         GameManager& gm = world.StartMain();
-        EXPECT_EQ(gm.*c.field, c.loaded);
+        EXPECT_EQ(c.field(gm.PlayerProgress()), c.loaded);
         EXPECT_EQ(world.store->GetInt(c.key, 99), c.storedAfter);
         const std::string warning = "Saved " + std::string(c.key) + " " + std::to_string(c.stored);
         EXPECT_EQ(world.log.Has(LogKind::Warning, warning), c.stored != c.loaded);
@@ -146,10 +146,10 @@ TEST_F(GameManagerTest, DiceKindWithoutStockFallsBackToNormalAndIsStored) {
         world.store->SetInt("DoubleDice", c.doubleDice);
         world.store->SetInt("TripleDice", c.tripleDice);
         GameManager& gm = world.StartMain();
-        EXPECT_EQ(gm.CurDiceType, c.expected) << c.kind << "/" << c.doubleDice << "/" << c.tripleDice;
+        EXPECT_EQ(static_cast<int>(gm.PlayerProgress().CurDiceType()), c.expected) << c.kind << "/" << c.doubleDice << "/" << c.tripleDice;
         EXPECT_EQ(world.store->GetInt("CurDiceType", -1), c.storedKind);
-        EXPECT_EQ(gm.DoubleDice, c.doubleDice);
-        EXPECT_EQ(gm.TripleDice, std::max(c.tripleDice, 0));
+        EXPECT_EQ(gm.PlayerProgress().DoubleDice(), c.doubleDice);
+        EXPECT_EQ(gm.PlayerProgress().TripleDice(), std::max(c.tripleDice, 0));
     }
 }
 
@@ -162,8 +162,8 @@ TEST_F(GameManagerTest, SavedFloorOutsideTheTableComesBackWithAWarning) {
         world.log.lines.clear();
         world.store->SetInt("Floor", c.stored);
         GameManager& gm = world.StartMain();
-        EXPECT_EQ(gm.CurFloor, c.floor) << c.stored;
-        EXPECT_EQ(gm.CurLevelInfo.HP, gm.GameData.LevelInfos[static_cast<size_t>(c.floor - 1)].HP);
+        EXPECT_EQ(gm.PlayerProgress().CurFloor(), c.floor) << c.stored;
+        EXPECT_EQ(gm.CurLevelInfo.HP, gm.Table().Data().LevelInfos[static_cast<size_t>(c.floor - 1)].HP);
         EXPECT_EQ(world.store->GetInt("Floor", -1), c.stored > c.floor ? c.stored : c.floor);
         EXPECT_EQ(world.log.Has(LogKind::Warning, "Saved Floor " + std::to_string(c.stored)), c.stored != c.floor);
     }
@@ -174,7 +174,7 @@ TEST_F(GameManagerTest, EnteringPlayBuildsAConfiguredScreenAndRollsWhenTheFadeEn
     GameManager& gm = world.StartMain();
     world.Frames(60);
     Ref<SceneObject> home = gm.CurLayer;
-    const LevelInfo row = gm.GameData.LevelInfos[11];
+    const LevelInfo row = gm.Table().Data().LevelInfos[11];
 
     gm.FadeInGameLayer();
     const std::int64_t started = world.engine->FrameCount();
@@ -231,10 +231,10 @@ TEST_F(GameManagerTest, PlayAfterAClearedFloorUsesTheNextRow) {
     world.Frames(60);
     gm.FadeInGameLayer();
     world.Frames(60);
-    EXPECT_EQ(Monster(gm)->HP, gm.GameData.LevelInfos[0].HP);
+    EXPECT_EQ(Monster(gm)->HP, gm.Table().Data().LevelInfos[0].HP);
 
     // Floor 1 cleared (the floor-end popup saves the next floor), then home and play again.
-    gm.CurFloor = 2;
+    gm.PlayerProgress().ClearFloor();
     gm.SetGameState(GameStateType::HOME);
     world.Frames(60);
     auto* home = gm.CurLayer->GetComponent<HomeLayer>();
@@ -253,9 +253,9 @@ TEST_F(GameManagerTest, PlayAfterAClearedFloorUsesTheNextRow) {
     EXPECT_EQ(gm.GameState, GameStateType::HOME);
     world.Frames(1);
     EXPECT_EQ(gm.GameState, GameStateType::GAMEPLAY);
-    EXPECT_EQ(gm.CurLevelInfo.HP, gm.GameData.LevelInfos[1].HP);
-    EXPECT_EQ(Monster(gm)->HP, gm.GameData.LevelInfos[1].HP);
-    EXPECT_EQ(PlayScreen(gm)->RollCountMax, gm.GameData.LevelInfos[1].RollCount);
+    EXPECT_EQ(gm.CurLevelInfo.HP, gm.Table().Data().LevelInfos[1].HP);
+    EXPECT_EQ(Monster(gm)->HP, gm.Table().Data().LevelInfos[1].HP);
+    EXPECT_EQ(PlayScreen(gm)->RollCountMax, gm.Table().Data().LevelInfos[1].RollCount);
 }
 
 TEST_F(GameManagerTest, NextFloorBuildsAFreshScreenBehindAFadeInOnly) {
@@ -266,17 +266,17 @@ TEST_F(GameManagerTest, NextFloorBuildsAFreshScreenBehindAFadeInOnly) {
     Ref<SceneObject> first = gm.CurLayer;
     EXPECT_EQ(FaderAlpha(), 0.0f);
 
-    gm.CurFloor = 70;
+    gm.PlayerProgress().PlayFrom(70, DiceType::NORMAL, 0);
     gm.NextFloor();
     EXPECT_EQ(FaderAlpha(), 1.0f);
     EXPECT_NE(gm.CurLayer.Get(), first.Get());
-    EXPECT_EQ(Monster(gm)->HP, gm.GameData.LevelInfos[69].HP);
+    EXPECT_EQ(Monster(gm)->HP, gm.Table().Data().LevelInfos[69].HP);
     world.Frames(60);
     EXPECT_EQ(PlayScreen(gm)->PlayState, PlayStateType::ROLL);
 
     // The floor counter stops at 70, so the next play takes the 70th row again.
     gm.NextFloor();
-    EXPECT_EQ(gm.CurLevelInfo.HP, gm.GameData.LevelInfos[69].HP);
+    EXPECT_EQ(gm.CurLevelInfo.HP, gm.Table().Data().LevelInfos[69].HP);
 }
 
 TEST_F(GameManagerTest, MissingMonsterPicturesKeepTheScreensOwnSize) {
@@ -292,7 +292,7 @@ TEST_F(GameManagerTest, MissingMonsterPicturesKeepTheScreensOwnSize) {
     auto* monster = Monster(gm);
     EXPECT_FALSE(monster->IdleTexture);
     EXPECT_FALSE(monster->StruckTexture);
-    EXPECT_EQ(monster->HP, gm.GameData.LevelInfos[0].HP);
+    EXPECT_EQ(monster->HP, gm.Table().Data().LevelInfos[0].HP);
     auto* widget = monster->Object().GetComponent<UITexture>();
     EXPECT_EQ(widget->width, 321);
     EXPECT_EQ(widget->height, 234);
@@ -404,7 +404,7 @@ TEST_F(GameManagerTest, VibrationSwitchGatesOnlyTheHapticKinds) {
     auto& calls = world.platform.calls;
     HapticGate::Haptic(HapticKind::Selection);
     HapticGate::Haptic(HapticKind::HeavyImpact);
-    gm.VibrationOn = false;
+    gm.PlayerProgress().Flip(Switch::Vibration);
     HapticGate::Haptic(HapticKind::Selection);
     HapticGate::Haptic(HapticKind::HeavyImpact);
     HapticGate::Vibrate();

@@ -57,8 +57,7 @@ class HitNumbersVolleyTest : public ::testing::TestWithParam<VolleyCase> {};
 
 TEST_P(HitNumbersVolleyTest, EighteenHitsReadAsTheVolleysDamageClearOfTheTopBarAndOfEachOther) {
     const VolleyCase& c = GetParam();
-    PlayTestScene scene({.screen = c.screen, .saved = {{"TripleDice", 5}, {"CurDiceType", 2}}});
-    scene.gm->CurFloor = c.floor;
+    PlayTestScene scene({.screen = c.screen, .saved = {{"TripleDice", 5}, {"CurDiceType", 2}, {"Floor", c.floor}}});
     UiDrawer drawer(scene.engine, scene.renderer);  // the labels' printed sizes come from drawing
     GameLayer& layer = scene.StartRolling();
     Monster& monster = scene.MonsterOf(layer);

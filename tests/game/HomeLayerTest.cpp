@@ -55,13 +55,13 @@ TEST(HomeLayerStartTest, ShowsBannerPlacesBackgroundAndBindsTheThreeButtons) {
     EXPECT_EQ(s.ads.banners[0].second, BannerPosition::Bottom);
     EXPECT_EQ(s.gm->BG->localPosition, (Vec3{0, 0, 0}));
 
-    // Each button got exactly one handler on the game manager, in the template's names.
+    // Each button has exactly one handler, on the home screen, which passes it on to the flow.
     const std::pair<const char*, const char*> bound[] = {
         {"PlayBtn", "OnClickGameplay"}, {"ShopBtn", "OnClickShop"}, {"RankBtn", "OnClickRank"}};
     for (auto [button, handler] : bound) {
         auto& onClick = s.HomeRoot()->FindChild(button)->GetComponent<Button>()->onClick;
         ASSERT_EQ(onClick.size(), 1u) << button;
-        EXPECT_EQ(onClick[0].target.Get(), s.gm) << button;
+        EXPECT_EQ(onClick[0].target.Get(), &s.Home()) << button;
         EXPECT_EQ(onClick[0].handler, handler) << button;
     }
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, HomeLayerNotchTest,
 struct SwitchCase {
     const char* button;
     const char* key;
-    bool GameManager::*field;
+    Switch which;
     const char* onPicture;
     const char* offPicture;
 };
@@ -132,16 +132,16 @@ TEST_P(HomeLayerSwitchTest, EachPressFlipsStoresAndShowsItSilently) {
     const SwitchCase& c = GetParam();
     HomeTestScene s;
     SceneObject& sw = *s.HomeRoot()->FindChild(c.button);
-    ASSERT_TRUE(s.gm->*c.field);
+    ASSERT_TRUE(s.gm->PlayerProgress().IsOn(c.which));
     EXPECT_EQ(SwitchPicture(sw), c.onPicture);
 
     s.Press(sw);
-    EXPECT_FALSE(s.gm->*c.field);
+    EXPECT_FALSE(s.gm->PlayerProgress().IsOn(c.which));
     EXPECT_EQ(s.store.GetInt(c.key, -1), 0);
     EXPECT_EQ(SwitchPicture(sw), c.offPicture);
 
     s.Press(sw);
-    EXPECT_TRUE(s.gm->*c.field);
+    EXPECT_TRUE(s.gm->PlayerProgress().IsOn(c.which));
     EXPECT_EQ(s.store.GetInt(c.key, -1), 1);
     EXPECT_EQ(SwitchPicture(sw), c.onPicture);
 
@@ -157,7 +157,7 @@ TEST_P(HomeLayerSwitchTest, TheChoiceSurvivesARestart) {
     }
     {
         HomeTestScene second({.storeFile = file});
-        EXPECT_FALSE(second.gm->*c.field);
+        EXPECT_FALSE(second.gm->PlayerProgress().IsOn(c.which));
         EXPECT_EQ(SwitchPicture(*second.HomeRoot()->FindChild(c.button)), c.offPicture);
     }
     std::error_code ec;
@@ -165,9 +165,9 @@ TEST_P(HomeLayerSwitchTest, TheChoiceSurvivesARestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, HomeLayerSwitchTest,
-                         ::testing::Values(SwitchCase{"SoundBtn", "SoundOn", &GameManager::SoundOn, "btn_sound_on",
+                         ::testing::Values(SwitchCase{"SoundBtn", "SoundOn", Switch::Sound, "btn_sound_on",
                                                       "btn_sound_off"},
-                                           SwitchCase{"VibrationBtn", "VibrationOn", &GameManager::VibrationOn,
+                                           SwitchCase{"VibrationBtn", "VibrationOn", Switch::Vibration,
                                                       "btn_viberation_on", "btn_viberation_off"}),
                          [](const ::testing::TestParamInfo<SwitchCase>& p) { return std::string(p.param.key); });
 
@@ -333,10 +333,10 @@ TEST(HomeLayerConquestTest, ClearingTheTopFloorCountsOnceAndHomeWearsTheCrown) {
             return &layer;
         };
         GameLayer* layer = conquer();
-        EXPECT_EQ(scene.gm->Conquests, 1);
+        EXPECT_EQ(scene.gm->PlayerProgress().Conquests(), 1);
         EXPECT_EQ(scene.Stored("Conquests"), 1);
         layer->ShowPopupNextFloor();  // shown once more on the same screen
-        EXPECT_EQ(scene.gm->Conquests, 1) << "one conquest, one count";
+        EXPECT_EQ(scene.gm->PlayerProgress().Conquests(), 1) << "one conquest, one count";
 
         scene.Press(*layer->NextFloorHomeBtn);
         ASSERT_TRUE(scene.RunUntil([&] { return home() != nullptr; }, 3));
@@ -346,7 +346,7 @@ TEST(HomeLayerConquestTest, ClearingTheTopFloorCountsOnceAndHomeWearsTheCrown) {
         EXPECT_EQ(v.conquestText, "\xC3\x97" "1");
         EXPECT_EQ(v.floorText, "Floor 70 / 70");
         EXPECT_FLOAT_EQ(v.fill, 1.0f);
-        EXPECT_EQ(scene.gm->Conquests, 1) << "coming home counts nothing";
+        EXPECT_EQ(scene.gm->PlayerProgress().Conquests(), 1) << "coming home counts nothing";
 
         conquer();  // the top floor again: a second conquest
         EXPECT_EQ(scene.Stored("Conquests"), 2);
@@ -355,7 +355,7 @@ TEST(HomeLayerConquestTest, ClearingTheTopFloorCountsOnceAndHomeWearsTheCrown) {
     }
     // The next start reads both back and the crown counts two.
     HomeTestScene restarted({.saved = {{"Floor", floor}, {"Conquests", conquests}}});
-    EXPECT_EQ(restarted.gm->Conquests, 2);
+    EXPECT_EQ(restarted.gm->PlayerProgress().Conquests(), 2);
     const ProgressView v = ViewOf(*restarted.HomeRoot());
     EXPECT_TRUE(v.crown);
     EXPECT_EQ(v.conquestText, "\xC3\x97" "2");
@@ -368,8 +368,8 @@ TEST(HomeLayerConquestTest, ClearingAFloorBelowTheTopCountsNoConquest) {
     scene.MonsterOf(layer).HP = 10;
     scene.StopAndWaitForRollEnd(layer);
     scene.WaitForPopup(layer.PopupNextFloor);
-    EXPECT_EQ(scene.gm->CurFloor, 70);
-    EXPECT_EQ(scene.gm->Conquests, 0);
+    EXPECT_EQ(scene.gm->PlayerProgress().CurFloor(), 70);
+    EXPECT_EQ(scene.gm->PlayerProgress().Conquests(), 0);
     EXPECT_EQ(scene.Stored("Conquests"), -999) << "nothing stored";
 }
 
@@ -381,7 +381,7 @@ TEST(HomeLayerConquestTest, ACountAtTheTopOfItsRangeStaysThereRatherThanWrapping
     scene.MonsterOf(layer).HP = 10;
     scene.StopAndWaitForRollEnd(layer);
     scene.WaitForPopup(layer.PopupNextFloor);
-    EXPECT_EQ(scene.gm->Conquests, kTop);
+    EXPECT_EQ(scene.gm->PlayerProgress().Conquests(), kTop);
 }
 
 }  // namespace

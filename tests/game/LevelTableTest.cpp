@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "tests/game/FlowTestSupport.h"
 
@@ -136,17 +137,61 @@ TEST(LevelTableTest, WarningsNameRowsWithMissingPicturesOrNothingToPlay) {
     EXPECT_EQ(warnings[0].find("Monsters/slime"), std::string::npos) << "its monster is there";
 }
 
-TEST(LevelTableTest, UnreadableFileNamesItsPath) {
+TEST(LevelTableTest, ReadNamesTheTablesPathOrTheAssetFoldersFault) {
     FlowWorld world;
-    world.MakeEngine();
-    auto& gm = world.engine->CreateObject("GM").AddComponent<GameManager>();
-    const std::string missing = (world.root / "nothing" / "Brimvault.json").string();
-    try {
-        gm.ReadAssetText(missing);
-        FAIL() << "no error";
-    } catch (const LevelTableError& e) {
-        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    const std::string path = (world.assetsDir / LevelTable::File).string();
+    struct Case {
+        const char* what;
+        std::optional<std::string> table;  // none: no file at all
+        std::string fault;
+    };
+    for (const Case& c : {Case{"broken", Table(70, 9, R"({"HP": -1})"), path + ": row 10 (floor 10)"},
+                          Case{"short", Table(3), path + ": key \"LevelInfos\": 3 rows"},
+                          Case{"missing", std::nullopt, "Brimvault.json: no such file in the asset folder"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.table)
+            world.WriteTable(*c.table);
+        else
+            fs::remove(world.assetsDir / LevelTable::File);
+        try {
+            LevelTable::Read(*world.assets);
+            ADD_FAILURE() << "no error";
+        } catch (const LevelTableError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.fault, 0), 0u) << e.what();
+        }
     }
+}
+
+TEST(LevelTableTest, RowsOfFloorsPastEitherEndAreTheNearest) {
+    AssetDatabase assets(BV_ASSET_DIR);
+    const LevelTable table = LevelTable::Read(assets);
+    ASSERT_EQ(table.Rows(), GameDataInfo::FloorCount);
+    const auto& rows = table.Data().LevelInfos;
+    for (auto [floor, row] : {std::pair{1, 0}, std::pair{35, 34}, std::pair{70, 69}, std::pair{0, 0},
+                              std::pair{-4, 0}, std::pair{71, 69}, std::pair{1000, 69}}) {
+        EXPECT_EQ(table.RowOfFloor(floor).Floor, rows[static_cast<size_t>(row)].Floor) << floor;
+        EXPECT_EQ(table.RowOfFloor(floor).HP, rows[static_cast<size_t>(row)].HP) << floor;
+    }
+}
+
+TEST(LevelTableTest, LoadLogsWhatReadWouldThrowAndGoesOnWithoutFloors) {
+    FlowWorld world;
+    world.WriteTable(Table(70, 41, R"({"RollCount": "seven"})"));
+    const LevelTable broken = LevelTable::Load(world.assets.get());
+    EXPECT_EQ(broken.Rows(), 0);
+    EXPECT_EQ(broken.RowOfFloor(5).HP, 0) << "an empty table gives an empty row";
+    EXPECT_TRUE(world.log.Has(LogKind::Error, "row 42 (floor 42)"));
+
+    const LevelTable none = LevelTable::Load(nullptr);
+    EXPECT_EQ(none.Rows(), 0);
+    EXPECT_TRUE(world.log.Has(LogKind::Error, "Brimvault.json: not a file in the asset folder"));
+
+    world.WriteTable(Table(70, 3, R"({"Map": "Maps/nowhere", "Monster": "Monsters/slime", "HP": 9, "RollCount": 5})"));
+    world.log.lines.clear();
+    EXPECT_EQ(LevelTable::Load(world.assets.get()).Rows(), 70);
+    const auto warnings = world.log.Texts(LogKind::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Brimvault.json: row 4 (floor 4): map \"Maps/nowhere\" not found", 0), 0u) << warnings[0];
 }
 
 TEST(LevelTableTest, BrokenTableStopsTheMainSceneFromLoading) {

@@ -75,10 +75,10 @@ TEST(DiceKindLookTest, FollowsTheChoiceTheLastSpecialRollAndTheShop) {
 
     // A greyed kind still takes its press, and it still does nothing.
     scene.Press(*layer.SilverDice);
-    EXPECT_EQ(scene.gm->CurDiceType, 0);
+    EXPECT_EQ(scene.gm->PlayerProgress().CurDiceType(), DiceType::NORMAL);
     EXPECT_EQ(scene.Sounding("click"), 0);
 
-    scene.gm->TripleDice = 3;  // as a watched shop offer pays out over the screen
+    scene.gm->PlayerProgress().Grant(DiceType::GOLD, 3);  // as a watched shop offer pays out over the screen
     scene.Frames(1);
     ExpectLook(layer, 0, true, false);
 }

@@ -87,7 +87,7 @@ TEST(PlayStartTest, FloorNumberInItsThreePlacesWithTheOneDigitPositions) {
                                FloorCase{10, true, "f1", "f0"}, FloorCase{47, true, "f4", "f7"},
                                FloorCase{70, true, "f7", "f0"}}) {
         SCOPED_TRACE("floor " + std::to_string(c.floor));
-        scene.gm->CurFloor = c.floor;
+        scene.gm->PlayerProgress().PlayFrom(c.floor, DiceType::NORMAL, 0);
         GameLayer& layer = scene.StartPlay();
         for (auto [tens, ones, mark] : {std::tuple{&layer.FNumber10, &layer.FNumber1, &layer.FF},
                                         std::tuple{&layer.NFNumber10, &layer.NFNumber1, &layer.NFF},
@@ -118,7 +118,7 @@ TEST(PlayStartTest, EveryTenthFloorCarriesTheBossTagInTheTopBar) {
     PlayTestScene scene;
     for (auto [floor, boss] : {std::pair{1, false}, std::pair{9, false}, std::pair{10, true}, std::pair{11, false},
                                std::pair{20, true}, std::pair{69, false}, std::pair{70, true}}) {
-        scene.gm->CurFloor = floor;
+        scene.gm->PlayerProgress().PlayFrom(floor, DiceType::NORMAL, 0);
         GameLayer& layer = scene.StartPlay();
         EXPECT_EQ(layer.BossTag->ActiveInHierarchy(), boss) << "floor " << floor;
         EXPECT_EQ(layer.BossTag->Parent(), layer.FloorPan.Get()) << "it moves with the top bar";
@@ -165,17 +165,8 @@ TEST(PlayStartTest, FirstDiceFollowTheSavedKind) {
             EXPECT_EQ(dice.DiceList[0]->Object().name, c.dieName);
         }
         EXPECT_EQ(layer.PlayState, PlayStateType::IDLE);
-        EXPECT_EQ(scene.gm->CurDiceType, c.kindAfter);
+        EXPECT_EQ(static_cast<int>(scene.gm->PlayerProgress().CurDiceType()), c.kindAfter);
     }
-}
-
-TEST(PlayStartTest, AnUnknownKindSetWhileRunningMakesNoDiceButStillWaitsForARoll) {
-    PlayTestScene scene;
-    scene.gm->CurDiceType = 7;
-    GameLayer& layer = scene.StartPlay();
-    EXPECT_TRUE(scene.DiceOf(layer).DiceList.empty());
-    EXPECT_EQ(layer.PlayState, PlayStateType::IDLE);
-    EXPECT_EQ(scene.gm->CurDiceType, 7);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_P(PopupLayoutTableTest, ButtonsClearTheFrameAndNothingPeeksOutFromUnderTheP
     const LayoutCase& c = GetParam();
     PlayTestScene scene({.screen = c.screen,
                          .canShowAds = c.ads,
-                         .saved = {{"Floor", c.popup == Popup::Conquest ? GameLayer::TopFloor : 5}}});
+                         .saved = {{"Floor", c.popup == Popup::Conquest ? GameDataInfo::FloorCount : 5}}});
     GameLayer& layer = scene.StartRolling();
     SceneObject& popup = ShowPopup(scene, layer, c.popup);
     ASSERT_EQ(layer.TowerConquered, c.popup == Popup::Conquest);

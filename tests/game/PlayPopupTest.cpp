@@ -26,7 +26,7 @@ TEST(PlayPopupTest, ClearingTheTopFloorsStopsAtSeventy) {
         PlayTestScene scene({.saved = {{"Floor", c.floor}}});
         GameLayer& layer = scene.StartRolling();
         EndFloor(scene, layer, true);
-        EXPECT_EQ(scene.gm->CurFloor, c.after);
+        EXPECT_EQ(scene.gm->PlayerProgress().CurFloor(), c.after);
         EXPECT_EQ(scene.Stored("Floor"), c.after);
         EXPECT_EQ(scene.social.levels, c.events);
         // The popup shows the floor just cleared.

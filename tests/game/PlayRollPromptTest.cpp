@@ -38,13 +38,13 @@ TEST(RollPromptTest, NewPlayerIsToldToTapUntilTheThirdStopThenTheCountRests) {
     EXPECT_EQ(hint.GetComponent<Label>()->text, "Tap to stop!");
     EXPECT_EQ(hint.FindChild("StopHintHand")->GetComponent<Sprite>()->spriteName, "hint_hand");
 
-    for (int stop = 1; stop <= RollPrompt::LearnedAfterStops; ++stop) {
+    for (int stop = 1; stop <= Progress::LearnedAfterStops; ++stop) {
         SCOPED_TRACE("stop " + std::to_string(stop));
         EXPECT_TRUE(hint.ActiveInHierarchy()) << "shown while the dice tumble";
         layer.OnFinalRoll();
         scene.Frames(1);
         EXPECT_FALSE(hint.ActiveInHierarchy()) << "gone when they stop";
-        EXPECT_EQ(scene.gm->DiceStops, stop);
+        EXPECT_EQ(scene.gm->PlayerProgress().DiceStops(), stop);
         EXPECT_EQ(scene.Stored("DiceStops"), stop);
         ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::ROLL; }));
         scene.Frames(1);
@@ -55,7 +55,7 @@ TEST(RollPromptTest, NewPlayerIsToldToTapUntilTheThirdStopThenTheCountRests) {
     scene.store.SetInt("DiceStops", 99);
     StopAndWaitForTheNextRoll(scene, layer);
     EXPECT_EQ(scene.Stored("DiceStops"), 99);
-    EXPECT_EQ(scene.gm->DiceStops, RollPrompt::LearnedAfterStops);
+    EXPECT_EQ(scene.gm->PlayerProgress().DiceStops(), Progress::LearnedAfterStops);
     EXPECT_FALSE(hint.ActiveInHierarchy());
 }
 

@@ -27,9 +27,9 @@ TEST(PlayStateTest, AKillingLastRollClearsTheFloorHalfASecondLater) {
     ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::END; }));
     EXPECT_TRUE(monster.Died());
     scene.Frames(29);
-    EXPECT_EQ(scene.gm->CurFloor, 1) << "the popup waits half a second";
+    EXPECT_EQ(scene.gm->PlayerProgress().CurFloor(), 1) << "the popup waits half a second";
     scene.Frames(2);
-    EXPECT_EQ(scene.gm->CurFloor, 2);
+    EXPECT_EQ(scene.gm->PlayerProgress().CurFloor(), 2);
     EXPECT_EQ(scene.Stored("Floor"), 2);
     EXPECT_EQ(scene.social.levels, std::vector<float>{2.0f});
     EXPECT_EQ(scene.Sounding("nextfloor"), 1);
@@ -56,7 +56,7 @@ TEST(PlayStateTest, AKillWithRollsLeftClearsTheFloorToo) {
     EXPECT_EQ(layer.RemainRollCount, 4);
     scene.Seconds(1);
     EXPECT_EQ(layer.PopupNextFloor->localScale, Vec3::One());
-    EXPECT_EQ(scene.gm->CurFloor, 2);
+    EXPECT_EQ(scene.gm->PlayerProgress().CurFloor(), 2);
 }
 
 TEST(PlayStateTest, NoRollsLeftAndTheMonsterAliveIsAGameOver) {
@@ -71,7 +71,7 @@ TEST(PlayStateTest, NoRollsLeftAndTheMonsterAliveIsAGameOver) {
     scene.Seconds(0.3);
     EXPECT_EQ(layer.PopupGameOver->localScale, Vec3::One());
     EXPECT_EQ(layer.PopupNextFloor->localScale, Vec3{});
-    EXPECT_EQ(scene.gm->CurFloor, 1);
+    EXPECT_EQ(scene.gm->PlayerProgress().CurFloor(), 1);
 }
 
 TEST(PlayStateTest, TheLastSilverRollFallsBackToOneNormalDie) {
@@ -81,18 +81,18 @@ TEST(PlayStateTest, TheLastSilverRollFallsBackToOneNormalDie) {
     ASSERT_EQ(scene.DiceOf(layer).DiceList.size(), 2u);
 
     scene.StopAndWaitForRollEnd(layer);
-    EXPECT_EQ(scene.gm->DoubleDice, 0);
+    EXPECT_EQ(scene.gm->PlayerProgress().DoubleDice(), 0);
     EXPECT_EQ(scene.Stored("DoubleDice"), 0);
     EXPECT_EQ(layer.RemainSilverDiceLabel->text, " X  0");
     EXPECT_EQ(layer.PlayState, PlayStateType::ROLL);
     ASSERT_EQ(scene.DiceOf(layer).DiceList.size(), 1u);
     EXPECT_EQ(scene.DiceOf(layer).DiceList[0]->Object().name, "Dice0(Clone)");
-    EXPECT_EQ(scene.gm->CurDiceType, 0);
+    EXPECT_EQ(scene.gm->PlayerProgress().CurDiceType(), DiceType::NORMAL);
     EXPECT_EQ(scene.Stored("CurDiceType"), 0);
 
     // The next roll is a normal one and costs nothing.
     scene.StopAndWaitForRollEnd(layer);
-    EXPECT_EQ(scene.gm->DoubleDice, 0);
+    EXPECT_EQ(scene.gm->PlayerProgress().DoubleDice(), 0);
     EXPECT_EQ(layer.RemainRollCount, 3);
 }
 
@@ -103,14 +103,14 @@ TEST(PlayStateTest, AGoldRollIsPaidWhenStoppedNotWhenChosen) {
     layer.OnClickGoldDice();
     layer.OnClickDefaultDice();
     layer.OnClickGoldDice();
-    EXPECT_EQ(scene.gm->TripleDice, 2);
+    EXPECT_EQ(scene.gm->PlayerProgress().TripleDice(), 2);
     ASSERT_EQ(scene.DiceOf(layer).DiceList.size(), 3u);
 
     layer.OnFinalRoll();
-    EXPECT_EQ(scene.gm->TripleDice, 1);
+    EXPECT_EQ(scene.gm->PlayerProgress().TripleDice(), 1);
     EXPECT_EQ(scene.Stored("TripleDice"), 1);
     EXPECT_EQ(layer.RemainGoldDiceLabel->text, " X  1");
-    EXPECT_EQ(scene.gm->DoubleDice, 0);
+    EXPECT_EQ(scene.gm->PlayerProgress().DoubleDice(), 0);
 }
 
 TEST(PlayStateTest, StockBoughtInTheShopOverAGameOverShowsOnTheDiceButtons) {
@@ -130,8 +130,8 @@ TEST(PlayStateTest, StockBoughtInTheShopOverAGameOverShowsOnTheDiceButtons) {
     scene.ads.rewarded[0](true, "house");
     scene.ads.rewarded[1](true, "house");
     scene.Frames(1);
-    ASSERT_EQ(scene.gm->DoubleDice, 3);
-    ASSERT_EQ(scene.gm->TripleDice, 2);
+    ASSERT_EQ(scene.gm->PlayerProgress().DoubleDice(), 3);
+    ASSERT_EQ(scene.gm->PlayerProgress().TripleDice(), 2);
 
     EXPECT_EQ(layer.RemainSilverDiceLabel->text, " X  3");
     EXPECT_EQ(layer.RemainGoldDiceLabel->text, " X  2");
@@ -143,7 +143,7 @@ TEST(PlayStateTest, DiceKindButtonsActOnlyWhileTheDiceTumbleAndOnlyWithStock) {
     DiceManager& dice = scene.DiceOf(layer);
     auto quietNoChange = [&](const char* when) {
         EXPECT_EQ(scene.Sounding("click"), 0) << when;
-        EXPECT_EQ(scene.gm->CurDiceType, 0) << when;
+        EXPECT_EQ(scene.gm->PlayerProgress().CurDiceType(), DiceType::NORMAL) << when;
         EXPECT_EQ(dice.DiceList.size(), 1u) << when;
     };
 
@@ -160,7 +160,7 @@ TEST(PlayStateTest, DiceKindButtonsActOnlyWhileTheDiceTumbleAndOnlyWithStock) {
     scene.Frames(2);
     EXPECT_EQ(scene.Sounding("click"), 1);
     EXPECT_EQ(dice.DiceList.size(), 2u);
-    EXPECT_EQ(scene.gm->CurDiceType, 1);
+    EXPECT_EQ(scene.gm->PlayerProgress().CurDiceType(), DiceType::SILVER);
     EXPECT_EQ(scene.Stored("CurDiceType"), 1);
     EXPECT_EQ(layer.PlayState, PlayStateType::ROLL);
     scene.Seconds(0.2);
@@ -280,11 +280,11 @@ TEST(PlayStateTest, LeavingAfterTheMonsterFellKeepsTheClearExactlyOnce) {
         ASSERT_TRUE(scene.RunUntil([&] { return scene.gm->GameState == GameStateType::HOME; }, 2));
         scene.Seconds(1);
 
-        const int next = std::min(c.floor + 1, GameLayer::TopFloor);
-        EXPECT_EQ(scene.gm->CurFloor, next);
+        const int next = std::min(c.floor + 1, GameDataInfo::FloorCount);
+        EXPECT_EQ(scene.gm->PlayerProgress().CurFloor(), next);
         EXPECT_EQ(scene.Stored("Floor"), next);
-        EXPECT_EQ(scene.social.levels, c.floor < GameLayer::TopFloor ? std::vector<float>{2.0f} : std::vector<float>{});
-        EXPECT_EQ(scene.store.GetInt("Conquests", 0), c.floor == GameLayer::TopFloor ? 1 : 0);
+        EXPECT_EQ(scene.social.levels, c.floor < GameDataInfo::FloorCount ? std::vector<float>{2.0f} : std::vector<float>{});
+        EXPECT_EQ(scene.store.GetInt("Conquests", 0), c.floor == GameDataInfo::FloorCount ? 1 : 0);
         EXPECT_EQ(scene.StartPlay().FNumber1->spriteName, "f" + std::to_string(next % 10)) << "the next floor is played";
     }
 }
@@ -293,18 +293,18 @@ TEST(PlayStateTest, ASpecialRollStoppedBeforeLeavingFallsBackOnTheNextScreen) {
     PlayTestScene scene({.saved = {{"DoubleDice", 1}, {"CurDiceType", 1}}});
     GameLayer& layer = scene.StartRolling();
     layer.OnFinalRoll();
-    ASSERT_EQ(scene.gm->DoubleDice, 0);
+    ASSERT_EQ(scene.gm->PlayerProgress().DoubleDice(), 0);
     layer.OnClickHome();  // before the roll can end
     ASSERT_TRUE(scene.RunUntil([&] { return scene.gm->GameState == GameStateType::HOME; }, 2));
-    ASSERT_EQ(scene.gm->CurDiceType, 1) << "the roll end never came";
+    ASSERT_EQ(scene.gm->PlayerProgress().CurDiceType(), DiceType::SILVER) << "the roll end never came";
 
     GameLayer& next = scene.StartRolling();
     ASSERT_EQ(scene.DiceOf(next).DiceList.size(), 1u);
     EXPECT_EQ(scene.DiceOf(next).DiceList[0]->Object().name, "Dice0(Clone)");
-    EXPECT_EQ(scene.gm->CurDiceType, 0);
+    EXPECT_EQ(scene.gm->PlayerProgress().CurDiceType(), DiceType::NORMAL);
     EXPECT_EQ(scene.Stored("CurDiceType"), 0);
     next.OnFinalRoll();
-    EXPECT_EQ(scene.gm->DoubleDice, 0) << "no stock below zero";
+    EXPECT_EQ(scene.gm->PlayerProgress().DoubleDice(), 0) << "no stock below zero";
 }
 
 }  // namespace

@@ -17,18 +17,18 @@ using testing_home::SceneOptions;
 
 struct OfferCase {
     const char* button;
-    std::int32_t GameManager::*stock;
+    DiceType kind;
     const char* key;
     int perAd;
     const char* offer;  // the offer's object under the panel
-    void (*complete)(bool, const std::string&);
+    void (*complete)(Progress&, bool, const std::string&);
 };
 
 void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.key; }
 
-const OfferCase kSilver{"Shop/Panel/DoubleDiceX3Btn", &GameManager::DoubleDice, "DoubleDice", 3, "DoubleDiceX3Btn",
+const OfferCase kSilver{"Shop/Panel/DoubleDiceX3Btn", DiceType::SILVER, "DoubleDice", 3, "DoubleDiceX3Btn",
                        &ShopPopupLayer::DoubleDiceX3CompleteMethod};
-const OfferCase kGold{"Shop/Panel/TripleDiceX3Btn", &GameManager::TripleDice, "TripleDice", 2, "TripleDiceX3Btn",
+const OfferCase kGold{"Shop/Panel/TripleDiceX3Btn", DiceType::GOLD, "TripleDice", 2, "TripleDiceX3Btn",
                      &ShopPopupLayer::TripleDiceX3CompleteMethod};
 
 /// A home screen with the shop opened through its button.
@@ -50,6 +50,12 @@ protected:
     std::string LabelText(const char* name) {
         return s.ShopRoot()->FindDescendant(name)->GetComponent<Label>()->text;
     }
+    /// A stock as an earlier run left it in the store, read in again.
+    void Seed(const OfferCase& c, std::int32_t stock) {
+        s.store.SetInt(c.key, stock);
+        s.gm->PlayerProgress().Load(&s.store);
+    }
+    std::int32_t Stock(const OfferCase& c) { return s.gm->PlayerProgress().StockOf(c.kind); }
     SceneObject& Offer(const OfferCase& c) { return *s.ShopRoot()->FindDescendant(c.offer); }
     std::string StockText(const OfferCase& c) { return Offer(c).FindChild("Stock")->GetComponent<Label>()->text; }
     SceneObject& Gain(const OfferCase& c) { return *Offer(c).FindChild("Gain"); }
@@ -65,14 +71,14 @@ class ShopOfferTest : public ShopTest, public ::testing::WithParamInterface<Offe
 
 TEST_P(ShopOfferTest, ACompletedAdAddsToTheStockAndStoresItAtOnce) {
     const OfferCase& c = GetParam();
-    s.gm->*c.stock = 5;
+    Seed(c, 5);
     s.Press(c.button);
     EXPECT_EQ(s.Sounding("click"), 1);
     ASSERT_EQ(s.ads.rewarded.size(), 1u);
-    EXPECT_EQ(s.gm->*c.stock, 5);  // nothing before the ad closes
+    EXPECT_EQ(Stock(c), 5);  // nothing before the ad closes
 
     s.ads.rewarded[0](true, "LocalAds");
-    EXPECT_EQ(s.gm->*c.stock, 5 + c.perAd);
+    EXPECT_EQ(Stock(c), 5 + c.perAd);
     EXPECT_EQ(s.store.GetInt(c.key, -1), 5 + c.perAd);
     EXPECT_EQ(s.LogCount("Closed rewarded from: LocalAds -> Completed True"), 1);
 }
@@ -84,11 +90,11 @@ TEST_P(ShopOfferTest, AStockAtTheTopOfItsRangeStaysThereInsteadOfWrapping) {
     const std::int32_t top = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t start : {top - c.perAd, top - 1, top}) {
         SCOPED_TRACE(start);
-        s.gm->*c.stock = start;
+        Seed(c, start);
         s.Press(c.button);
         ASSERT_FALSE(s.ads.rewarded.empty());
         s.ads.rewarded.back()(true, "LocalAds");
-        EXPECT_EQ(s.gm->*c.stock, top);
+        EXPECT_EQ(Stock(c), top);
         EXPECT_EQ(s.store.GetInt(c.key, -1), top);
         s.Frames(120);  // the indicator's second and the count, before the next press
         EXPECT_EQ(StockText(c), "You have " + std::to_string(top));
@@ -100,7 +106,7 @@ TEST_P(ShopOfferTest, AnAbandonedAdOnlyLogs) {
     s.Press(c.button);
     ASSERT_EQ(s.ads.rewarded.size(), 1u);
     s.ads.rewarded[0](false, "HouseAds");
-    EXPECT_EQ(s.gm->*c.stock, 0);
+    EXPECT_EQ(Stock(c), 0);
     EXPECT_FALSE(s.store.HasKey(c.key));
     EXPECT_EQ(s.LogCount("Closed rewarded from: HouseAds -> Completed False"), 1);
 }
@@ -114,7 +120,7 @@ TEST_P(ShopOfferTest, TheGrantStillArrivesAfterThePopupWasClosed) {
     ASSERT_EQ(s.ShopRoot(), nullptr);
 
     s.ads.rewarded[0](true, "LocalAds");
-    EXPECT_EQ(s.gm->*c.stock, c.perAd);
+    EXPECT_EQ(Stock(c), c.perAd);
     EXPECT_EQ(s.store.GetInt(c.key, -1), c.perAd);
 }
 
@@ -152,13 +158,13 @@ TEST_P(ShopOfferTest, WithNoAdReadyAPressOnlyFlashesTheIndicator) {
     }
     EXPECT_EQ(s.ads.rewardedAsked, 3);
     EXPECT_TRUE(s.ads.rewarded.empty());
-    EXPECT_EQ(s.gm->*c.stock, 0);
+    EXPECT_EQ(Stock(c), 0);
     for (auto& line : s.log) EXPECT_EQ(line.find("Closed rewarded"), std::string::npos) << line;
 }
 
 TEST_P(ShopOfferTest, AGrantRisesFromTheOfferAndTheStockCountsUpToIt) {
     const OfferCase& c = GetParam();
-    s.gm->*c.stock = 5;
+    Seed(c, 5);
     ReopenShop();  // a stock that rises while the shop shows would be a gain
     EXPECT_EQ(StockText(c), "You have 5");
     SceneObject& gain = Gain(c);
@@ -193,14 +199,14 @@ TEST_P(ShopOfferTest, AGrantRisesFromTheOfferAndTheStockCountsUpToIt) {
     std::vector<std::string> expected;
     for (int n = 5; n <= 5 + c.perAd; ++n) expected.push_back("You have " + std::to_string(n));
     EXPECT_EQ(counted, expected) << "counted up one by one to the new stock";
-    EXPECT_EQ(s.gm->*c.stock, 5 + c.perAd);
+    EXPECT_EQ(Stock(c), 5 + c.perAd);
 }
 
 TEST_P(ShopOfferTest, TwoAdsUnderOneIndicatorShowAsOneGain) {
     const OfferCase& c = GetParam();
     s.Press(c.button);
     ASSERT_EQ(s.ads.rewarded.size(), 1u);
-    c.complete(true, "LocalAds");  // an earlier ad, closed late
+    c.complete(s.gm->PlayerProgress(), true, "LocalAds");  // an earlier ad, closed late
     s.Frames(1);
     s.ads.rewarded[0](true, "LocalAds");
     WaitOutTheIndicator();
@@ -219,8 +225,8 @@ TEST_F(ShopTest, OffersPayTheirOwnStockOnly) {
     ASSERT_EQ(s.ads.rewarded.size(), 2u);
     s.ads.rewarded[1](true, "LocalAds");  // the gold ad closes first
     s.ads.rewarded[0](true, "LocalAds");
-    EXPECT_EQ(s.gm->DoubleDice, 3);
-    EXPECT_EQ(s.gm->TripleDice, 2);
+    EXPECT_EQ(s.gm->PlayerProgress().DoubleDice(), 3);
+    EXPECT_EQ(s.gm->PlayerProgress().TripleDice(), 2);
 }
 
 TEST_F(ShopTest, LabelsShowTheCountersAndNoAdChangesThem) {
@@ -231,10 +237,10 @@ TEST_F(ShopTest, LabelsShowTheCountersAndNoAdChangesThem) {
         s.ads.rewarded.back()(true, "LocalAds");
     }
     s.Frames(70);
-    EXPECT_EQ(s.gm->DoubleDice, 6);
-    EXPECT_EQ(s.gm->TripleDice, 4);
-    EXPECT_EQ(s.gm->RemainDoubleDiceAdWatch, 2);
-    EXPECT_EQ(s.gm->RemainTripleDiceAdWatch, 4);
+    EXPECT_EQ(s.gm->PlayerProgress().DoubleDice(), 6);
+    EXPECT_EQ(s.gm->PlayerProgress().TripleDice(), 4);
+    EXPECT_EQ(s.gm->PlayerProgress().RemainDoubleDiceAdWatch(), 2);
+    EXPECT_EQ(s.gm->PlayerProgress().RemainTripleDiceAdWatch(), 4);
     EXPECT_EQ(LabelText("DoubleDiceX3Label"), "+2");
     EXPECT_EQ(LabelText("TripleDiceX3Label"), "+4");
 }

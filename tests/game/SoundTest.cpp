@@ -2,11 +2,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Engine.h"
-#include "game/flow/GameManager.h"
 #include "game/services/SoundManager.h"
+#include "game/state/Progress.h"
 
 namespace bv {
 namespace {
@@ -17,13 +18,13 @@ ClipPtr Clip(const std::string& name, double seconds) {
 
 struct SoundTest : ::testing::Test {
     Engine engine;
-    // A game manager that never starts: only its sound switch is read here.
-    GameManager& gm = [this]() -> GameManager& {
-        auto& g = engine.CreateObject("GameManager").AddComponent<GameManager>();
-        g.SetEnabled(false);
-        return g;
+    // Only its sound switch is read here; nothing is stored.
+    std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+    SoundManager& sound = [this]() -> SoundManager& {
+        auto& s = engine.CreateObject("SoundManager").AddComponent<SoundManager>();
+        s.FollowSwitch(progress);
+        return s;
     }();
-    SoundManager& sound = engine.CreateObject("SoundManager").AddComponent<SoundManager>();
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.StepFixed();
@@ -72,7 +73,7 @@ TEST_F(SoundTest, PlaysTheFirstClipOfExactlyThatName) {
 TEST_F(SoundTest, SoundOffSilencesNewEffectsButNotRunningOnesAndStopStillWorks) {
     Begin(2, {Clip("click", 1)});
     sound.PlaySFX("click");
-    gm.SoundOn = false;
+    progress->Flip(Switch::Sound);
     sound.PlaySFX("click");
     EXPECT_TRUE(Voice(0).IsPlaying()) << "switching off does not cut what sounds";
     EXPECT_FALSE(Voice(1).clip) << "nothing new starts";
@@ -209,11 +210,11 @@ TEST_F(SoundTest, MusicSoundsAfterPlayBGMAndFollowsTheSoundSwitch) {
     Frames(60 * 25);
     EXPECT_TRUE(sound.BGM->IsPlaying()) << "the music loops";
 
-    gm.SoundOn = false;
+    progress->Flip(Switch::Sound);
     Frames(1);
     EXPECT_EQ(sound.BGM->volume, 0.0f);
     EXPECT_TRUE(sound.BGM->IsPlaying()) << "muted, not stopped";
-    gm.SoundOn = true;
+    progress->Flip(Switch::Sound);
     Frames(1);
     EXPECT_EQ(sound.BGM->volume, 0.3f);
 }
