@@ -76,12 +76,11 @@ void GameManager::Start() {
     // Read again rather than kept from the load check: a scene's check runs on a const object.
     table_ = LevelTable::Load(GetEngine().services.assets);
     progress_->Load(GetEngine().services.store);
+    SoundManager* sound = SoundManager::Instance();
+    if (sound) sound->FollowSwitch(progress_);
     CurLevelInfo = table_.RowOfFloor(progress_->CurFloor());
     SetGameState(GameStateType::HOME);
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->FollowSwitch(progress_);
-        sound->PlayBGM();
-    }
+    if (sound) sound->PlayBGM();
 }
 
 // ---- screens -------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 
 namespace bv {
 
-/// Which screen the game manager shows.
+/// Which screen is up: none yet, home or play.
 enum class GameStateType : std::int32_t { NONE = 0, HOME = 1, GAMEPLAY = 2 };
 
 template <>

@@ -26,7 +26,7 @@ LevelTable LevelTable::Read(const AssetDatabase& assets) {
 LevelTable LevelTable::Load(const AssetDatabase* assets) {
     LevelTable table;
     if (!assets) {
-        // A game manager made in code, without a scene's asset folder.
+        // A scene started without an asset folder (one made in code).
         Log::Error(std::string("./") + File + ": not a file in the asset folder");
         return table;
     }
