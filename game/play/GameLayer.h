@@ -145,8 +145,8 @@ public:
     bool TowerConquered = false;
 
     /// The way to the other screens and the progress played with; handed by whoever makes the
-    /// screen, before it starts. Without one (a benchmark's screen) the floor is the first,
-    /// the stocks are empty and nothing leads off the screen.
+    /// screen, before it starts. Without one (a screen built on its own in a test) the floor
+    /// is the first, the stocks are empty and nothing leads off the screen.
     void Attach(ScreenFlow& flow);
 
     // ---- the roll cycle ----

@@ -12,7 +12,7 @@ class SceneObject;
 /// What a screen may ask of the one that switches screens: the ways to other screens, the
 /// popups and overlays shared by every screen, and the saved progress. The home and play
 /// screens (and the shop) are handed one when they are made, before they start; a screen
-/// made without one (a benchmark, a test of one screen) simply has no way off itself.
+/// made without one (a test of one screen) simply has no way off itself.
 class ScreenFlow {
 public:
     virtual ~ScreenFlow() = default;
