@@ -307,7 +307,7 @@ export function summary(s) {
   };
 }
 
-// The play screen's fight state: PlayStateType in game/play/PlayStateType.h (dumped as a
+// The play screen's fight state: PlayStateType in game/state/PlayStateType.h (dumped as a
 // number or as its name).
 export const PlayState = { IDLE: 1, ROLL: 2, FINALROLL: 3, END: 5 };
 export function playState(s) {
