@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   sqlite3  # tools/gallery writes the saved progress of its later floors
+  vorbis-tools  # oggenc: the synthesizer's long sounds ship as Ogg Vorbis
   desktop-file-utils appstream xvfb x11-utils libx11-dev openbox
   clang-14 libclang-rt-14-dev
   "$@"

@@ -246,11 +246,36 @@ void AssetDatabase::PrepareAtlases() {
     }
 }
 
-AssetDatabase::LoadedClip AssetDatabase::LoadClip(const std::string& name, const fs::path& file) const {
+namespace {
+// Where a clip's file may be, in the order looked in: an effect, decoded whole when loaded,
+// and the music, streamed as it plays. (Effects stay WAV: the mixer would decode an Ogg
+// Vorbis one holding the device's lock, stalling whatever plays for as long.)
+struct ClipFile {
+    std::string_view folder;
+    std::string_view extension;
+    ClipForm form;
+};
+constexpr ClipFile kClipFiles[] = {
+    {"sounds/", ".wav", ClipForm::Samples},
+    {"music/", ".ogg", ClipForm::Stream},
+};
+}  // namespace
+
+std::optional<std::pair<std::string, ClipForm>> AssetDatabase::FindClip(const std::string& name) const {
+    for (const ClipFile& file : kClipFiles)
+        if (std::string resource = std::string(file.folder) + name + std::string(file.extension); Exists(resource))
+            return std::pair{std::move(resource), file.form};
+    return std::nullopt;
+}
+
+AssetDatabase::LoadedClip AssetDatabase::LoadClip(const std::string& name, const std::string& resource,
+                                                  const fs::path& file, ClipForm form) const {
     LoadedClip loaded;
-    loaded.clip = audio_ ? audio_->LoadClip(name, file) : AudioClip::ReadWav(name, file);
+    loaded.clip = audio_ ? audio_->LoadClip(name, file, form) : AudioClip::ReadLength(name, file, form);
     // SDL's error text is the loading thread's own.
-    if (!loaded.clip) loaded.error = "sounds/" + name + ".wav: not a readable WAV file (" + SDL_GetError() + ")";
+    if (!loaded.clip)
+        loaded.error = resource + ": not a readable " + (file.extension() == ".ogg" ? "Ogg Vorbis" : "WAV") +
+                       " file (" + SDL_GetError() + ")";
     return loaded;
 }
 
@@ -263,8 +288,8 @@ std::shared_ptr<AudioClip> AssetDatabase::Clip(std::string_view name) {
     if (auto ahead = clipsAhead_.find(key); ahead != clipsAhead_.end()) {
         loaded = ahead->second.get();
         clipsAhead_.erase(ahead);
-    } else if (const std::string resource = "sounds/" + key + ".wav"; Exists(resource)) {
-        loaded = LoadClip(key, Resolve(resource));
+    } else if (const auto found = FindClip(key)) {
+        loaded = LoadClip(key, found->first, Resolve(found->first), found->second);
     }
     if (!loaded.error.empty()) throw LoadError(loaded.error);
     clips_.emplace(key, loaded.clip);
@@ -281,7 +306,7 @@ void AssetDatabase::PrepareClips() {
     for (const auto& entry : fs::directory_iterator(canonicalRoot_ / "sounds", ec)) {
         const fs::path& p = entry.path();
         const std::string name = p.stem().string();
-        // Only what Clip would find by that name.
+        // Only what Clip would find by that name (effects come first).
         if (p.extension() != ".wav" || !CheckPathForm(name).empty() || clips_.contains(name)) continue;
         try {
             if (Exists("sounds/" + name + ".wav") && Resolve("sounds/" + name + ".wav") == p) clips.emplace_back(name, p);
@@ -293,7 +318,10 @@ void AssetDatabase::PrepareClips() {
     std::vector<std::promise<LoadedClip>> promises(clips.size());
     for (std::size_t i = 0; i < clips.size(); ++i) clipsAhead_.emplace(clips[i].first, promises[i].get_future());
     clipLoader_ = std::thread([this, clips = std::move(clips), promises = std::move(promises)]() mutable {
-        for (std::size_t i = 0; i < clips.size(); ++i) promises[i].set_value(LoadClip(clips[i].first, clips[i].second));
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            const auto& [name, file] = clips[i];
+            promises[i].set_value(LoadClip(name, "sounds/" + name + ".wav", file, ClipForm::Samples));
+        }
         SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
     });
 }

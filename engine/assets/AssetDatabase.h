@@ -4,9 +4,11 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/PictureLoader.h"
@@ -16,6 +18,7 @@ namespace bv {
 
 class AudioClip;
 class AudioSystem;
+enum class ClipForm;
 
 /// The read-only asset folder. Every name from a data file is checked here: a resource path
 /// that is absolute or has an empty, "." or ".." segment, a backslash, a colon or a NUL is
@@ -72,14 +75,17 @@ public:
     static TexturePtr DecodePicture(const std::string& name, const std::filesystem::path& file);
     bool HasAtlas(std::string_view atlas) const;
     bool HasSprite(std::string_view atlas, std::string_view sprite) const;
-    /// A sound clip by name (file "sounds/<name>.wav"), cached; null when there is none.
-    /// Loaded through the attached audio system when there is one (so the mixer gets its
-    /// samples once, in its own format), else only its length is read.
+    /// A sound clip by name, cached; null when there is none. Looked for as an effect,
+    /// "sounds/<name>.wav" (decoded whole), then as music, "music/<name>.ogg" (Ogg Vorbis,
+    /// streamed as it plays). Loaded through the attached audio system when there is one (so
+    /// the mixer gets an effect's samples once, in its own format), else only its length is
+    /// read.
     std::shared_ptr<AudioClip> Clip(std::string_view name);
-    /// Loads every clip of the folder ahead, in name order, on a thread of its own: converting
-    /// the music to the mixer's rate takes a quarter of a second, which a screen's load would
-    /// otherwise spend on the game thread. Clip then takes a loaded one, or waits for it; what
-    /// comes out, errors included, is what loading in place would give.
+    /// Loads every effect of the folder ahead, in name order, on a thread of its own, so that
+    /// a screen's load does not spend reading and converting them on the game thread. Clip
+    /// then takes a loaded one, or waits for it; what comes out, errors included, is what
+    /// loading in place would give. (The music is only opened when asked for: nothing of it
+    /// is decoded ahead.)
     void PrepareClips();
     /// The TTF font that labels use (throws LoadError when the folder has none: there is no
     /// quiet fall back to whatever the system has).
@@ -126,7 +132,10 @@ private:
         std::shared_ptr<AudioClip> clip;
         std::string error;
     };
-    LoadedClip LoadClip(const std::string& name, const std::filesystem::path& file) const;
+    /// The resource path of a clip's file and how it is held, or nothing when there is none.
+    std::optional<std::pair<std::string, ClipForm>> FindClip(const std::string& name) const;
+    LoadedClip LoadClip(const std::string& name, const std::string& resource, const std::filesystem::path& file,
+                        ClipForm form) const;
     std::map<std::string, std::future<LoadedClip>, std::less<>> clipsAhead_;
     std::thread clipLoader_;
     // Last, so that the picture thread stops before anything else goes.

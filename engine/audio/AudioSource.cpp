@@ -13,7 +13,7 @@ void FieldTraits<ClipPtr>::Load(ClipPtr& v, const Json& j, LoadContext& ctx) {
     if (!j.is_string()) throw LoadError("expected a clip name, found " + JsonKindName(j));
     const std::string name = j.get<std::string>();
     ClipPtr clip = ctx.Assets().Clip(name);
-    if (!clip) throw LoadError("unknown sound clip '" + name + "' (no sounds/" + name + ".wav)");
+    if (!clip) throw LoadError("unknown sound clip '" + name + "' (no sounds/" + name + ".wav or music/" + name + ".ogg)");
     v = std::move(clip);
 }
 

@@ -8,7 +8,8 @@
 
 namespace bv {
 
-/// Clip fields name a clip of the asset folder ("click" → sounds/click.wav), checked at load.
+/// Clip fields name a clip of the asset folder ("click" → sounds/click.wav, "bgm" →
+/// music/bgm.ogg), checked at load.
 template <>
 struct FieldTraits<ClipPtr> {
     static void Load(ClipPtr& v, const Json& j, LoadContext& ctx);

@@ -17,6 +17,11 @@ AudioSystem::AudioSystem(bool useDevice, int channels) {
         return;
     }
     audioSubsystem_ = true;
+    // SDL numbers the devices it opens from 1 up to 16, and the mixer does not say which is
+    // its own: the one that was not open before and plays once it is.
+    constexpr SDL_AudioDeviceID kMaxDeviceId = 16;
+    std::vector<bool> wasOpen(kMaxDeviceId + 1);
+    for (SDL_AudioDeviceID id = 1; id <= kMaxDeviceId; ++id) wasOpen[id] = SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
     // Every sound of the game is mono, at 44.1 kHz or below: mixed so, a loaded sound is held
     // at half the bytes of stereo, and SDL converts the mix to whatever the device plays (two
     // channels at 48 kHz in a browser) as it goes.
@@ -30,16 +35,27 @@ AudioSystem::AudioSystem(bool useDevice, int channels) {
     int deviceChannels = 0;
     Mix_QuerySpec(&frequency_, &format, &deviceChannels);
     bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * deviceChannels;
-    channels = std::max(1, channels);
-    Mix_AllocateChannels(channels);
-    generation_.assign(static_cast<size_t>(channels), 0);
-    volume_.assign(static_cast<size_t>(channels), MIX_MAX_VOLUME);
+    for (SDL_AudioDeviceID id = 1; id <= kMaxDeviceId && device_ == 0; ++id)
+        if (!wasOpen[id] && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
+    deviceRunning_ = device_ != 0;
+    // Asleep, the device's thread waits on its lock (see SettleDevice). Not for the drivers
+    // whose feeding thread is the sound server's real-time loop, which must not wait on us,
+    // nor for the disk writer, whose file is a recording that must keep its silences: those
+    // only get the pause.
+    const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    holdsLockAsleep_ = driver != "pipewire" && driver != "jack" && driver != "disk";
+    channels_ = std::max(1, channels);
+    Mix_AllocateChannels(channels_);
+    generation_.assign(static_cast<size_t>(channels_) + 1, 0);
+    volume_.assign(static_cast<size_t>(channels_) + 1, MIX_MAX_VOLUME);
     backend_ = Backend::Mixer;
-    // The mixer sums its channels into 16 bits; the limiter keeps that sum off full scale.
+    // The mixer sums the music and its channels into 16 bits; the limiter, run on the sum,
+    // keeps it off full scale.
     if (format == AUDIO_S16SYS) {
         limiter_ = std::make_unique<Limiter>(frequency_, kMixCeiling);
         Mix_SetPostMix(&AudioSystem::LimitMix, limiter_.get());
     }
+    SettleDevice();
 }
 
 void AudioSystem::LimitMix(void* limiter, Uint8* stream, int bytes) {
@@ -50,8 +66,11 @@ void AudioSystem::LimitMix(void* limiter, Uint8* stream, int bytes) {
 
 AudioSystem::~AudioSystem() {
     if (backend_ == Backend::Mixer) {
+        // Its thread must be able to see that it is to end.
+        if (holdsLockAsleep_ && device_ != 0 && !deviceRunning_) SDL_UnlockAudioDevice(device_);
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         Mix_CloseAudio();
     }
     if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -61,6 +80,10 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::Attach(Engine& engine) {
     engine_ = &engine;
     engine.services.audio = this;
+    // Through the service, which this system clears when it goes before the engine.
+    engine.AddHook(FramePhase::LateUpdate, [&engine] {
+        if (AudioSystem* audio = engine.services.audio) audio->SettleDevice();
+    });
 }
 
 std::int64_t AudioSystem::ClockMicros() const {
@@ -69,8 +92,16 @@ std::int64_t AudioSystem::ClockMicros() const {
     return now - pausedMicros_ - (paused_ ? now - pauseStartedAt_ : 0);
 }
 
-std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string name, const std::filesystem::path& file) {
-    if (backend_ != Backend::Mixer) return AudioClip::ReadWav(std::move(name), file);
+std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string name, const std::filesystem::path& file, ClipForm form) {
+    if (backend_ != Backend::Mixer) return AudioClip::ReadLength(std::move(name), file, form);
+    if (form == ClipForm::Stream) {
+        // The length from the file, as the silent backend reads it: both keep the same time.
+        std::shared_ptr<AudioClip> length = AudioClip::ReadLength(name, file, form);
+        if (!length) return nullptr;
+        MusicStream stream = MusicStream::Open(file);
+        if (!stream) return nullptr;
+        return std::make_shared<AudioClip>(std::move(name), length->LengthMicros(), std::move(stream));
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) return nullptr;
     const std::int64_t frames = bytesPerFrame_ > 0 ? static_cast<std::int64_t>(chunk->alen) / bytesPerFrame_ : 0;
@@ -79,43 +110,62 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string name, const std::fi
 }
 
 bool AudioSystem::Owns(Voice voice) const {
-    return backend_ == Backend::Mixer && voice.channel >= 0 && voice.channel < Channels() &&
+    return backend_ == Backend::Mixer && voice.channel >= 0 && voice.channel <= channels_ &&
            generation_[static_cast<size_t>(voice.channel)] == voice.generation;
 }
 
 void AudioSystem::ApplyVolume(int channel) const {
-    Mix_Volume(channel, muted_ ? 0 : volume_[static_cast<size_t>(channel)]);
+    const int volume = muted_ ? 0 : volume_[static_cast<size_t>(channel)];
+    if (IsMusic(channel)) Mix_VolumeMusic(volume);
+    else Mix_Volume(channel, volume);
 }
 
 Voice AudioSystem::Start(const AudioClip& clip, float volume, bool loop) {
-    if (backend_ != Backend::Mixer || !clip.Chunk()) return {};
-    const int channel = Mix_PlayChannel(-1, clip.Chunk(), loop ? -1 : 0);
-    if (channel < 0 || channel >= Channels()) return {};
+    if (backend_ != Backend::Mixer) return {};
+    int channel = -1;
+    if (clip.Form() == ClipForm::Stream) {
+        if (!clip.Stream() || Mix_PlayMusic(clip.Stream().Handle(), loop ? -1 : 1) != 0) return {};
+        channel = channels_;
+        if (paused_) Mix_PauseMusic();
+    } else {
+        if (!clip.Chunk()) return {};
+        channel = Mix_PlayChannel(-1, clip.Chunk(), loop ? -1 : 0);
+        if (channel < 0 || channel >= channels_) return {};
+        if (paused_) Mix_Pause(channel);
+    }
     const auto c = static_cast<size_t>(channel);
     volume_[c] = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
     ApplyVolume(channel);
-    if (paused_) Mix_Pause(channel);
+    SettleDevice();
     return {channel, ++generation_[c]};
 }
 
 void AudioSystem::Stop(Voice voice) {
     if (!Owns(voice)) return;
-    Mix_HaltChannel(voice.channel);
+    if (IsMusic(voice.channel)) Mix_HaltMusic();
+    else Mix_HaltChannel(voice.channel);
     ++generation_[static_cast<size_t>(voice.channel)];
+    SettleDevice();
 }
 
-bool AudioSystem::IsPlaying(Voice voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+bool AudioSystem::IsPlaying(Voice voice) const {
+    if (!Owns(voice)) return false;
+    return IsMusic(voice.channel) ? Mix_PlayingMusic() != 0 : Mix_Playing(voice.channel) != 0;
+}
 
 void AudioSystem::SetVolume(Voice voice, float volume) {
     if (!Owns(voice)) return;
     volume_[static_cast<size_t>(voice.channel)] = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
     ApplyVolume(voice.channel);
+    SettleDevice();
 }
 
 void AudioSystem::SetMuted(bool muted) {
     if (muted_ == muted) return;
     muted_ = muted;
-    for (int c = 0; c < Channels(); ++c) ApplyVolume(c);
+    if (backend_ != Backend::Mixer) return;
+    for (int c = 0; c <= channels_; ++c) ApplyVolume(c);
+    SettleDevice();
 }
 
 void AudioSystem::SetPaused(bool paused) {
@@ -128,9 +178,40 @@ void AudioSystem::SetPaused(bool paused) {
     }
     paused_ = paused;
     if (backend_ == Backend::Mixer) {
-        if (paused) Mix_Pause(-1);
-        else Mix_Resume(-1);
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+        SettleDevice();
     }
+}
+
+bool AudioSystem::Audible() const {
+    if (muted_ || paused_) return false;
+    // The music at volume 0 is the sound switched off: it waits where it is.
+    if (Mix_PlayingMusic() && volume_[static_cast<size_t>(channels_)] > 0) return true;
+    return Mix_Playing(-1) > 0;
+}
+
+void AudioSystem::SettleDevice() {
+    if (backend_ != Backend::Mixer || device_ == 0) return;
+    const bool run = Audible();
+    if (run == deviceRunning_) return;
+    // A paused device's thread still wakes for every buffer (43 times a second) to hand
+    // silence on; held out of the mixing lock it sleeps until the lock is given back. The
+    // lock is ours to take again on this thread (SDL's mutexes are recursive), and no other
+    // thread of ours takes it (loading a WAV does not).
+    if (run) {
+        if (holdsLockAsleep_) SDL_UnlockAudioDevice(device_);
+        SDL_PauseAudioDevice(device_, 0);
+    } else {
+        SDL_PauseAudioDevice(device_, 1);
+        if (holdsLockAsleep_) SDL_LockAudioDevice(device_);
+    }
+    deviceRunning_ = run;
 }
 
 }  // namespace bv

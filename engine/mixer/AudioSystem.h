@@ -13,7 +13,8 @@ namespace bv {
 class Engine;
 
 /// A sound started on the audio system. The generation tells a source whether the mixer
-/// channel it got is still its own (a finished channel is handed to the next sound).
+/// channel it got is still its own (a finished channel is handed to the next sound). The
+/// music channel comes after the effect channels.
 struct Voice {
     int channel = -1;
     std::uint32_t generation = 0;
@@ -24,6 +25,11 @@ struct Voice {
 /// silent one (tests, headless runs, machines without a device) that only keeps time.
 /// Playback positions come from the engine's real clock, which stops while the system is
 /// paused; SDL_mixer itself cannot report a channel's position.
+/// Effects (clips held as samples) play on any free channel; a streamed clip plays on the one
+/// music channel, and starting another there cuts it. While nothing can be heard (nothing
+/// playing, the music at volume 0, muted or paused) the audio device is paused and its
+/// thread asleep, so a still screen costs no mixing and no wake-ups for it; it runs again
+/// the moment a sound starts or becomes audible.
 class AudioSystem {
 public:
     enum class Backend { Silent, Mixer };
@@ -38,7 +44,8 @@ public:
 
     Backend Kind() const { return backend_; }
     const char* KindName() const { return backend_ == Backend::Mixer ? "mixer" : "silent"; }
-    int Channels() const { return static_cast<int>(generation_.size()); }
+    /// Effect channels (the music has one more of its own).
+    int Channels() const { return channels_; }
 
     /// Makes this the engine's audio service and takes its real clock for playback time.
     void Attach(Engine& engine);
@@ -47,10 +54,12 @@ public:
     /// Playback clock in microseconds: the engine's real clock less the time spent paused.
     std::int64_t ClockMicros() const;
 
-    /// Loads a WAV; with the mixer the samples are converted to the device format once.
-    std::shared_ptr<AudioClip> LoadClip(std::string name, const std::filesystem::path& file);
+    /// Loads a WAV or an Ogg Vorbis file: as samples, converted to the device format once, or
+    /// as a stream, opened to be decoded as it plays. Null when the file cannot be read so.
+    std::shared_ptr<AudioClip> LoadClip(std::string name, const std::filesystem::path& file, ClipForm form);
 
-    /// Starts a clip; an invalid voice when nothing sounds (silent backend, or every channel busy).
+    /// Starts a clip; an invalid voice when nothing sounds (silent backend, or every channel
+    /// busy). A streamed clip takes the music channel from whatever played there.
     Voice Start(const AudioClip& clip, float volume, bool loop);
     void Stop(Voice voice);
     /// Whether the mixer is still playing this voice (silent backend: false).
@@ -64,13 +73,22 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
 
+    /// Pauses the device when nothing can be heard, resumes it when something can. Starting
+    /// and stopping do this themselves; this catches the sounds that ended on their own
+    /// (run once a frame).
+    void SettleDevice();
+    /// Whether the device is running (false too without one).
+    bool DeviceRunning() const { return deviceRunning_; }
+
     /// The final mix never goes above this (-2 dBFS: room for the peaks between samples).
     static constexpr float kMixCeiling = 0.794f;
 
 private:
     static void LimitMix(void* limiter, std::uint8_t* stream, int bytes);
     bool Owns(Voice voice) const;
+    bool IsMusic(int channel) const { return channel == channels_; }
     void ApplyVolume(int channel) const;
+    bool Audible() const;
 
     Backend backend_ = Backend::Silent;
     bool audioSubsystem_ = false;
@@ -81,7 +99,13 @@ private:
     std::int64_t pauseStartedAt_ = 0;
     int frequency_ = 0;
     int bytesPerFrame_ = 0;
-    // Per mixer channel, sized once at open.
+    int channels_ = 0;
+    // The device SDL_mixer opened (it does not tell), found by what opened with it.
+    std::uint32_t device_ = 0;
+    bool deviceRunning_ = false;
+    // Whether sleeping holds the device's lock, which keeps SDL's own feeding thread waiting.
+    bool holdsLockAsleep_ = false;
+    // Per mixer channel, then the music channel; sized once at open.
     std::vector<std::uint32_t> generation_;
     std::vector<int> volume_;
     std::unique_ptr<Limiter> limiter_;

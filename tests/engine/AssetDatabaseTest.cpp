@@ -265,6 +265,45 @@ TEST(AssetDatabaseTest, ClipsKnowTheirNameAndLength) {
     EXPECT_THROW(db.Clip("../sounds/click"), LoadError);
 }
 
+TEST(AssetDatabaseTest, EffectsComeFromSoundsAndTheMusicStreamsFromMusic) {
+    AssetTestFolder folder;
+    folder.WriteWav("sounds/click.wav", 800, 8000);
+    folder.WriteVorbisLength("music/theme.ogg", 3 * 22050, 22050);
+    // A name in both folders is the effect's.
+    folder.WriteWav("sounds/both.wav", 800, 8000);
+    folder.WriteVorbisLength("music/both.ogg", 8000, 8000);
+    folder.Write("music/broken.ogg", "OggS but no more");
+    folder.WriteWav("music/plain.wav", 800, 8000);     // music is Ogg Vorbis
+    folder.WriteVorbisLength("sounds/rattle.ogg", 8000, 8000);  // and effects are WAV
+    AssetDatabase db(folder.Root());
+    db.PrepareClips();  // what it loads ahead must not change what is found
+    const struct {
+        const char* name;
+        ClipForm form;
+        std::int64_t micros;
+    } found[] = {
+        {"click", ClipForm::Samples, 100000},
+        {"theme", ClipForm::Stream, 3000000},
+        {"both", ClipForm::Samples, 100000},
+    };
+    for (const auto& f : found) {
+        SCOPED_TRACE(f.name);
+        ClipPtr clip = db.Clip(f.name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Form(), f.form);
+        EXPECT_EQ(clip->LengthMicros(), f.micros);
+    }
+    EXPECT_EQ(db.Clip("plain"), nullptr);
+    EXPECT_EQ(db.Clip("rattle"), nullptr);
+    try {
+        db.Clip("broken");
+        ADD_FAILURE() << "a broken music file loaded";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("music/broken.ogg: not a readable Ogg Vorbis file"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(AssetDatabaseTest, ClipsLoadedAheadAreWhatLoadingInPlaceGivesErrorsIncluded) {
     AssetTestFolder folder;
     folder.WriteWav("sounds/click.wav", 4000, 8000);

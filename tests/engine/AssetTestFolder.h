@@ -49,6 +49,35 @@ public:
         data.append(bytes, '\0');
         Write(rel, data);
     }
+
+    /// The two pages of an Ogg Vorbis file that give its length, `frames` at `rate` Hz: the
+    /// identification header first and a last page; nothing between them to decode (the
+    /// silent backend reads no more).
+    void WriteVorbisLength(const std::string& rel, std::uint64_t frames, std::uint32_t rate) const {
+        std::string data;
+        auto le = [&](std::uint64_t v, int bytes) { for (int i = 0; i < bytes; ++i) data += static_cast<char>((v >> (8 * i)) & 0xff); };
+        auto page = [&](int flags, std::uint64_t granule, int sequence, const std::string& packet) {
+            data += "OggS";
+            le(0, 1);
+            le(static_cast<std::uint64_t>(flags), 1);
+            le(granule, 8);
+            le(0x5eed, 4);  // serial number
+            le(static_cast<std::uint64_t>(sequence), 4);
+            le(0, 4);  // checksum, which the length does not need
+            le(1, 1);
+            le(packet.size(), 1);
+            data += packet;
+        };
+        std::string id = "\x01vorbis";
+        id.append(4, '\0');  // version
+        id += '\x01';         // channels
+        for (int i = 0; i < 4; ++i) id += static_cast<char>((rate >> (8 * i)) & 0xff);
+        id.append(12, '\0');  // bit rates
+        id += "\xb8\x01";     // block sizes, framing
+        page(2, 0, 0, id);
+        page(4, frames, 1, std::string(10, '\0'));
+        Write(rel, data);
+    }
 };
 
 }  // namespace bv::test

@@ -1,7 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSource.h"
@@ -130,7 +135,7 @@ TEST(AudioMixerTest, PlaysAndStopsRealClipsOnTheDevice) {
     ClipPtr click = db.Clip("click");
     ASSERT_TRUE(click);
     ASSERT_NE(click->Chunk(), nullptr);
-    ClipPtr silentCopy = AudioClip::ReadWav("click", db.Resolve("sounds/click.wav"));
+    ClipPtr silentCopy = AudioClip::ReadLength("click", db.Resolve("sounds/click.wav"), ClipForm::Samples);
     ASSERT_TRUE(silentCopy);
     // The mixer's converted samples give the same length as the file (to within a frame).
     EXPECT_NEAR(static_cast<double>(click->LengthMicros()), static_cast<double>(silentCopy->LengthMicros()), 50.0);
@@ -162,6 +167,150 @@ TEST(AudioMixerTest, PlaysAndStopsRealClipsOnTheDevice) {
     EXPECT_TRUE(next.Valid());
     audio.Stop(voices[0]);
     EXPECT_TRUE(audio.IsPlaying(next));
+}
+
+// What SDL itself says, not what the audio system believes: is any output device running?
+bool AnyDeviceRunning() {
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return true;
+    return false;
+}
+
+// How often SDL's audio thread woke in a quarter of a second: its context switches, as the
+// kernel counts them (-1 when there is no such thread to be seen).
+long AudioThreadWakeUps() {
+    namespace fs = std::filesystem;
+    auto switches = [](const fs::path& task) {
+        std::ifstream status(task / "status");
+        long total = 0;
+        for (std::string key; status >> key;) {
+            long value = 0;
+            if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && status >> value)
+                total += value;
+        }
+        return total;
+    };
+    // The thread names itself once it runs, which may be a moment after the device opened.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::error_code ec;
+        for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            if (!std::getline(comm, name) || name.rfind("SDLAudioP", 0) != 0) continue;
+            const long before = switches(task.path());
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            return switches(task.path()) - before;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+TEST(AudioMixerTest, TheMusicIsAStreamOnAChannelOfItsOwn) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    AudioSystem audio(true, 2);
+    if (audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device, even a dummy one";
+    Engine engine;
+    audio.Attach(engine);
+    AssetDatabase db(BV_ASSET_DIR);
+    db.AttachAudio(&audio);
+    ClipPtr music = db.Clip("bgm");
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->Form(), ClipForm::Stream);
+    EXPECT_EQ(music->Chunk(), nullptr) << "the music is not decoded whole";
+    EXPECT_TRUE(music->Stream());
+    // The same length as the silent backend reads, from the file's last page.
+    AssetDatabase silentDb(BV_ASSET_DIR);
+    ClipPtr silentMusic = silentDb.Clip("bgm");
+    ASSERT_TRUE(silentMusic);
+    EXPECT_EQ(silentMusic->Form(), ClipForm::Stream);
+    EXPECT_EQ(music->LengthMicros(), silentMusic->LengthMicros());
+    EXPECT_NEAR(music->Length(), 96.0f, 0.01f);
+
+    // Both effect channels busy: the music still has its own.
+    ClipPtr click = db.Clip("click");
+    ASSERT_TRUE(click);
+    const Voice a = audio.Start(*click, 1.0f, true), b = audio.Start(*click, 1.0f, true);
+    ASSERT_TRUE(a.Valid() && b.Valid());
+    const Voice first = audio.Start(*music, 0.3f, true);
+    ASSERT_TRUE(first.Valid());
+    EXPECT_TRUE(audio.IsPlaying(first));
+    EXPECT_TRUE(audio.IsPlaying(a) && audio.IsPlaying(b));
+    // Held with everything else, and let go with it.
+    audio.SetPaused(true);
+    EXPECT_TRUE(audio.IsPlaying(first));
+    audio.SetPaused(false);
+    // Music started again takes the channel: the first voice is over, the effects play on.
+    const Voice second = audio.Start(*music, 0.3f, false);
+    ASSERT_TRUE(second.Valid());
+    EXPECT_FALSE(audio.IsPlaying(first));
+    EXPECT_TRUE(audio.IsPlaying(second));
+    audio.Stop(first);  // stale: leaves the new music alone
+    EXPECT_TRUE(audio.IsPlaying(second));
+    audio.Stop(second);
+    EXPECT_FALSE(audio.IsPlaying(second));
+    EXPECT_TRUE(audio.IsPlaying(a) && audio.IsPlaying(b));
+}
+
+TEST(AudioMixerTest, TheDeviceSleepsWhileNothingCanBeHeard) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    AudioSystem audio(true, 4);
+    if (audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device, even a dummy one";
+    Engine engine;
+    audio.Attach(engine);
+    AssetDatabase db(BV_ASSET_DIR);
+    db.AttachAudio(&audio);
+    ClipPtr click = db.Clip("click"), music = db.Clip("bgm");
+    ASSERT_TRUE(click && music);
+    auto expectRunning = [&](bool running, const char* when) {
+        EXPECT_EQ(audio.DeviceRunning(), running) << when;
+        EXPECT_EQ(AnyDeviceRunning(), running) << when << " (SDL's own word)";
+    };
+    expectRunning(false, "opened, with nothing to play");
+    // Asleep, the device's thread waits without waking; running, it wakes for every buffer
+    // of 1024 frames (23 ms).
+    const long asleep = AudioThreadWakeUps();
+    if (asleep < 0) GTEST_SKIP() << "SDL's audio thread cannot be seen here";
+    EXPECT_LE(asleep, 1);
+
+    // An effect wakes it at once and it sleeps again once the effect has ended, seen by the
+    // next frame.
+    const Voice once = audio.Start(*click, 1.0f, false);
+    ASSERT_TRUE(once.Valid());
+    expectRunning(true, "an effect started");
+    for (int i = 0; i < 100 && audio.IsPlaying(once); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(audio.IsPlaying(once)) << "the mixer played the click to its end";
+    expectRunning(true, "ended, not yet noticed");
+    engine.StepFixed();
+    expectRunning(false, "ended, and a frame went by");
+
+    // The music at volume 0 is the sound switched off: it waits, asleep, and plays on when
+    // the volume comes back; so does a stopped effect's device.
+    const Voice bgm = audio.Start(*music, 0.3f, true);
+    expectRunning(true, "the music started");
+    audio.SetVolume(bgm, 0.0f);
+    expectRunning(false, "the music at volume 0");
+    EXPECT_TRUE(audio.IsPlaying(bgm)) << "held, not stopped";
+    const Voice loop = audio.Start(*click, 1.0f, true);
+    expectRunning(true, "an effect over the silent music");
+    audio.Stop(loop);
+    expectRunning(false, "the effect stopped");
+    audio.SetVolume(bgm, 0.3f);
+    expectRunning(true, "the music's volume back");
+    EXPECT_GE(AudioThreadWakeUps(), 5);
+
+    // Muted or paused (the game in the background): asleep, whatever plays.
+    audio.SetMuted(true);
+    expectRunning(false, "muted");
+    audio.SetMuted(false);
+    expectRunning(true, "unmuted");
+    audio.SetPaused(true);
+    expectRunning(false, "paused");
+    audio.SetPaused(false);
+    expectRunning(true, "running again");
+    audio.Stop(bgm);
+    expectRunning(false, "the music stopped");
+    EXPECT_LE(AudioThreadWakeUps(), 1);
 }
 
 }  // namespace

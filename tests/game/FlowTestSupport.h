@@ -152,7 +152,7 @@ struct FakePlatform {
 inline void CopyGameAssets(const fs::path& to) {
     const fs::path real = BV_ASSET_DIR;
     fs::create_directories(to);
-    for (const char* item : {"Brimvault.json", "scenes", "Resources", "atlases", "sounds", "fonts"})
+    for (const char* item : {"Brimvault.json", "scenes", "Resources", "atlases", "sounds", "music", "fonts"})
         fs::copy(real / item, to / item, fs::copy_options::recursive);
     fs::copy(real.parent_path() / "tests" / "game" / "data" / "templates", to / "templates", fs::copy_options::recursive);
 }

@@ -76,6 +76,7 @@ TEST_F(GameManagerTest, FirstStartWithAnEmptyStoreOpensTheHomeScreenOnFloorOne) 
     ASSERT_TRUE(sound && sound->BGM);
     EXPECT_TRUE(sound->BGM->IsPlaying());
     EXPECT_EQ(sound->BGM->clip->Name(), "bgm");
+    EXPECT_EQ(sound->BGM->clip->Form(), ClipForm::Stream) << "the music streams, it is not held decoded";
     EXPECT_TRUE(sound->BGM->loop);
 }
 

@@ -18,7 +18,15 @@ Buffer RenderMusicAtHalfRate() {
 
 }  // namespace
 
+std::string ClipRecipe::File() const {
+    return std::string(music ? "music/" : "sounds/") + std::string(name) + (music ? ".ogg" : ".wav");
+}
+
 std::span<const ClipRecipe> AllClips() {
+    // The rattle, at 5.2 s the one long effect, stays WAV: an effect is held
+    // decoded all the same, so Vorbis would save only bytes on disk, and the
+    // mixer decodes an Ogg Vorbis effect holding the device's lock, which
+    // would stall the music for as long.
     static constexpr std::array<ClipRecipe, 10> kClips = {{
         {"click", &RenderClick, kSampleRateHz},
         {"dice_roll", &RenderDiceRoll, kSampleRateHz},
@@ -29,7 +37,7 @@ std::span<const ClipRecipe> AllClips() {
         {"gameover", &RenderGameOver, kSampleRateHz},
         {"nextfloor", &RenderNextFloor, kSampleRateHz},
         {"boss", &RenderBoss, kSampleRateHz},
-        {"bgm", &RenderMusicAtHalfRate, kSampleRateHz / 2},
+        {"bgm", &RenderMusicAtHalfRate, kSampleRateHz / 2, true},
     }};
     return kClips;
 }

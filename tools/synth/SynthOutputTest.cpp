@@ -1,6 +1,8 @@
 // Runs the real bvsynth binary and holds its output to the committed sounds:
-// the files in assets/sounds must be exactly what the tool writes today, and
-// each must be a well-formed clip the game can load and play.
+// the files in assets/sounds and assets/music must be exactly what the tool
+// writes today (the Ogg Vorbis ones too: the encoder's output is the same for
+// the same input), and each must be a well-formed clip the game can load and
+// play. The music is checked as the game hears it, decoded.
 
 #include "Music.h"
 
@@ -25,19 +27,26 @@ namespace fs = std::filesystem;
 
 struct ExpectedClip {
     const char* name;
+    const char* file;
     double minSeconds;
     double maxSeconds;
     std::uint32_t rateHz;
 };
 
 // The roll sound is a loop of a few seconds, played for as long as the dice
-// tumble; the music runs a minute and a half before it repeats, at half rate
-// to keep the file small.
+// tumble; the music runs a minute and a half before it repeats, at half rate,
+// and is the one clip in Ogg Vorbis.
 constexpr ExpectedClip kClips[] = {
-    {"click", 0.04, 0.10, 44100},    {"dice_roll", 4.0, 6.0, 44100}, {"dice_result", 0.2, 0.4, 44100},
-    {"dice_fly", 0.25, 0.45, 44100}, {"bomb", 0.45, 0.75, 44100},    {"damage", 0.15, 0.3, 44100},
-    {"gameover", 1.5, 2.1, 44100},   {"nextfloor", 1.2, 1.8, 44100}, {"boss", 1.0, 2.0, 44100},
-    {"bgm", 90.0, 120.0, 22050},
+    {"click", "sounds/click.wav", 0.04, 0.10, 44100},
+    {"dice_roll", "sounds/dice_roll.wav", 4.0, 6.0, 44100},
+    {"dice_result", "sounds/dice_result.wav", 0.2, 0.4, 44100},
+    {"dice_fly", "sounds/dice_fly.wav", 0.25, 0.45, 44100},
+    {"bomb", "sounds/bomb.wav", 0.45, 0.75, 44100},
+    {"damage", "sounds/damage.wav", 0.15, 0.3, 44100},
+    {"gameover", "sounds/gameover.wav", 1.5, 2.1, 44100},
+    {"nextfloor", "sounds/nextfloor.wav", 1.2, 1.8, 44100},
+    {"boss", "sounds/boss.wav", 1.0, 2.0, 44100},
+    {"bgm", "music/bgm.ogg", 90.0, 120.0, 22050},
 };
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
@@ -112,8 +121,31 @@ protected:
         fs::remove_all(renderDir);
     }
 
+    // A committed clip's samples: a WAV as it is, an Ogg Vorbis file decoded.
     static Wav Committed(const char* name) {
-        return ParseWav(ReadBytes(fs::path(BV_SOUNDS_DIR) / (std::string(name) + ".wav")));
+        for (const ExpectedClip& clip : kClips) {
+            if (std::string(clip.name) != name) {
+                continue;
+            }
+            const fs::path file = fs::path(BV_ASSET_DIR) / clip.file;
+            if (file.extension() != ".ogg") {
+                return ParseWav(ReadBytes(file));
+            }
+            const fs::path decoded = renderDir.string() + "-" + name + ".wav";
+            const std::string command = std::string("\"") + BV_OGGDEC + "\" --quiet --output \"" + decoded.string() +
+                                        "\" \"" + file.string() + "\"";
+            if (std::system(command.c_str()) != 0) {
+                Wav failed;
+                failed.error = "oggdec cannot decode " + file.string();
+                return failed;
+            }
+            Wav wav = ParseWav(ReadBytes(decoded));
+            fs::remove(decoded);
+            return wav;
+        }
+        Wav unknown;
+        unknown.error = std::string("no clip named ") + name;
+        return unknown;
     }
 
     static inline fs::path renderDir;
@@ -123,24 +155,25 @@ protected:
 TEST_F(SynthOutputTest, WritesExactlyTheGamesClipsAndMatchesTheCommittedBytes) {
     ASSERT_EQ(exitCode, 0);
     std::set<std::string> written;
-    for (const auto& entry : fs::directory_iterator(renderDir)) {
-        written.insert(entry.path().filename().string());
+    for (const auto& entry : fs::recursive_directory_iterator(renderDir)) {
+        if (entry.is_regular_file()) {
+            written.insert(fs::relative(entry.path(), renderDir).string());
+        }
     }
     std::set<std::string> expected;
     for (const ExpectedClip& clip : kClips) {
-        expected.insert(std::string(clip.name) + ".wav");
+        expected.insert(clip.file);
     }
-    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written, expected) << "the encoder's input is not left behind";
 
     for (const ExpectedClip& clip : kClips) {
-        const std::string file = std::string(clip.name) + ".wav";
-        const std::vector<std::uint8_t> fresh = ReadBytes(renderDir / file);
-        const std::vector<std::uint8_t> committed = ReadBytes(fs::path(BV_SOUNDS_DIR) / file);
-        ASSERT_FALSE(committed.empty()) << file << " is missing from assets/sounds";
+        const std::vector<std::uint8_t> fresh = ReadBytes(renderDir / clip.file);
+        const std::vector<std::uint8_t> committed = ReadBytes(fs::path(BV_ASSET_DIR) / clip.file);
+        ASSERT_FALSE(committed.empty()) << clip.file << " is missing from assets";
         const auto mismatch = std::mismatch(fresh.begin(), fresh.end(), committed.begin(), committed.end());
         EXPECT_TRUE(mismatch.first == fresh.end() && mismatch.second == committed.end())
-            << file << " differs from the tool's output at byte " << (mismatch.first - fresh.begin())
-            << " (sizes " << fresh.size() << " vs " << committed.size() << "); rerun bvsynth into assets/sounds";
+            << clip.file << " differs from the tool's output at byte " << (mismatch.first - fresh.begin())
+            << " (sizes " << fresh.size() << " vs " << committed.size() << "); rerun bvsynth into assets";
     }
 }
 

@@ -1,8 +1,10 @@
-// bvsynth OUTDIR: renders every sound of the game into OUTDIR as WAV files.
-// The output depends on nothing but this code, so the committed sounds can
-// always be rebuilt byte for byte.
+// bvsynth ASSETDIR: renders every sound of the game into ASSETDIR: the effects
+// into sounds/ as WAV, the music into music/ encoded to Ogg Vorbis. The output
+// depends on nothing but this code and the encoder, so the committed sounds
+// can always be rebuilt byte for byte.
 
 #include "ClipCatalog.h"
+#include "VorbisEncoder.h"
 #include "WavFile.h"
 
 #include <cstdio>
@@ -10,27 +12,47 @@
 #include <string>
 #include <system_error>
 
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Write(const bv::synth::ClipRecipe& clip, const bv::synth::Buffer& samples, const fs::path& outDir) {
+    const fs::path path = outDir / clip.File();
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) {
+        std::fprintf(stderr, "bvsynth: cannot create %s: %s\n", path.parent_path().c_str(), error.message().c_str());
+        return false;
+    }
+    // What the encoder reads is the WAV that would otherwise ship, beside it
+    // for as long as it takes.
+    const fs::path wav = clip.music ? fs::path(path).replace_extension(".pcm.wav") : path;
+    if (!bv::synth::WriteWav(wav.string(), samples, clip.fileRateHz)) {
+        std::fprintf(stderr, "bvsynth: cannot write %s\n", wav.c_str());
+        return false;
+    }
+    if (!clip.music) {
+        return true;
+    }
+    const bool encoded = bv::synth::EncodeVorbis(BV_OGGENC, wav.string(), path.string(), bv::synth::kMusicVorbisQuality);
+    fs::remove(wav, error);
+    return encoded;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::fprintf(stderr, "usage: bvsynth OUTDIR\n");
+        std::fprintf(stderr, "usage: bvsynth ASSETDIR   (writes ASSETDIR/sounds and ASSETDIR/music)\n");
         return argc == 2 ? 0 : 2;
     }
-    const std::filesystem::path outDir = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(outDir, error);
-    if (error) {
-        std::fprintf(stderr, "bvsynth: cannot create %s: %s\n", outDir.c_str(), error.message().c_str());
-        return 1;
-    }
+    const fs::path outDir = argv[1];
     for (const bv::synth::ClipRecipe& clip : bv::synth::AllClips()) {
-        const std::filesystem::path path = outDir / (std::string(clip.name) + ".wav");
         const bv::synth::Buffer samples = clip.render();
-        if (!bv::synth::WriteWav(path.string(), samples, clip.fileRateHz)) {
-            std::fprintf(stderr, "bvsynth: cannot write %s\n", path.c_str());
+        if (!Write(clip, samples, outDir)) {
             return 1;
         }
-        std::printf("%-12s %6.3f s\n", std::string(clip.name).c_str(),
-                    static_cast<double>(samples.size()) / clip.fileRateHz);
+        std::printf("%-18s %6.3f s\n", clip.File().c_str(), static_cast<double>(samples.size()) / clip.fileRateHz);
     }
     return 0;
 }
