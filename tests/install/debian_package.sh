@@ -19,6 +19,7 @@ touch "$root/var/lib/dpkg/status"
 dpkg --root="$root" --log=/dev/null --force-depends --force-not-root -i "$deb" > "$work/dpkg.log" 2>&1 \
   || fail "dpkg: $(tail -5 "$work/dpkg.log")"
 for f in usr/bin/brimvault usr/share/brimvault/assets/Brimvault.json usr/share/brimvault/assets/fonts/DejaVuSans-Bold.ttf \
+         usr/share/brimvault/assets/music/bgm.ogg \
          "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
          "usr/share/icons/hicolor/scalable/apps/$app_id.svg" "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
          usr/share/doc/brimvault/LICENSE usr/share/doc/brimvault/LICENSE.font usr/share/doc/brimvault/copyright; do

@@ -173,7 +173,8 @@ TEST_F(SynthOutputTest, WritesExactlyTheGamesClipsAndMatchesTheCommittedBytes) {
         const auto mismatch = std::mismatch(fresh.begin(), fresh.end(), committed.begin(), committed.end());
         EXPECT_TRUE(mismatch.first == fresh.end() && mismatch.second == committed.end())
             << clip.file << " differs from the tool's output at byte " << (mismatch.first - fresh.begin())
-            << " (sizes " << fresh.size() << " vs " << committed.size() << "); rerun bvsynth into assets";
+            << " (sizes " << fresh.size() << " vs " << committed.size()
+            << "); render them again: cmake --build --preset debug --target sounds";
     }
 }
 
