@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/scene/Reflection.h"
+#include "engine/core/LoadError.h"
 
 namespace bv {
 

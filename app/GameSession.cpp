@@ -24,6 +24,7 @@
 #include "engine/assets/StateDump.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Application.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/mixer/AudioSystem.h"

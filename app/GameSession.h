@@ -9,8 +9,8 @@
 
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
-#include "engine/assets/JsonData.h"
 #include "engine/core/FrameStats.h"
+#include "engine/core/JsonFwd.h"
 
 namespace bv {
 

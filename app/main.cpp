@@ -15,7 +15,7 @@
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/FileRead.h"
-#include "engine/scene/Reflection.h"
+#include "engine/core/LoadError.h"
 
 #ifndef BV_VERSION
 #define BV_VERSION "0"

@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/core/Application.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/store/Database.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/Threads.h"
 #include "engine/mixer/AudioClip.h"
 #include "engine/mixer/AudioSystem.h"
-#include "engine/scene/Reflection.h"
+#include "engine/core/LoadError.h"
 
 namespace bv {
 

@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Reflection.h"
+#include "engine/core/Json.h"
+#include "engine/core/LoadError.h"
 
 namespace bv {
 

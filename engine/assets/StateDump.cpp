@@ -1,14 +1,21 @@
 #include "engine/assets/StateDump.h"
 
+#include "engine/core/Json.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace bv {
 
+Json DumpField(const FieldInfo& field, const Component& c) {
+    Json value;
+    if (field.dump) field.dump(c, value);
+    return value;
+}
+
 Json DumpFields(const Component& c) {
     Json fields = Json::object();
     for (const FieldInfo& f : c.Type().fields)
-        if (f.dump) fields[f.name] = f.dump(c);
+        if (f.dump) fields[f.name] = DumpField(f, c);
     return fields;
 }
 
@@ -19,13 +26,16 @@ Json Children(const SceneObject& o) {
         if (!child->PendingDestroy()) children.push_back(DumpTree(*child));
     return children;
 }
+
+Json Position(const SceneObject& o) {
+    Json position;
+    FieldTraits<Vec3>::Dump(o.localPosition, position);
+    return position;
+}
 }  // namespace
 
 Json DumpTree(const SceneObject& o) {
-    return Json{{"name", o.name},
-                {"active", o.ActiveSelf()},
-                {"position", FieldTraits<Vec3>::Dump(o.localPosition)},
-                {"children", Children(o)}};
+    return Json{{"name", o.name}, {"active", o.ActiveSelf()}, {"position", Position(o)}, {"children", Children(o)}};
 }
 
 Json DumpState(Engine& engine, const std::string& sceneName) {
@@ -40,7 +50,7 @@ Json DumpState(Engine& engine, const std::string& sceneName) {
     });
     state["tree"] = Json{{"name", sceneName},
                          {"active", true},
-                         {"position", FieldTraits<Vec3>::Dump(engine.SceneRoot().localPosition)},
+                         {"position", Position(engine.SceneRoot())},
                          {"children", Children(engine.SceneRoot())}};
     state["overlays"] = Children(engine.PersistentRoot());
     return state;

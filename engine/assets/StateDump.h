@@ -1,13 +1,19 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/Reflection.h"
+#include "engine/core/JsonFwd.h"
 
 namespace bv {
 
 class Component;
 class Engine;
 class SceneObject;
+
+struct FieldInfo;
+
+/// One declared field of a component as the state dump writes it (null for a field that is
+/// not dumped).
+Json DumpField(const FieldInfo& field, const Component& c);
 
 /// The declared fields of a component by name, written by the same declarations that
 /// templates are read with.

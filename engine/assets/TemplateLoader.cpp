@@ -207,6 +207,8 @@ void FieldTraits<TemplateRef>::Load(TemplateRef& v, const Json& j, LoadContext& 
     v.name = name;
 }
 
+void FieldTraits<TemplateRef>::Dump(const TemplateRef& v, Json& out) { out = v.Empty() ? Json(nullptr) : Json(v.name); }
+
 // ---- the loader ---------------------------------------------------------------------------
 
 TemplateLoader::TemplateLoader(AssetDatabase& assets, const ComponentRegistry& registry)

@@ -29,7 +29,7 @@ struct TemplateRef {
 template <>
 struct FieldTraits<TemplateRef> {
     static void Load(TemplateRef& v, const Json& j, LoadContext& ctx);
-    static Json Dump(const TemplateRef& v) { return v.Empty() ? Json(nullptr) : Json(v.name); }
+    static void Dump(const TemplateRef& v, Json& out);
 };
 
 /// Builds object trees from the data files of the asset folder: templates

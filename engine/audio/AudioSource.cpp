@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Json.h"
 #include "engine/scene/Engine.h"
 
 namespace bv {
@@ -17,7 +18,7 @@ void FieldTraits<ClipPtr>::Load(ClipPtr& v, const Json& j, LoadContext& ctx) {
     v = std::move(clip);
 }
 
-Json FieldTraits<ClipPtr>::Dump(const ClipPtr& v) { return v ? Json(v->Name()) : Json(nullptr); }
+void FieldTraits<ClipPtr>::Dump(const ClipPtr& v, Json& out) { out = v ? Json(v->Name()) : Json(nullptr); }
 
 AudioSystem* AudioSource::System() const { return GetEngine().services.audio; }
 

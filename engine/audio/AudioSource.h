@@ -13,7 +13,7 @@ namespace bv {
 template <>
 struct FieldTraits<ClipPtr> {
     static void Load(ClipPtr& v, const Json& j, LoadContext& ctx);
-    static Json Dump(const ClipPtr& v);
+    static void Dump(const ClipPtr& v, Json& out);
 };
 
 /// A voice on an object: one clip at a time, kept after it ends until another is assigned.

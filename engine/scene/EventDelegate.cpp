@@ -1,5 +1,6 @@
 #include "engine/scene/EventDelegate.h"
 
+#include "engine/core/Json.h"
 #include "engine/scene/SceneObject.h"
 
 namespace bv {
@@ -34,10 +35,13 @@ void FieldTraits<EventDelegate>::Load(EventDelegate& v, const Json& j, LoadConte
     throw LoadError("object '" + j["target"].get<std::string>() + "' has no " + type);
 }
 
-Json FieldTraits<EventDelegate>::Dump(const EventDelegate& v) {
+void FieldTraits<EventDelegate>::Dump(const EventDelegate& v, Json& out) {
     Component* c = v.target.Get();
-    if (!c) return nullptr;
-    return Json{{"target", c->Object().name}, {"component", c->Type().name}, {"handler", v.handler}};
+    if (!c) {
+        out = nullptr;
+        return;
+    }
+    out = Json{{"target", c->Object().name}, {"component", c->Type().name}, {"handler", v.handler}};
 }
 
 }  // namespace bv

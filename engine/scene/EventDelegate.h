@@ -21,7 +21,7 @@ struct EventDelegate {
 template <>
 struct FieldTraits<EventDelegate> {
     static void Load(EventDelegate& v, const Json& j, LoadContext& ctx);
-    static Json Dump(const EventDelegate& v);
+    static void Dump(const EventDelegate& v, Json& out);
 };
 
 /// Runs every delegate of a list, in order.

@@ -98,14 +98,16 @@ private:
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void Load(Ref<T>& v, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) { v = nullptr; return; }
-        if (!j.is_string()) throw LoadError("expected an object path, found " + JsonKindName(j));
-        SceneObject& o = ctx.ResolveObject(j.get<std::string>());
-        T* c = o.GetComponent<T>();
-        if (!c) throw LoadError("object '" + j.get<std::string>() + "' has no " + std::string(T::TypeName));
+        SceneObject* o = detail::LoadObjectPath(j, ctx);
+        if (!o) {
+            v = nullptr;
+            return;
+        }
+        T* c = o->GetComponent<T>();
+        if (!c) detail::ThrowNoComponent(j, T::TypeName);
         v = c;
     }
-    static Json Dump(const Ref<T>& v) { return DumpComponentOwnerName(v.Get()); }
+    static void Dump(const Ref<T>& v, Json& out) { DumpComponentOwnerName(v.Get(), out); }
 };
 
 }  // namespace bv

@@ -15,7 +15,7 @@ struct EnumNames<AnchorSide> {
 template <>
 struct FieldTraits<AnchorSide> {
     static void Load(AnchorSide& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<AnchorSide>::names); }
-    static Json Dump(AnchorSide v) { return DumpNamedEnum(v, EnumNames<AnchorSide>::names); }
+    static void Dump(AnchorSide v, Json& out) { DumpNamedEnum(v, EnumNames<AnchorSide>::names, out); }
 };
 
 /// Keeps its object at a side or corner of the canvas, `offset` canvas units away from it,

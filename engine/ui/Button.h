@@ -23,7 +23,7 @@ struct EnumNames<ButtonKey> {
 template <>
 struct FieldTraits<ButtonKey> {
     static void Load(ButtonKey& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<ButtonKey>::names); }
-    static Json Dump(ButtonKey v) { return DumpNamedEnum(v, EnumNames<ButtonKey>::names); }
+    static void Dump(ButtonKey v, Json& out) { DumpNamedEnum(v, EnumNames<ButtonKey>::names, out); }
 };
 
 /// Makes its object pressable. The hit area is the rectangle of the object's widget; the

@@ -22,13 +22,13 @@ struct EnumNames<TextEffect> {
 template <>
 struct FieldTraits<TextAlignment> {
     static void Load(TextAlignment& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<TextAlignment>::names); }
-    static Json Dump(TextAlignment v) { return DumpNamedEnum(v, EnumNames<TextAlignment>::names); }
+    static void Dump(TextAlignment v, Json& out) { DumpNamedEnum(v, EnumNames<TextAlignment>::names, out); }
 };
 
 template <>
 struct FieldTraits<TextEffect> {
     static void Load(TextEffect& v, const Json& j, LoadContext&) { LoadNamedEnum(v, j, EnumNames<TextEffect>::names); }
-    static Json Dump(TextEffect v) { return DumpNamedEnum(v, EnumNames<TextEffect>::names); }
+    static void Dump(TextEffect v, Json& out) { DumpNamedEnum(v, EnumNames<TextEffect>::names, out); }
 };
 
 /// Text in the label font (SDL2_ttf), aligned left, centred or right inside the widget's

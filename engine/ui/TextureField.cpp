@@ -1,6 +1,7 @@
 #include "engine/ui/TextureField.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Json.h"
 
 namespace bv {
 
@@ -15,5 +16,7 @@ void FieldTraits<TexturePtr>::Load(TexturePtr& v, const Json& j, LoadContext& ct
     if (!t) throw LoadError("unknown texture '" + path + "' (no Resources/" + path + ".svg or .png)");
     v = std::move(t);
 }
+
+void FieldTraits<TexturePtr>::Dump(const TexturePtr& v, Json& out) { out = v ? Json(v->Name()) : Json(nullptr); }
 
 }  // namespace bv

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/assets/Texture.h"
-#include "engine/scene/Reflection.h"
+#include "engine/scene/FieldTraits.h"
 
 namespace bv {
 
@@ -9,7 +9,7 @@ namespace bv {
 template <>
 struct FieldTraits<TexturePtr> {
     static void Load(TexturePtr& v, const Json& j, LoadContext& ctx);
-    static Json Dump(const TexturePtr& v) { return v ? Json(v->Name()) : Json(nullptr); }
+    static void Dump(const TexturePtr& v, Json& out);
 };
 
 }  // namespace bv

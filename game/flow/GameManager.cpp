@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
@@ -22,6 +23,12 @@
 #include "platform/Platform.h"
 
 namespace bv {
+
+void FieldTraits<LevelInfo>::Dump(const LevelInfo& v, Json& out) {
+    out = Json{{"Floor", v.Floor}, {"Map", v.Map}, {"Monster", v.Monster}, {"HP", v.HP}, {"RollCount", v.RollCount}};
+}
+
+void FieldTraits<GameDataInfo>::Dump(const GameDataInfo& v, Json& out) { out = Json{{"LevelInfos", v.LevelInfos.size()}}; }
 
 Ref<GameManager> GameManager::_instance;
 

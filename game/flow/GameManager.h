@@ -21,15 +21,13 @@ class GameLayer;
 // For the state dump only: the table and its rows are never set from a data file.
 template <>
 struct FieldTraits<LevelInfo> {
-    static Json Dump(const LevelInfo& v) {
-        return Json{{"Floor", v.Floor}, {"Map", v.Map}, {"Monster", v.Monster}, {"HP", v.HP}, {"RollCount", v.RollCount}};
-    }
+    static void Dump(const LevelInfo& v, Json& out);
 };
 
 /// The table shows its size only.
 template <>
 struct FieldTraits<GameDataInfo> {
-    static Json Dump(const GameDataInfo& v) { return Json{{"LevelInfos", v.LevelInfos.size()}}; }
+    static void Dump(const GameDataInfo& v, Json& out);
 };
 
 /// The one long-lived controller of the main scene: it holds the saved progress and the level

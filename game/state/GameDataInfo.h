@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Reflection.h"
+#include "engine/core/LoadError.h"
 #include "game/state/LevelInfo.h"
 
 namespace bv {

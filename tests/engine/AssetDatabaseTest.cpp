@@ -9,7 +9,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/mixer/AudioClip.h"
-#include "engine/scene/Reflection.h"
+#include "engine/core/LoadError.h"
 #include "tests/engine/AssetTestFolder.h"
 
 namespace bv {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/StateDump.h"
+#include "engine/core/Json.h"
 #include "engine/scene/Engine.h"
 
 namespace bv {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/assets/PictureLoader.h"
-#include "engine/scene/Reflection.h"
+#include "engine/core/LoadError.h"
 
 namespace bv {
 namespace {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/StateDump.h"
+#include "engine/core/Json.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Anchor.h"
@@ -505,7 +507,7 @@ TEST_F(UiWidgetTest, TextureFieldsLoadByResourcePathAndDumpTheName) {
     field->load(t, Json("Maps/map01"), ctx);
     ASSERT_TRUE(t.mainTexture);
     EXPECT_EQ(t.mainTexture->Width(), 30);
-    EXPECT_EQ(field->dump(t), Json("Maps/map01"));
+    EXPECT_EQ(DumpField(*field, t), Json("Maps/map01"));
     t.MakePixelPerfect();
     EXPECT_EQ(t.height, 60);
 
@@ -519,7 +521,7 @@ TEST_F(UiWidgetTest, TextureFieldsLoadByResourcePathAndDumpTheName) {
     EXPECT_THROW(field->load(t, Json("../secret"), ctx), LoadError);
     field->load(t, Json(nullptr), ctx);
     EXPECT_FALSE(t.mainTexture);
-    EXPECT_EQ(field->dump(t), Json(nullptr));
+    EXPECT_EQ(DumpField(*field, t), Json(nullptr));
 }
 
 TEST_F(UiWidgetTest, EnumFieldsTakeNamesOnly) {
@@ -528,7 +530,7 @@ TEST_F(UiWidgetTest, EnumFieldsTakeNamesOnly) {
     const FieldInfo* align = TypeOf<Label>().FindField("alignment");
     align->load(label, Json("right"), ctx);
     EXPECT_EQ(label.alignment, TextAlignment::Right);
-    EXPECT_EQ(align->dump(label), Json("right"));
+    EXPECT_EQ(DumpField(*align, label), Json("right"));
     try {
         align->load(label, Json(0), ctx);
         FAIL() << "a number was taken";

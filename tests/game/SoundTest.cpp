@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/scene/Engine.h"
 #include "game/services/SoundManager.h"
 #include "game/state/Progress.h"
