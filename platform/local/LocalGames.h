@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Handle.h"
+#include "platform/BuildSettings.h"
 #include "platform/GamesService.h"
 #include "platform/local/DeferredCalls.h"
 #include "platform/local/LeaderboardOverlay.h"
@@ -21,7 +22,7 @@ struct LocalGamesSettings {
     /// Real seconds before sign-in and score reports answer.
     float answerSeconds = 0.3f;
     /// The board the leaderboard screen shows by default (before anything is reported).
-    std::string defaultLeaderboard = BV_LEADERBOARD_ID;
+    std::string defaultLeaderboard = BuildSettings::Current().leaderboardId;
     /// Reports listed under the best one: as many as the leaderboard screen has room for.
     int recentCount = static_cast<int>(LeaderboardOverlay::RowsShown);
 };
