@@ -121,7 +121,7 @@ public:
             SceneObject& copy = TemplateRef{"Dice2"}.Instantiate(*pan);
             copy.localScale = {0.6f, 0.6f, 0.6f};
             copy.GetComponent<Dice>()->SetEnabled(false);
-            copy.GetComponent<BulletDice>()->Attack(dice->GetBulletPathPoints(die.Object().localPosition, i % 2 == 0), 6);
+            copy.GetComponent<BulletDice>()->Attack(dice->GetBulletPathPoints(die.Object().localPosition, i % 2 == 0), 6, dice->Target.Get());
         }
     }
 

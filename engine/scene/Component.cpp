@@ -16,28 +16,26 @@ void Component::SetEnabled(bool enabled) {
     if (owner_) owner_->RefreshComponent(*this);
 }
 
-void Component::Invoke(std::function<void()> fn, float delay, std::string name) {
+void Component::Invoke(std::function<void()> fn, float delay) { Invoke(std::move(fn), delay, nullptr); }
+
+void Component::Invoke(std::function<void()> fn, float delay, const void* key) {
     auto& e = GetEngine();
-    e.GetScheduler().AddTimer(*this, std::move(fn), e.GameMicros() + ToMicros(delay), 0, std::move(name));
+    e.GetScheduler().AddTimer(*this, std::move(fn), e.GameMicros() + ToMicros(delay), 0, key);
 }
 
-void Component::Invoke(const std::string& handler, float delay) {
-    Invoke([this, handler] { CallHandler(handler); }, delay, handler);
+void Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
+    InvokeRepeating(std::move(fn), delay, period, nullptr);
 }
 
-void Component::InvokeRepeating(std::function<void()> fn, float delay, float period, std::string name) {
+void Component::InvokeRepeating(std::function<void()> fn, float delay, float period, const void* key) {
     auto& e = GetEngine();
     std::int64_t p = ToMicros(period);
-    e.GetScheduler().AddTimer(*this, std::move(fn), e.GameMicros() + ToMicros(delay), p > 0 ? p : 1, std::move(name));
+    e.GetScheduler().AddTimer(*this, std::move(fn), e.GameMicros() + ToMicros(delay), p > 0 ? p : 1, key);
 }
 
-void Component::InvokeRepeating(const std::string& handler, float delay, float period) {
-    InvokeRepeating([this, handler] { CallHandler(handler); }, delay, period, handler);
-}
-
-void Component::CancelInvoke() { GetEngine().GetScheduler().CancelTimers(*this, nullptr); }
-void Component::CancelInvoke(const std::string& name) { GetEngine().GetScheduler().CancelTimers(*this, &name); }
-bool Component::IsInvoking(const std::string& name) const { return GetEngine().GetScheduler().HasTimer(*this, name); }
+void Component::CancelInvoke() { GetEngine().GetScheduler().CancelTimers(*this); }
+void Component::CancelInvoke(const void* key) { GetEngine().GetScheduler().CancelTimers(*this, key); }
+bool Component::IsInvoking(const void* key) const { return GetEngine().GetScheduler().HasTimer(*this, key); }
 
 void Component::StartRoutine(Routine routine) {
     if (!routine.Valid() || PendingDestroy()) return;

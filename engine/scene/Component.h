@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/Reflection.h"
@@ -8,8 +9,22 @@
 
 namespace bv {
 
+class Component;
 class Engine;
 class SceneObject;
+
+namespace detail {
+/// The class of a member function `void C::f()`.
+template <auto Fn>
+struct MemberClass;
+template <class C, void (C::*Fn)()>
+struct MemberClass<Fn> {
+    using type = C;
+};
+/// One address per member function: the key that finds its timers again.
+template <auto Fn>
+inline constexpr char kTimerKey = 0;
+}  // namespace detail
 
 /// Behaviour attached to a scene object. The engine calls, in this order and each at most once
 /// per transition: Awake (when the object first becomes active), OnEnable, Start (before the
@@ -36,17 +51,31 @@ public:
 
     // ---- scheduling: everything here belongs to this component and ends with it ----
     /// Calls fn once after `delay` game seconds.
-    void Invoke(std::function<void()> fn, float delay, std::string name = {});
-    /// Calls this component's declared handler `handler` once after `delay` game seconds.
-    void Invoke(const std::string& handler, float delay);
+    void Invoke(std::function<void()> fn, float delay);
+    /// Calls this component's member function Fn once after `delay` game seconds:
+    /// Invoke<&GameLayer::ShowPopupGameOver>(0.5f). CancelInvoke<Fn> and IsInvoking<Fn> know it.
+    template <auto Fn>
+    void Invoke(float delay) {
+        Invoke(CallOf<Fn>(), delay, &detail::kTimerKey<Fn>);
+    }
     /// Calls fn after `delay`, then every `period` game seconds, on a fixed phase. A frame
     /// longer than a period makes one call, not one per missed period: the tumbling and
     /// blinking that repeat want the latest frame, not a burst of stale ones.
-    void InvokeRepeating(std::function<void()> fn, float delay, float period, std::string name = {});
-    void InvokeRepeating(const std::string& handler, float delay, float period);
+    void InvokeRepeating(std::function<void()> fn, float delay, float period);
+    template <auto Fn>
+    void InvokeRepeating(float delay, float period) {
+        InvokeRepeating(CallOf<Fn>(), delay, period, &detail::kTimerKey<Fn>);
+    }
     void CancelInvoke();
-    void CancelInvoke(const std::string& name);
-    bool IsInvoking(const std::string& name) const;
+    /// Cancels the calls of Fn that Invoke<Fn> and InvokeRepeating<Fn> set up.
+    template <auto Fn>
+    void CancelInvoke() {
+        CancelInvoke(&detail::kTimerKey<Fn>);
+    }
+    template <auto Fn>
+    bool IsInvoking() const {
+        return IsInvoking(&detail::kTimerKey<Fn>);
+    }
     /// Runs the routine's first step now; later steps run in the frame's routine pass.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
@@ -68,6 +97,17 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+
+    template <auto Fn>
+    std::function<void()> CallOf() {
+        using C = typename detail::MemberClass<Fn>::type;
+        static_assert(std::is_base_of_v<Component, C>, "a member function of a component");
+        return [self = static_cast<C*>(this)] { (self->*Fn)(); };
+    }
+    void Invoke(std::function<void()> fn, float delay, const void* key);
+    void InvokeRepeating(std::function<void()> fn, float delay, float period, const void* key);
+    void CancelInvoke(const void* key);
+    bool IsInvoking(const void* key) const;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;

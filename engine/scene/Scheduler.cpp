@@ -16,8 +16,8 @@ bool OwnerGone(const Ref<Component>& owner) {
 }  // namespace
 
 void Scheduler::AddTimer(Component& owner, std::function<void()> fn, std::int64_t due, std::int64_t period,
-                         std::string name) {
-    timers_.push_back({Ref<Component>(owner), &owner, std::move(fn), due, period, std::move(name)});
+                         const void* key) {
+    timers_.push_back({Ref<Component>(owner), &owner, std::move(fn), due, period, key});
 }
 
 void Scheduler::AddRoutine(Component& owner, Routine routine, const Clocks& now) {
@@ -56,13 +56,13 @@ bool Scheduler::Ready(const RoutineEntry& e, const Clocks& now) const {
 }
 
 void Scheduler::Cancel(const Component& owner) {
-    CancelTimers(owner, nullptr);
+    CancelTimers(owner);
     CancelRoutines(owner);
 }
 
-void Scheduler::CancelTimers(const Component& owner, const std::string* name) {
+void Scheduler::CancelTimers(const Component& owner, const void* key) {
     for (auto& t : timers_)
-        if (t.ownerKey == &owner && (!name || t.name == *name)) t.dead = true;
+        if (t.ownerKey == &owner && (!key || t.key == key)) t.dead = true;
     if (!running_) std::erase_if(timers_, [](const Timer& t) { return t.dead; });
 }
 
@@ -72,9 +72,9 @@ void Scheduler::CancelRoutines(const Component& owner) {
     if (!running_) std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead; });
 }
 
-bool Scheduler::HasTimer(const Component& owner, const std::string& name) const {
+bool Scheduler::HasTimer(const Component& owner, const void* key) const {
     return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const Timer& t) { return !t.dead && t.ownerKey == &owner && t.name == name; });
+                       [&](const Timer& t) { return !t.dead && t.ownerKey == &owner && t.key == key; });
 }
 
 void Scheduler::Run(const Clocks& now) {

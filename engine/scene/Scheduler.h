@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "engine/scene/Handle.h"
@@ -21,13 +20,15 @@ public:
         std::int64_t frame;
     };
 
+    /// `key` names the timer for CancelTimers and HasTimer; null for one that is never asked for.
     void AddTimer(Component& owner, std::function<void()> fn, std::int64_t dueGameMicros,
-                  std::int64_t periodMicros, std::string name);
+                  std::int64_t periodMicros, const void* key);
     void AddRoutine(Component& owner, Routine routine, const Clocks& now);
     void Cancel(const Component& owner);
-    void CancelTimers(const Component& owner, const std::string* name);
+    /// The owner's timers of `key`, or all of them without one.
+    void CancelTimers(const Component& owner, const void* key = nullptr);
     void CancelRoutines(const Component& owner);
-    bool HasTimer(const Component& owner, const std::string& name) const;
+    bool HasTimer(const Component& owner, const void* key) const;
 
     /// Runs due timers, then routines whose wait is over. Entries added while this runs
     /// wait for the next pass.
@@ -43,7 +44,7 @@ private:
         std::function<void()> fn;
         std::int64_t due;
         std::int64_t period;  // 0: once
-        std::string name;
+        const void* key;
         bool dead = false;
     };
     struct RoutineEntry {

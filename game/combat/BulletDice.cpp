@@ -4,19 +4,20 @@
 #include <utility>
 
 #include "engine/scene/Engine.h"
-#include "game/combat/CombatLinks.h"
 #include "game/combat/Dice.h"
+#include "game/combat/Monster.h"
 #include "game/services/SoundManager.h"
 
 namespace bv {
 
-void BulletDice::Attack(std::vector<Vec3> path, int diceValue) {
+void BulletDice::Attack(std::vector<Vec3> path, int diceValue, Monster* target) {
     if (path.empty()) return;  // no path, no flight
+    target_ = target;
     pathPoints = std::move(path);
     Object().localPosition = pathPoints.front();
     targetPosition = pathPoints.back();
     Roll();
-    InvokeRepeating("Roll", Dice::RollPeriod, Dice::RollPeriod);
+    InvokeRepeating<&BulletDice::Roll>(Dice::RollPeriod, Dice::RollPeriod);
     DiceValue = diceValue;
     isMove = true;
 }
@@ -60,7 +61,8 @@ void BulletDice::Arrive() {
         fx.localScale = {ExplosionScale, ExplosionScale, ExplosionScale};
         fx.localPosition = targetPosition;
     }
-    if (SceneObject* monster = CombatLinks::MonsterObject()) monster->SendMessage("Struck", DiceValue);
+    // As every call the engine makes, none to a monster that is about to go.
+    if (Monster* monster = target_.Get(); monster && !monster->PendingDestroy()) monster->Struck(DiceValue);
     isMove = false;
     GetEngine().Destroy(self);
     SoundManager::PlayEffect("bomb");

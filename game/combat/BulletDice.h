@@ -9,6 +9,8 @@
 
 namespace bv {
 
+class Monster;
+
 /// The flight of a launched copy of a die: it follows the start of its curve with the speed
 /// falling at every point, then dashes at its end point on the monster, faster every frame,
 /// and strikes it. Idle on the dice lying on the pan; only the launched copies fly.
@@ -23,8 +25,7 @@ public:
             .DumpOnly("speed", [](const BulletDice& d) { return d.speed; })
             .DumpOnly("rollFrameCount", [](const BulletDice& d) { return d.rollFrameCount; })
             .DumpOnly("isMove", [](const BulletDice& d) { return d.isMove; })
-            .DumpOnly("DiceValue", [](const BulletDice& d) { return d.DiceValue; })
-            .Handler("Roll", &BulletDice::Roll);
+            .DumpOnly("DiceValue", [](const BulletDice& d) { return d.DiceValue; });
     }
 
     /// Path points followed before the dash: indices 0 to LastFollowedPoint.
@@ -49,8 +50,9 @@ public:
     /// Face of the die this copy came from: the strike tells the monster.
     std::int32_t DiceValue = 0;
 
-    /// Starts the flight on the path (kept by the component, so the flight allocates nothing).
-    void Attack(std::vector<Vec3> path, int diceValue);
+    /// Starts the flight on the path (kept by the component, so the flight allocates nothing)
+    /// at `target`, which the arrival strikes; without one the die only flies.
+    void Attack(std::vector<Vec3> path, int diceValue, Monster* target);
     /// One tumbling frame in the air.
     void Roll();
 
@@ -64,6 +66,7 @@ private:
     void Arrive();
 
     Ref<AceSpriteChanger> changer_;
+    Ref<Monster> target_;
 };
 
 }  // namespace bv

@@ -13,7 +13,7 @@ void Dice::Start() {
 void Dice::OnRoll() {
     // A second roll start without a stop adds a second timer; the stop cancels them all.
     Roll();
-    InvokeRepeating("Roll", RollPeriod, RollPeriod);
+    InvokeRepeating<&Dice::Roll>(RollPeriod, RollPeriod);
     DiceValue = Util::GetRandRange(1, 6);
 }
 
@@ -23,7 +23,7 @@ void Dice::Roll() {
 }
 
 int Dice::OnFinalRoll() {
-    CancelInvoke("Roll");
+    CancelInvoke<&Dice::Roll>();
     Show("frontdice", DiceValue);
     return DiceValue;
 }

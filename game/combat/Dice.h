@@ -13,7 +13,7 @@ class Dice : public Behaviour<Dice> {
 public:
     static constexpr const char* TypeName = "Dice";
     static void Describe(TypeBuilder<Dice>& b) {
-        b.Field("rollFrameCount", &Dice::rollFrameCount, Range{0, 10000}).Field("DiceValue", &Dice::DiceValue).Handler("Roll", &Dice::Roll);
+        b.Field("rollFrameCount", &Dice::rollFrameCount, Range{0, 10000}).Field("DiceValue", &Dice::DiceValue);
     }
 
     /// Seconds between two tumbling frames.

@@ -8,13 +8,24 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/BulletDice.h"
-#include "game/combat/CombatLinks.h"
+#include "game/combat/Monster.h"
+#include "game/services/HapticGate.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Util.h"
 
 namespace bv {
 
 Ref<DiceManager> DiceManager::_instance;
+
+void DiceManager::Describe(TypeBuilder<DiceManager>& b) {
+    b.SingleInstance()
+        .Field("PathSpline", &DiceManager::PathSpline)
+        .Field("DicePan", &DiceManager::DicePan)
+        .Field("Target", &DiceManager::Target)
+        .Field("Dice", &DiceManager::Dice)
+        .DumpOnly("DiceList", [](const DiceManager& m) { return m.DiceList; })
+        .DumpOnly("pathResolution", [](const DiceManager& m) { return m.pathResolution; });
+}
 
 DiceManager* DiceManager::Instance() { return SceneInstance(_instance); }
 
@@ -50,7 +61,7 @@ void DiceManager::OnRoll() {
         if (bv::Dice* die = DiceList[i].Get()) die->OnRoll();
     SoundManager::StopEffect("dice_roll");
     SoundManager::PlayEffect("dice_roll");
-    CombatLinks::GatedHaptic(HapticKind::Selection);
+    HapticGate::Haptic(HapticKind::Selection);
 }
 
 void DiceManager::OnFinalRoll() {
@@ -62,7 +73,8 @@ void DiceManager::OnFinalRoll() {
     }
     SoundManager::StopEffect("dice_roll");
     SoundManager::PlayEffect("dice_result");
-    CombatLinks::Vibrate();
+    HapticGate::Vibrate();
+    onStopped.Emit();
 }
 
 void DiceManager::AttackBullet(bv::Dice& dice, int diceValue) {
@@ -100,7 +112,7 @@ Routine DiceManager::AttackBulletRoutine(Ref<bv::Dice> dice, int diceValue) {
         const bool side = (i % 2 == 0) ? isLeft : !isLeft;
         std::vector<Vec3> path;
         GetBulletPathPoints(die->Object().localPosition, side, path);
-        if (auto* bullet = copy.GetComponent<BulletDice>()) bullet->Attack(std::move(path), diceValue);
+        if (auto* bullet = copy.GetComponent<BulletDice>()) bullet->Attack(std::move(path), diceValue, Target.Get());
         SoundManager::PlayEffect("dice_fly");
     }
 }
@@ -152,15 +164,16 @@ void DiceManager::GetBulletPathPoints(Vec3 startPosition, bool isLeft, std::vect
     // Read at launch: the end point does not follow the monster during the flight.
     float mx = 0, my = 0, py = 0;
     int w = 0, h = 0;
-    if (SceneObject* monster = CombatLinks::MonsterObject()) {
-        mx = monster->localPosition.x;
-        my = monster->localPosition.y;
-        if (auto* picture = monster->GetComponent<UITexture>()) {
+    if (const Monster* target = Target.Get()) {
+        const SceneObject& monster = target->Object();
+        mx = monster.localPosition.x;
+        my = monster.localPosition.y;
+        if (auto* picture = monster.GetComponent<UITexture>()) {
             w = picture->width;
             h = picture->height;
         }
     }
-    if (SceneObject* pan = CombatLinks::DicePanObject()) py = pan->localPosition.y;
+    if (const SceneObject* pan = DicePan.Get()) py = pan->localPosition.y;
 
     const float sx = startPosition.x;
     const int w3 = w / 3;

@@ -7,26 +7,24 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Signal.h"
 #include "engine/spline/BezierSpline.h"
 #include "game/combat/Dice.h"
 #include "game/state/DiceType.h"
 
 namespace bv {
 
+class Monster;
+
 /// The row of dice on the dice pan: places them, starts and stops their tumbling, and turns
 /// every stopped die into its volley of flying dice. It keeps no play state; the monster
-/// tells the play screen when a roll is over.
+/// reports when a roll is over.
 class DiceManager : public Behaviour<DiceManager> {
 public:
     static constexpr const char* TypeName = "DiceManager";
-    static void Describe(TypeBuilder<DiceManager>& b) {
-        b.SingleInstance()
-            .Field("PathSpline", &DiceManager::PathSpline)
-            .Field("DicePan", &DiceManager::DicePan)
-            .Field("Dice", &DiceManager::Dice)
-            .DumpOnly("DiceList", [](const DiceManager& m) { return m.DiceList; })
-            .DumpOnly("pathResolution", [](const DiceManager& m) { return m.pathResolution; });
-    }
+    /// Beside the monster's, which reads these dice as this reads the monster: one of the two
+    /// has to be declared where the other is complete.
+    static void Describe(TypeBuilder<DiceManager>& b);
 
     static DiceManager* Instance();
 
@@ -39,6 +37,8 @@ public:
     Ref<BezierSpline> PathSpline;
     /// Parent of the dice and the flying dice; every position here is local to it.
     Ref<SceneObject> DicePan;
+    /// What the flying dice aim at and strike.
+    Ref<Monster> Target;
     /// Die templates indexed by DiceType.
     std::vector<TemplateRef> Dice;
     /// The dice on the pan, left to right.
@@ -51,6 +51,9 @@ public:
     void DestroyDiceAll();
     void OnRoll();
     void OnFinalRoll();
+
+    /// The player stopped the dice (OnFinalRoll): their volleys are about to leave.
+    Signal<> onStopped;
 
     /// Starts the volley of one stopped die: `diceValue` flying dice, one every 0.3 s.
     void AttackBullet(bv::Dice& dice, int diceValue);

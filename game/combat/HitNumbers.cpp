@@ -9,7 +9,7 @@
 #include "engine/ui/Transform2D.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
-#include "game/combat/CombatLinks.h"
+#include "game/combat/DiceManager.h"
 #include "game/combat/FeedbackText.h"
 #include "game/combat/Monster.h"
 #include "game/services/ScreenManager.h"
@@ -50,16 +50,16 @@ float LowestWidgetUnder(const SceneObject& o, float low) {
 void HitNumbers::Start() {
     figure_ = AddFeedbackLabel(Object(), "HitNumber", kPlain);
     if (Monster* m = Target.Get()) lastHp_ = m->HP;
+    if (DiceManager* dice = Dice.Get()) dice->onStopped.Connect<&HitNumbers::OnDiceStopped>(*this);
 }
 
 void HitNumbers::Update(float deltaTime) {
     // A new stop of the dice starts a new volley: the last one's figure, if still fading, goes.
-    const PlayStateType state = CombatLinks::PlayState();
-    if (state == PlayStateType::FINALROLL && lastState_ != PlayStateType::FINALROLL) {
+    if (stopped_) {
+        stopped_ = false;
         volleyDamage_ = 0;
         sinceHit_ = holdSeconds + fadeSeconds;
     }
-    lastState_ = state;
 
     if (sinceHit_ >= 0) sinceHit_ += deltaTime;
     if (Monster* m = Target.Get()) {

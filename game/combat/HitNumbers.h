@@ -5,10 +5,10 @@
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/state/PlayStateType.h"
 
 namespace bv {
 
+class DiceManager;
 class Label;
 class Monster;
 class SceneObject;
@@ -27,6 +27,7 @@ public:
     static constexpr const char* TypeName = "HitNumbers";
     static void Describe(TypeBuilder<HitNumbers>& b) {
         b.Field("Target", &HitNumbers::Target)
+            .Field("Dice", &HitNumbers::Dice)
             .Field("KeepBelow", &HitNumbers::KeepBelow)
             .Field("holdSeconds", &HitNumbers::holdSeconds)
             .Field("fadeSeconds", &HitNumbers::fadeSeconds)
@@ -35,6 +36,8 @@ public:
 
     /// The monster whose hits are shown; a sibling of this object, so they share a frame.
     Ref<Monster> Target;
+    /// The dice that strike it: each stop of theirs starts a new volley.
+    Ref<DiceManager> Dice;
     /// The top bar's objects: the figure stays below every widget under them.
     std::vector<Ref<SceneObject>> KeepBelow;
     /// How long the figure stays in full after the volley's latest hit, then fades.
@@ -49,6 +52,7 @@ protected:
     void Update(float deltaTime) override;
 
 private:
+    void OnDiceStopped() { stopped_ = true; }
     void Count(std::int32_t damage);
     /// The figure's centre for this volley, in this object's space.
     Vec2 Spot() const;
@@ -60,7 +64,8 @@ private:
     std::int32_t lastHp_ = 0;
     std::int32_t volleyDamage_ = 0;
     float sinceHit_ = -1;  // seconds since the volley's latest hit; below 0: nothing shown
-    PlayStateType lastState_ = PlayStateType::NONE;
+    // A stop of the dice not yet taken up: the next update does, as it reads the hit points.
+    bool stopped_ = false;
 };
 
 }  // namespace bv

@@ -1,14 +1,19 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Sprite.h"
 
 namespace bv {
 
-/// The monster's hit-point bar: the sprite of its child "Foreground" fills from the left by
-/// the share of hit points left.
+/// The monster's hit-point bar: its fill sprite (the child "Foreground" in the play screen)
+/// fills from the left by the share of hit points left.
 class HpBar : public Behaviour<HpBar> {
 public:
     static constexpr const char* TypeName = "HpBar";
-    static void Describe(TypeBuilder<HpBar>& b) { b.Handler("UpdateValue", &HpBar::UpdateValue); }
+    static void Describe(TypeBuilder<HpBar>& b) { b.Field("Fill", &HpBar::Fill); }
+
+    Ref<Sprite> Fill;
 
     /// `value` is HP / HpMax; the sprite clamps it, so an overkill shows an empty bar.
     void UpdateValue(float value);

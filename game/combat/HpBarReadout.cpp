@@ -8,18 +8,22 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/combat/FeedbackText.h"
+#include "game/combat/HpBar.h"
 #include "game/combat/Monster.h"
 
 namespace bv {
 
 void HpBarReadout::Start() {
-    SceneObject* fg = Object().FindChild("Foreground");
-    Sprite* fill = fg ? fg->GetComponent<Sprite>() : nullptr;
+    const HpBar* bar = Object().GetComponent<HpBar>();
+    Sprite* fill = bar ? bar->Fill.Get() : nullptr;
     if (!fill) return;
     fill_ = *fill;
+    // The figure changes in the frame of the strike, as the bar does (this readout's own
+    // update may already have run in that frame).
+    if (Monster* m = Target.Get()) m->onStruck.Connect<&HpBarReadout::OnStruck>(*this);
     // Same picture frame as the fill, one step below it.
     SceneObject& trailObject = Object().CreateChild("RecentDamage");
-    trailObject.localPosition = fg->localPosition;
+    trailObject.localPosition = fill->Object().localPosition;
     auto& trail = trailObject.AddComponent<Sprite>();
     trail.atlas = fill->atlas;
     trail.spriteName = "hpbar_trail";
@@ -68,7 +72,7 @@ void HpBarReadout::Update(float deltaTime) {
     ShowFigure();
 }
 
-void HpBarReadout::UpdateValue(float) { ShowFigure(); }
+void HpBarReadout::OnStruck(int) { ShowFigure(); }
 
 void HpBarReadout::ShowFigure() {
     Label* figure = figure_.Get();

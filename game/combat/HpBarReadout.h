@@ -21,7 +21,6 @@ public:
         b.Field("Target", &HpBarReadout::Target)
             .Field("holdSeconds", &HpBarReadout::holdSeconds)
             .Field("drainPerSecond", &HpBarReadout::drainPerSecond)
-            .Handler("UpdateValue", &HpBarReadout::UpdateValue)
             .DumpOnly("trail", [](const HpBarReadout& r) { return r.trail_; });
     }
 
@@ -34,15 +33,12 @@ public:
     /// The recent-damage part's fill as drawn (never below the bar's own fill).
     float Trail() const { return trail_; }
 
-    /// Told with the bar on every strike, so the figure changes in the frame the bar does
-    /// (the readout's own update may already have run in that frame).
-    void UpdateValue(float);
-
 protected:
     void Start() override;
     void Update(float deltaTime) override;
 
 private:
+    void OnStruck(int);
     void ShowFigure();
 
     Ref<Sprite> fill_;

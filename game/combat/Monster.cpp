@@ -1,6 +1,6 @@
 #include "game/combat/Monster.h"
 
-#include "game/combat/CombatLinks.h"
+#include "game/services/HapticGate.h"
 #include "game/services/SoundManager.h"
 
 namespace bv {
@@ -47,13 +47,14 @@ void Monster::Struck(int diceValue) {
     }
     Damage();
     SoundManager::PlayEffect("damage");
-    CombatLinks::GatedHaptic(HapticKind::HeavyImpact);
+    HapticGate::Haptic(HapticKind::HeavyImpact);
+    onStruck.Emit(diceValue);
 }
 
 void Monster::Damage() {
     HP -= DamagePerHit;
     const float value = static_cast<float>(HP) / static_cast<float>(HpMax);
-    if (SceneObject* bar = HpBar.Get()) bar->SendMessage("UpdateValue", value);
+    if (bv::HpBar* bar = HpBar.Get()) bar->UpdateValue(value);
 }
 
 void Monster::Update(float deltaTime) {
@@ -64,11 +65,12 @@ void Monster::Update(float deltaTime) {
     // With two or three dice the shared count can complete on a low die while the others'
     // flying dice are still out, and a pause between their hits must not end the roll: it
     // ends only once every flying die of it has struck.
-    const bool rollOver = isLastStruck && !CombatLinks::VolleyInFlight();
+    const DiceManager* dice = Dice.Get();
+    const bool rollOver = isLastStruck && !(dice && dice->VolleyInFlight());
     if (HP > 0) {
         Idle();
         if (rollOver) {
-            CombatLinks::ReportRollEnd();
+            onRollEnded.Emit();
             isLastStruck = false;
         }
         return;
@@ -83,13 +85,14 @@ void Monster::Die() {
     MonsterState = MonsterStateType::DIE;
     if (fadeColor_) fadeColor_->SetEnabled(true);
     if (fadeAlpha_) fadeAlpha_->SetEnabled(true);
+    onDied.Emit();
 }
 
 void Monster::DieEnd() {
     if (fadeColor_) fadeColor_->SetEnabled(false);
     if (fadeAlpha_) fadeAlpha_->SetEnabled(false);
     if (isLastStruck) {
-        CombatLinks::ReportRollEnd();
+        onRollEnded.Emit();
         isLastStruck = false;
     }
 }

@@ -4,19 +4,22 @@
 #include "engine/assets/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Signal.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/TextureField.h"
 #include "engine/ui/UITexture.h"
+#include "game/combat/DiceManager.h"
+#include "game/combat/HpBar.h"
 #include "game/combat/MonsterStateType.h"
 #include "game/state/LevelInfo.h"
 
 namespace bv {
 
 /// The monster of the floor: every flying die that reaches it takes 10 hit points, shows its
-/// struck picture and shakes it. It also decides when a roll is over and tells the play
-/// screen: once every flying die of the roll has struck, half a second without a hit after a
-/// hit that completed a die's count, or, once its hit points are gone, when the death fade
-/// that starts then has finished.
+/// struck picture and shakes it. It also decides when a roll is over and reports it to
+/// whoever listens (the play screen): once every flying die of the roll has struck, half a
+/// second without a hit after a hit that completed a die's count, or, once its hit points are
+/// gone, when the death fade that starts then has finished.
 ///
 /// Its object carries the texture widget and four tweens set up in the scene: rotation (the
 /// idle wobble), position (the struck shake), colour and alpha (the death fade, whose end
@@ -28,6 +31,7 @@ public:
         // One per play screen: the state dump lists it like the controllers.
         b.SingleInstance()
             .Field("HpBar", &Monster::HpBar)
+            .Field("Dice", &Monster::Dice)
             .Field("IdleTexture", &Monster::IdleTexture)
             .Field("StruckTexture", &Monster::StruckTexture)
             .Field("MonsterState", &Monster::MonsterState)
@@ -36,7 +40,6 @@ public:
             .DumpOnly("struckTime", [](const Monster& m) { return m.struckTime; })
             .DumpOnly("isLastStruck", [](const Monster& m) { return m.isLastStruck; })
             .DumpOnly("struckCount", [](const Monster& m) { return m.struckCount; })
-            .Handler("Struck", &Monster::Struck)
             .Handler("DieEnd", &Monster::DieEnd);
     }
 
@@ -45,7 +48,9 @@ public:
     /// Seconds the struck picture stays after a hit.
     static constexpr float StruckSeconds = 0.5f;
 
-    Ref<SceneObject> HpBar;
+    Ref<bv::HpBar> HpBar;
+    /// The dice whose flying dice strike it: a roll is not over while some are still out.
+    Ref<DiceManager> Dice;
     TexturePtr IdleTexture;
     TexturePtr StruckTexture;
     MonsterStateType MonsterState = MonsterStateType::NONE;
@@ -57,6 +62,14 @@ public:
     bool isLastStruck = false;
     /// Hits since the last completed count, shared by every die of the roll.
     std::int32_t struckCount = 0;
+
+    // ---- reports, in the order they come: strikes, then (once) the death, then the roll end ----
+    /// After each hit, with the face of the die it came from.
+    Signal<int> onStruck;
+    /// The hit points are gone and the death fade starts.
+    Signal<> onDied;
+    /// The strikes of this roll are over.
+    Signal<> onRollEnded;
 
     void Idle();
     /// One hit by a flying die whose die showed `diceValue`.

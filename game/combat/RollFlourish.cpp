@@ -11,7 +11,6 @@
 #include "game/combat/Dice.h"
 #include "game/combat/DiceManager.h"
 #include "game/combat/FeedbackText.h"
-#include "game/combat/CombatLinks.h"
 #include "game/combat/Monster.h"
 
 namespace bv {
@@ -34,13 +33,14 @@ void RollFlourish::Start() {
     Label& l = AddFeedbackLabel(Object(), "RollTotal", {54, 900, 80, 4, 5});
     l.Object().localPosition = {0, totalY, 0};
     total_ = l;
+    if (DiceManager* dice = Dice.Get()) dice->onStopped.Connect<&RollFlourish::OnDiceStopped>(*this);
 }
 
 void RollFlourish::Update(float deltaTime) {
-    const PlayStateType state = CombatLinks::PlayState();
-    if (state == PlayStateType::FINALROLL && lastState_ != PlayStateType::FINALROLL)
-        if (DiceManager* dice = DiceManager::Instance()) OnStop(*dice);
-    lastState_ = state;
+    if (stopped_) {
+        stopped_ = false;
+        if (DiceManager* dice = Dice.Get()) OnStop(*dice);
+    }
     if (age_ < 0) return;
     age_ += deltaTime;
     ShowSettle(age_);
@@ -53,8 +53,8 @@ void RollFlourish::OnStop(DiceManager& dice) {
     std::string faces;
     std::size_t count = 0;
     bool anySix = false;
-    for (const Ref<Dice>& ref : dice.DiceList) {
-        Dice* die = ref.Get();
+    for (const Ref<bv::Dice>& ref : dice.DiceList) {
+        bv::Dice* die = ref.Get();
         if (!die || count >= settles_.size()) continue;
         Settle& s = settles_[count++];
         s.die = *die;
@@ -71,7 +71,7 @@ void RollFlourish::OnStop(DiceManager& dice) {
         faces += std::to_string(die->DiceValue);
     }
     for (std::size_t i = count; i < settles_.size(); ++i) {
-        settles_[i].die = Ref<Dice>();
+        settles_[i].die = Ref<bv::Dice>();
         if (Sprite* burst = settles_[i].burst.Get()) burst->Object().SetActive(false);
     }
     if (count == 0) return;
@@ -93,11 +93,11 @@ void RollFlourish::ShowSettle(float t) {
     const float scale = done ? 1.0f : 1.0f + 0.2f * std::exp(-8.0f * t) * std::cos(2.0f * std::numbers::pi_v<float> * 4.0f * t);
     const float hop = done ? 0.0f : 40.0f * std::abs(std::sin(std::numbers::pi_v<float> * t / 0.2f)) * (1 - k) * (1 - k);
     for (Settle& s : settles_) {
-        if (Dice* die = s.die.Get()) {
+        if (bv::Dice* die = s.die.Get()) {
             die->Object().localScale = s.baseScale * scale;
             die->Object().localPosition = s.basePosition + Vec3{0, hop, 0};
         }
-        if (done) s.die = Ref<Dice>();
+        if (done) s.die = Ref<bv::Dice>();
         Sprite* burst = s.burst.Get();
         if (!burst || !s.six) continue;
         const float b = std::min(t / kBurstSeconds, 1.0f);

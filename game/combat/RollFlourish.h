@@ -4,7 +4,6 @@
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/state/PlayStateType.h"
 
 namespace bv {
 
@@ -15,17 +14,19 @@ class Sprite;
 
 /// The moment the player stops the dice, on an object of the dice pan: each die settles
 /// with a short hop and squash, the roll's total damage shows above the board for a moment,
-/// and a die that shows six flashes a ring of rays. It notices the stop from the play state,
-/// and moves only the dice on the pan (the flying copies are placed by their flight).
+/// and a die that shows six flashes a ring of rays. The dice tell it of the stop, and it moves
+/// only the dice on the pan (the flying copies are placed by their flight).
 class RollFlourish : public Behaviour<RollFlourish> {
 public:
     static constexpr const char* TypeName = "RollFlourish";
     static void Describe(TypeBuilder<RollFlourish>& b) {
-        b.Field("settleSeconds", &RollFlourish::settleSeconds)
+        b.Field("Dice", &RollFlourish::Dice)
+            .Field("settleSeconds", &RollFlourish::settleSeconds)
             .Field("totalSeconds", &RollFlourish::totalSeconds)
             .Field("totalY", &RollFlourish::totalY);
     }
 
+    Ref<DiceManager> Dice;
     float settleSeconds = 0.45f;
     float totalSeconds = 1.6f;
     /// Height of the total on the pan, just above the board.
@@ -39,12 +40,13 @@ protected:
 
 private:
     struct Settle {
-        Ref<Dice> die;
+        Ref<bv::Dice> die;
         Vec3 basePosition;
         Vec3 baseScale;
         Ref<Sprite> burst;
         bool six = false;
     };
+    void OnDiceStopped() { stopped_ = true; }
     void OnStop(DiceManager& dice);
     void ShowSettle(float t);
     void ShowTotal(float t);
@@ -52,7 +54,8 @@ private:
     std::array<Settle, MaxDice> settles_;
     Ref<Label> total_;
     float age_ = -1;  // seconds since the stop; below 0 before the first one
-    PlayStateType lastState_ = PlayStateType::NONE;
+    // A stop of the dice not yet shown: the next update starts the show, in its own frame.
+    bool stopped_ = false;
 };
 
 }  // namespace bv

@@ -7,6 +7,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/DiceManager.h"
+#include "game/combat/DieMonster.h"
 #include "game/combat/Monster.h"
 #include "game/play/DiceKindButtons.h"
 #include "game/play/RollPrompt.h"
@@ -41,15 +42,6 @@ void PlaceAt(const Ref<Sprite>& widget, Vec3 position) {
 
 void ShowDigit(const Ref<Sprite>& widget, int digit) {
     if (Sprite* s = widget.Get()) s->spriteName = "f" + std::to_string(digit);
-}
-
-/// The popup first, then its descendants depth first; inactive branches are skipped.
-SceneObject* FindActiveNameContaining(SceneObject& o, std::string_view part) {
-    if (!o.ActiveInHierarchy() || o.PendingDestroy()) return nullptr;
-    if (o.name.find(part) != std::string::npos) return &o;
-    for (auto& child : o.Children())
-        if (SceneObject* found = FindActiveNameContaining(*child, part)) return found;
-    return nullptr;
 }
 
 /// Scales a popup in or out. The scale tween is reused between shows, so callbacks of an
@@ -92,6 +84,11 @@ void GameLayer::Attach(ScreenFlow& flow) {
 
 void GameLayer::Start() {
     _instance = *this;
+
+    if (bv::Monster* monster = MonsterComponent()) {
+        monster->onDied.Connect<&GameLayer::OnMonsterDied>(*this);
+        monster->onRollEnded.Connect<&GameLayer::OnRollEnded>(*this);
+    }
 
     if (AdsService* ads = Ads(); ads && ads->IsBannerAvailable())
         ads->ShowBanner(BannerSize::Standard, BannerPosition::Bottom);
@@ -203,7 +200,7 @@ void GameLayer::RefreshStockCounters() {
 
 // ---- the roll cycle ------------------------------------------------------------------------
 
-void GameLayer::SetPlayStateValue(int state) { SetPlayState(static_cast<PlayStateType>(state)); }
+void GameLayer::OnRollEnded() { SetPlayState(PlayStateType::ROLLEND); }
 
 void GameLayer::SetPlayState(PlayStateType state) {
     PlayState = state;
@@ -212,17 +209,15 @@ void GameLayer::SetPlayState(PlayStateType state) {
     // A stopped special roll may have used the last of its stock: on with one plain die.
     if (flow_ && flow_->PlayerProgress().FallBackWhenSpent()) PutDice(DiceType::NORMAL);
 
-    bv::Monster* monster = MonsterComponent();
-    const bool died = monster && monster->Died();
     // A dead monster wins over an empty roll count: the killing last roll clears the floor.
-    if (died) {
+    if (monsterBeaten_) {
         SetPlayState(PlayStateType::END);
-        Invoke("ShowPopupNextFloor", PopupDelay);
+        Invoke<&GameLayer::ShowPopupNextFloor>(PopupDelay);
     } else if (RemainRollCount > 0) {
         OnRoll();
     } else {
         SetPlayState(PlayStateType::END);
-        Invoke("ShowPopupGameOver", PopupDelay);
+        Invoke<&GameLayer::ShowPopupGameOver>(PopupDelay);
     }
 }
 
@@ -333,7 +328,7 @@ void GameLayer::RecordClear() {
 }
 
 void GameLayer::KeepABeatenMonstersClear() {
-    if (bv::Monster* monster = MonsterComponent(); monster && monster->Died()) RecordClear();
+    if (monsterBeaten_) RecordClear();
 }
 
 void GameLayer::ShowPopupNextFloor() {
@@ -342,10 +337,10 @@ void GameLayer::ShowPopupNextFloor() {
     if (SceneObject* o = NFRibbon.Get()) o->SetActive(!TowerConquered);
     if (SceneObject* o = NFConquest.Get()) o->SetActive(TowerConquered);
 
-    if (SceneObject* popup = PopupNextFloor.Get()) {
+    if (SceneObject* popup = PopupNextFloor.Get(); popup && popup->ActiveInHierarchy()) {
         bv::Monster* monster = MonsterComponent();
-        if (SceneObject* dead = FindActiveNameContaining(*popup, "DieMonster"); dead && monster)
-            if (auto* picture = dead->GetComponent<UITexture>()) {
+        if (auto* dead = popup->GetComponentInChildren<DieMonster>(); dead && monster)
+            if (auto* picture = dead->Object().GetComponent<UITexture>()) {
                 picture->mainTexture = monster->IdleTexture;
                 picture->MakePixelPerfect();
             }

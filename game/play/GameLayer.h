@@ -62,7 +62,6 @@ public:
             .Field("RollCountMax", &GameLayer::RollCountMax)
             .Field("RemainRollCount", &GameLayer::RemainRollCount)
             .DumpOnly("TowerConquered", [](const GameLayer& l) { return l.TowerConquered; })
-            .Handler("SetPlayState", &GameLayer::SetPlayStateValue)
             .Handler("OnRoll", &GameLayer::OnRoll)
             .Handler("OnFinalRoll", &GameLayer::OnFinalRoll)
             .Handler("OnClickDefaultDice", &GameLayer::OnClickDefaultDice)
@@ -72,8 +71,6 @@ public:
             .Handler("OnClickShop", &GameLayer::OnClickShop)
             .Handler("OnClickRank", &GameLayer::OnClickRank)
             .Handler("FadeInHomeLayer", &GameLayer::FadeInHomeLayer)
-            .Handler("ShowPopupNextFloor", &GameLayer::ShowPopupNextFloor)
-            .Handler("ShowPopupGameOver", &GameLayer::ShowPopupGameOver)
             .Handler("CompleteShowPopupGameOver", &GameLayer::CompleteShowPopupGameOver)
             .Handler("InterstitialClosed", &GameLayer::InterstitialClosed)
             .Handler("OnClickNextFloor", &GameLayer::OnClickNextFloor)
@@ -150,7 +147,7 @@ public:
     void Attach(ScreenFlow& flow);
 
     // ---- the roll cycle ----
-    /// The transition operation; ROLLEND (from the monster) decides what follows a roll.
+    /// The transition operation; ROLLEND (the monster's report) decides what follows a roll.
     void SetPlayState(PlayStateType state);
     PlayStateType GetPlayState() const { return PlayState; }
     /// Starts a roll: the dice tumble until the player stops them.
@@ -196,8 +193,10 @@ private:
     static Ref<GameLayer> _instance;
     ScreenFlow* flow_ = nullptr;
 
-    /// The handler form of SetPlayState, for notifications by name.
-    void SetPlayStateValue(int state);
+    // ---- the monster's reports ----
+    void OnMonsterDied() { monsterBeaten_ = true; }
+    void OnRollEnded();
+    bool monsterBeaten_ = false;
 
     bv::DiceManager* Dice() const;
     bv::Monster* MonsterComponent() const;

@@ -2,7 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Sprite.h"
-#include "game/combat/CombatLinks.h"
+#include "game/play/GameLayer.h"
 #include "game/state/Progress.h"
 
 namespace bv {
@@ -13,7 +13,8 @@ void RollPrompt::Update(float deltaTime) {
     const Sprite* pan = Pan.Get();
     if (pan) Object().localPosition = pan->Object().localPosition;
 
-    const bool tumbling = CombatLinks::PlayState() == PlayStateType::ROLL;
+    const GameLayer* screen = GameLayer::Instance();
+    const bool tumbling = screen && screen->PlayState == PlayStateType::ROLL;
     tumbled_ = tumbling ? tumbled_ + deltaTime : 0.0f;
 
     const bool learning = progress_ && progress_->LearningToStop();

@@ -20,7 +20,7 @@ void InitManager::Start() {
     static const bool checked = settings.Validate();
     (void)checked;
 
-    Invoke("ChangeMainScene", MainSceneDelaySeconds);
+    Invoke<&InitManager::ChangeMainScene>(MainSceneDelaySeconds);
     PrepareSavedFloor();
 
     SocialSdk& social = Platform::Social();

@@ -9,7 +9,6 @@ namespace bv {
 class InitManager : public Behaviour<InitManager> {
 public:
     static constexpr const char* TypeName = "InitManager";
-    static void Describe(TypeBuilder<InitManager>& b) { b.Handler("ChangeMainScene", &InitManager::ChangeMainScene); }
 
     static constexpr const char* MainSceneName = "Main";
     static constexpr float MainSceneDelaySeconds = 1.0f;

@@ -11,8 +11,9 @@ class Host : public Behaviour<Host> {
 public:
     static constexpr const char* TypeName = "Host";
     int pings = 0;
+    int pongs = 0;
     void Ping() { ++pings; }
-    static void Describe(TypeBuilder<Host>& b) { b.Handler("Ping", &Host::Ping); }
+    void Pong() { ++pongs; }
 };
 
 struct SchedulerTest : ::testing::Test {
@@ -35,12 +36,34 @@ TEST_F(SchedulerTest, DelayedCallRunsInTheFirstFrameAfterItsDelayNeverEarlier) {
     EXPECT_EQ(engine.GameMicros() - 1000000 / 60, 1000000);
 }
 
-TEST_F(SchedulerTest, ByNameCallsReachDeclaredHandlers) {
-    host.Invoke("Ping", 0.5f);
-    EXPECT_TRUE(host.IsInvoking("Ping"));
-    Frames(30);
+TEST_F(SchedulerTest, MemberCallsRunOnTimeAndCancelOnlyTheirOwn) {
+    host.Invoke<&Host::Ping>(0.5f);
+    EXPECT_TRUE(host.IsInvoking<&Host::Ping>());
+    EXPECT_FALSE(host.IsInvoking<&Host::Pong>());
+    Frames(29);
+    EXPECT_EQ(host.pings, 0) << "29 frames are 0.483 s";
+    Frames(1);
     EXPECT_EQ(host.pings, 1);
-    EXPECT_FALSE(host.IsInvoking("Ping"));
+    EXPECT_FALSE(host.IsInvoking<&Host::Ping>()) << "a single call is gone once it ran";
+
+    // Two repeating calls of the host and one of another host of the same type: cancelling
+    // Ping here leaves Pong and the other host's Ping running.
+    Host& other = engine.CreateObject("Other").AddComponent<Host>();
+    host.InvokeRepeating<&Host::Ping>(0.0f, 0.1f);
+    host.InvokeRepeating<&Host::Pong>(0.0f, 0.1f);
+    other.InvokeRepeating<&Host::Ping>(0.0f, 0.1f);
+    Frames(1);
+    EXPECT_EQ(host.pings, 2);
+    host.CancelInvoke<&Host::Ping>();
+    EXPECT_FALSE(host.IsInvoking<&Host::Ping>());
+    EXPECT_TRUE(host.IsInvoking<&Host::Pong>());
+    Frames(12);
+    EXPECT_EQ(host.pings, 2);
+    EXPECT_EQ(host.pongs, 3) << "at 0, 0.1 and 0.2 s";
+    EXPECT_EQ(other.pings, 3);
+    host.CancelInvoke();
+    EXPECT_FALSE(host.IsInvoking<&Host::Pong>());
+    EXPECT_TRUE(other.IsInvoking<&Host::Ping>());
 }
 
 TEST_F(SchedulerTest, TimeScaleZeroStopsGameClockWaitsButNotRealTime) {

@@ -212,7 +212,7 @@ FlightTrace Fly(std::int64_t frameMicros) {
     SceneObject& o = world.pan->CreateChild("Flyer");
     auto& b = o.AddComponent<BulletDice>();
     const auto path = StraightPath();
-    b.Attack(path, 1);
+    b.Attack(path, 1, world.monster);
     EXPECT_TRUE(b.isMove);
     EXPECT_EQ(o.localPosition, path[0]);
     EXPECT_EQ(b.targetPosition, path[19]);

@@ -195,6 +195,7 @@ TEST_F(MonsterTest, DeadMonsterBlinksStruckFirstEvery300msAndKeepsItsCount) {
     SceneObject& popupMonster = world.screen->CreateChild("DieMonster");
     auto& shown = popupMonster.AddComponent<UITexture>();
     auto& blink = popupMonster.AddComponent<DieMonster>();
+    blink.Target = *m;  // as the popup's template wires it
 
     std::vector<std::string> changes;  // one entry per picture change
     TexturePtr last = shown.mainTexture;

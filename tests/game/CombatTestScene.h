@@ -34,17 +34,19 @@ namespace fs = std::filesystem;
 
 inline fs::path DataDir() { return fs::path(BV_ASSET_DIR).parent_path() / "tests" / "game" / "data" / "combat"; }
 
-/// Sits on the monster object beside Monster and sees every strike right after it.
+/// Sits on the monster object beside Monster and hears every strike right after it.
 class StruckSpy : public Behaviour<StruckSpy> {
 public:
     static constexpr const char* TypeName = "StruckSpy";
-    static void Describe(TypeBuilder<StruckSpy>& b) { b.Handler("Struck", &StruckSpy::Struck); }
     std::function<void(int)> onStruck;
     std::vector<double> times;
     void Struck(int value) {
         times.push_back(GetEngine().GameSeconds());
         if (onStruck) onStruck(value);
     }
+
+protected:
+    void Awake() override { Object().GetComponent<Monster>()->onStruck.Connect<&StruckSpy::Struck>(*this); }
 };
 
 class CombatWorld {
