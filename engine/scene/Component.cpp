@@ -45,10 +45,10 @@ void Component::StartRoutine(Routine routine) {
 
 void Component::StopAllRoutines() { GetEngine().GetScheduler().CancelRoutines(*this); }
 
-bool Component::CallHandler(std::string_view name, const MessageArg& arg) {
+bool Component::CallHandler(std::string_view name) {
     const HandlerInfo* h = Type().FindHandler(name);
     if (!h || PendingDestroy()) return false;
-    Engine::Guard(this, "handler", [&] { h->call(*this, arg); });
+    Engine::Guard(this, "handler", [&] { h->call(*this); });
     return true;
 }
 

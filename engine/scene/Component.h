@@ -80,9 +80,9 @@ public:
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 
-    /// Calls one of this component's declared handlers by name; false when there is none or
-    /// the component is waiting to be destroyed.
-    bool CallHandler(std::string_view name, const MessageArg& arg = {});
+    /// Calls one of this component's declared handlers by the name a data file gives; false
+    /// when there is none or the component is waiting to be destroyed.
+    bool CallHandler(std::string_view name);
 
 protected:
     Component() = default;

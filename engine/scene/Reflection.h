@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "engine/scene/FieldTraits.h"
@@ -14,19 +13,16 @@ namespace bv {
 
 class Component;
 
-/// The argument of a by-name notification or handler call.
-using MessageArg = std::variant<std::monostate, int, float>;
-
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, LoadContext&)> load;
     std::function<void(const Component&, Json&)> dump;
 };
 
+/// A member function that data files may call by name (button clicks, tween ends).
 struct HandlerInfo {
     std::string name;
-    enum class Arg { None, Int, Float } arg = Arg::None;
-    std::function<void(Component&, const MessageArg&)> call;
+    std::function<void(Component&)> call;
 };
 
 class TypeInfo {
@@ -93,22 +89,7 @@ public:
     }
 
     TypeBuilder& Handler(std::string name, void (D::*fn)()) {
-        info_.handlers.push_back({std::move(name), HandlerInfo::Arg::None,
-            [fn](Component& c, const MessageArg&) { (static_cast<D&>(c).*fn)(); }});
-        return *this;
-    }
-    TypeBuilder& Handler(std::string name, void (D::*fn)(int)) {
-        info_.handlers.push_back({std::move(name), HandlerInfo::Arg::Int, [fn](Component& c, const MessageArg& a) {
-            (static_cast<D&>(c).*fn)(std::holds_alternative<int>(a) ? std::get<int>(a)
-                                     : std::holds_alternative<float>(a) ? static_cast<int>(std::get<float>(a)) : 0);
-        }});
-        return *this;
-    }
-    TypeBuilder& Handler(std::string name, void (D::*fn)(float)) {
-        info_.handlers.push_back({std::move(name), HandlerInfo::Arg::Float, [fn](Component& c, const MessageArg& a) {
-            (static_cast<D&>(c).*fn)(std::holds_alternative<float>(a) ? std::get<float>(a)
-                                     : std::holds_alternative<int>(a) ? static_cast<float>(std::get<int>(a)) : 0.0f);
-        }});
+        info_.handlers.push_back({std::move(name), [fn](Component& c) { (static_cast<D&>(c).*fn)(); }});
         return *this;
     }
 

@@ -123,13 +123,4 @@ void SceneObject::MarkPendingDestroy() {
     for (auto& c : children_) c->MarkPendingDestroy();
 }
 
-bool SceneObject::SendMessage(std::string_view handler, const MessageArg& arg) {
-    bool handled = false;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->CallHandler(handler, arg)) handled = true;
-    }
-    return handled;
-}
-
 }  // namespace bv

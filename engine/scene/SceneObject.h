@@ -73,10 +73,6 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    /// Delivers a by-name notification to every component of this object that declares a
-    /// handler of that name. An object without such a handler ignores it.
-    bool SendMessage(std::string_view handler, const MessageArg& arg = {});
-
 private:
     friend class Engine;
     friend class Component;

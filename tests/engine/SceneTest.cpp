@@ -16,7 +16,7 @@ public:
     static constexpr const char* TypeName = "Recorder";
     std::string tag = "r";
     int updates = 0;
-    void Hit(int v) { g_calls.push_back(tag + ".Hit(" + std::to_string(v) + ")"); }
+    void Hit() { g_calls.push_back(tag + ".Hit"); }
     static void Describe(TypeBuilder<Recorder>& b) { b.Handler("Hit", &Recorder::Hit); }
 
 protected:
@@ -118,14 +118,11 @@ TEST_F(SceneTest, FindAndComponentLookupSkipInactiveAndDestroyed) {
     EXPECT_EQ(a.FindChild(""), &a);
 }
 
-TEST_F(SceneTest, NotificationsByNameReachHandlersAndAreIgnoredOtherwise) {
-    auto& o = engine.CreateObject("M");
-    o.AddComponent<Recorder>();
-    EXPECT_TRUE(o.SendMessage("Hit", 3));
-    EXPECT_TRUE(o.SendMessage("Hit", 2.9f));  // a float reaches an int handler truncated
-    EXPECT_FALSE(o.SendMessage("Missing", 1));
-    EXPECT_FALSE(engine.CreateObject("Empty").SendMessage("Hit", 1));
-    EXPECT_EQ(g_calls.back(), "r.Hit(2)");
+TEST_F(SceneTest, CallsByNameReachDeclaredHandlersOnly) {
+    auto& r = engine.CreateObject("M").AddComponent<Recorder>();
+    EXPECT_TRUE(r.CallHandler("Hit"));
+    EXPECT_FALSE(r.CallHandler("Missing"));
+    EXPECT_EQ(g_calls.back(), "r.Hit");
 }
 
 TEST_F(SceneTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {

@@ -216,9 +216,8 @@ TEST(TreeChangeHandlerTest, ADestroyedComponentTakesNoMoreNotificationsThatFrame
     Engine engine;
     SceneObject& o = engine.CreateObject("O");
     auto& t = o.AddComponent<Target>();
-    EXPECT_TRUE(o.SendMessage("Ping"));
+    EXPECT_TRUE(t.CallHandler("Ping"));
     engine.Destroy(t);
-    EXPECT_FALSE(o.SendMessage("Ping"));
     EXPECT_FALSE(t.CallHandler("Ping"));
     EXPECT_EQ(t.pings, 1);
     EXPECT_FALSE(t.IsLive());
