@@ -65,7 +65,7 @@ void BulletDice::Arrive() {
     if (Monster* monster = target_.Get(); monster && !monster->PendingDestroy()) monster->Struck(DiceValue);
     isMove = false;
     GetEngine().Destroy(self);
-    SoundManager::PlayEffect("bomb");
+    SoundManager::PlayEffect(SoundEffect::Bomb);
 }
 
 }  // namespace bv

@@ -59,8 +59,8 @@ void DiceManager::DestroyDiceAll() {
 void DiceManager::OnRoll() {
     for (size_t i = 0; i < DiceList.size(); ++i)
         if (bv::Dice* die = DiceList[i].Get()) die->OnRoll();
-    SoundManager::StopEffect("dice_roll");
-    SoundManager::PlayEffect("dice_roll");
+    SoundManager::StopEffect(SoundEffect::DiceRoll);
+    SoundManager::PlayEffect(SoundEffect::DiceRoll);
     HapticGate::Haptic(HapticKind::Selection);
 }
 
@@ -71,8 +71,8 @@ void DiceManager::OnFinalRoll() {
         const int value = die->OnFinalRoll();
         AttackBullet(*die, value);
     }
-    SoundManager::StopEffect("dice_roll");
-    SoundManager::PlayEffect("dice_result");
+    SoundManager::StopEffect(SoundEffect::DiceRoll);
+    SoundManager::PlayEffect(SoundEffect::DiceResult);
     HapticGate::Vibrate();
     onStopped.Emit();
 }
@@ -113,7 +113,7 @@ Routine DiceManager::AttackBulletRoutine(Ref<bv::Dice> dice, int diceValue) {
         std::vector<Vec3> path;
         GetBulletPathPoints(die->Object().localPosition, side, path);
         if (auto* bullet = copy.GetComponent<BulletDice>()) bullet->Attack(std::move(path), diceValue, Target.Get());
-        SoundManager::PlayEffect("dice_fly");
+        SoundManager::PlayEffect(SoundEffect::DiceFly);
     }
 }
 

@@ -46,7 +46,7 @@ void Monster::Struck(int diceValue) {
         struckCount = 0;
     }
     Damage();
-    SoundManager::PlayEffect("damage");
+    SoundManager::PlayEffect(SoundEffect::Damage);
     HapticGate::Haptic(HapticKind::HeavyImpact);
     onStruck.Emit(diceValue);
 }

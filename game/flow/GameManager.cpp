@@ -177,7 +177,7 @@ void GameManager::OnClickGameplay() {
             if (GameManager* gm = self.Get()) gm->FadeInGameLayer();
         });
     }
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
 }
 
 void GameManager::FadeInGameLayer() {
@@ -186,7 +186,7 @@ void GameManager::FadeInGameLayer() {
 }
 
 void GameManager::OnClickShop() {
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     SceneObject& popup = ShopPopupLayerTemplate.Instantiate(*LayerPanel);
     if (auto* shop = popup.GetComponentInChildren<ShopPopupLayer>(true)) shop->Attach(*this);
     popup.SetActive(true);
@@ -202,7 +202,7 @@ bool GameManager::CloseShop() {
 // ---- leaderboard -------------------------------------------------------------------------
 
 void GameManager::OnClickRank() {
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     StartRoutine(StartIndicator());
     GamesService& games = Platform::Games();
     games.Activate();

@@ -53,13 +53,13 @@ void HomeLayer::Start() {
     }
 
     // A roll may still be sounding from the play screen we came from.
-    SoundManager::StopEffect("dice_roll");
+    SoundManager::StopEffect(SoundEffect::DiceRoll);
 }
 
 void HomeLayer::Update(float /*deltaTime*/) {
     if (!Input::BackKeyDown(Object())) return;
 
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     if (flow_ && flow_->CloseShop()) return;
     GetEngine().Quit();
 }

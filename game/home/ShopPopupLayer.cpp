@@ -44,7 +44,7 @@ void ShopPopupLayer::OnClickBuyDoubleDiceX3() { RequestRewarded(&ShopPopupLayer:
 void ShopPopupLayer::OnClickBuyTripleDiceX3() { RequestRewarded(&ShopPopupLayer::TripleDiceX3CompleteMethod); }
 
 void ShopPopupLayer::RequestRewarded(void (*onComplete)(Progress&, bool, const std::string&)) {
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     // The indicator routines belong to this popup; the flow hides the indicator even when
     // the popup goes before the hide step runs.
     if (flow_) StartRoutine(flow_->StartIndicator());
@@ -62,7 +62,7 @@ void ShopPopupLayer::RequestRewarded(void (*onComplete)(Progress&, bool, const s
 }
 
 void ShopPopupLayer::OnClickClose() {
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     GetEngine().Destroy(Object());
 }
 

@@ -231,7 +231,7 @@ void GameLayer::PutDice(DiceType type) {
 void GameLayer::OnRoll() {
     // The floor's first roll, as its fade-in ends: a boss floor opens with its sting.
     if (flow_ && PlayState == PlayStateType::IDLE && IsBossFloor(flow_->PlayerProgress().CurFloor()))
-        SoundManager::PlayEffect("boss");
+        SoundManager::PlayEffect(SoundEffect::Boss);
     SetPlayState(PlayStateType::ROLL);
     if (bv::DiceManager* dice = Dice()) dice->OnRoll();
 }
@@ -260,7 +260,7 @@ void GameLayer::ChooseDiceKind(DiceType type) {
     PutDice(type);
     if (bv::DiceManager* dice = Dice()) dice->OnRoll();
     if (flow_) flow_->PlayerProgress().ChooseKind(type);
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
 }
 
 void GameLayer::OnClickDefaultDice() {
@@ -282,8 +282,8 @@ void GameLayer::OnClickGoldDice() {
 
 void GameLayer::OnClickHome() {
     KeepABeatenMonstersClear();
-    SoundManager::StopEffect("dice_roll");
-    SoundManager::PlayEffect("click");
+    SoundManager::StopEffect(SoundEffect::DiceRoll);
+    SoundManager::PlayEffect(SoundEffect::Click);
     FadeController* fade = flow_ ? flow_->ScreenFader() : nullptr;
     if (!fade) return;
     // A second press during the fade starts a second one; only a screen still there goes home.
@@ -300,7 +300,7 @@ void GameLayer::FadeInHomeLayer() {
 }
 
 void GameLayer::OnClickShop() {
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     if (flow_) flow_->OpenShop();
 }
 
@@ -311,7 +311,7 @@ void GameLayer::OnClickRank() {
 void GameLayer::Update(float) {
     RefreshStockCounters();
     if (!Input::BackKeyDown(Object())) return;
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     if (!flow_ || !flow_->CloseShop()) OnClickHome();
 }
 
@@ -346,11 +346,11 @@ void GameLayer::ShowPopupNextFloor() {
             }
     }
     ScalePopup(PopupNextFloor, 1.0f);
-    SoundManager::PlayEffect("nextfloor");
+    SoundManager::PlayEffect(SoundEffect::NextFloor);
 }
 
 void GameLayer::ShowPopupGameOver() {
-    SoundManager::PlayEffect("gameover");
+    SoundManager::PlayEffect(SoundEffect::GameOver);
     if (TweenScale* tween = ScalePopup(PopupGameOver, 1.0f)) {
         Ref<GameLayer> self = *this;
         tween->finishedCallbacks.push_back([self] {
@@ -374,7 +374,7 @@ void GameLayer::ShowInterstitialChance() {
 }
 
 void GameLayer::OnClickNextFloor() {
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     ShowInterstitialChance();
     if (flow_) flow_->NextFloor();
 }
@@ -382,7 +382,7 @@ void GameLayer::OnClickNextFloor() {
 // ---- rewarded extras -----------------------------------------------------------------------
 
 void GameLayer::RequestRewarded(void (GameLayer::*complete)(bool, const std::string&)) {
-    SoundManager::PlayEffect("click");
+    SoundManager::PlayEffect(SoundEffect::Click);
     if (flow_) StartRoutine(flow_->StartIndicator());
     if (AdsService* ads = Ads(); ads && ads->IsRewardedVideoAvailable()) {
         // The video may close after this screen has gone (home, next floor): the line is still

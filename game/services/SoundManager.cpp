@@ -11,12 +11,12 @@ Ref<SoundManager> SoundManager::_instance;
 
 SoundManager* SoundManager::Instance() { return SceneInstance(_instance); }
 
-void SoundManager::PlayEffect(const std::string& name) {
-    if (SoundManager* sound = Instance()) sound->PlaySFX(name);
+void SoundManager::PlayEffect(SoundEffect effect) {
+    if (SoundManager* sound = Instance()) sound->PlaySFX(ClipName(effect));
 }
 
-void SoundManager::StopEffect(const std::string& name) {
-    if (SoundManager* sound = Instance()) sound->StopSFX(name);
+void SoundManager::StopEffect(SoundEffect effect) {
+    if (SoundManager* sound = Instance()) sound->StopSFX(ClipName(effect));
 }
 
 bool SoundManager::SoundOn() const {
@@ -25,26 +25,27 @@ bool SoundManager::SoundOn() const {
 }
 
 namespace {
-struct NamedMix {
-    std::string_view name;
-    SoundManager::EffectMix mix;
-};
-
 // The mix, in one place. Every clip peaks at -3 dBFS on its own; these volumes set them
 // against each other and leave room for what sounds together: a hit starts "bomb" and
 // "damage" in one frame, over the tail of the last hit, the next die's flight and the
 // music, and all of it stays under full scale. The rattle loops for as long as the dice
-// tumble; the stop cuts it.
-constexpr NamedMix kMix[] = {
-    {"click", {0.5f, false}},     {"dice_roll", {0.4f, true}},  {"dice_result", {0.5f, false}},
-    {"dice_fly", {0.36f, false}}, {"bomb", {0.5f, false}},      {"damage", {0.36f, false}},
-    {"gameover", {0.65f, false}}, {"nextfloor", {0.7f, false}}, {"boss", {0.7f, false}},
-};
+// tumble; the stop cuts it. In the order of SoundEffect.
+constexpr std::array<SoundManager::EffectMix, EnumNames<SoundEffect>::names.size()> kMix{{
+    {0.5f, false},  // click
+    {0.4f, true},   // dice_roll
+    {0.5f, false},  // dice_result
+    {0.36f, false}, // dice_fly
+    {0.5f, false},  // bomb
+    {0.36f, false}, // damage
+    {0.65f, false}, // gameover
+    {0.7f, false},  // nextfloor
+    {0.7f, false},  // boss
+}};
 }  // namespace
 
 SoundManager::EffectMix SoundManager::MixOf(std::string_view name) {
-    for (const NamedMix& entry : kMix)
-        if (entry.name == name) return entry.mix;
+    for (std::size_t i = 0; i < kMix.size(); ++i)
+        if (EnumNames<SoundEffect>::names[i] == name) return kMix[i];
     return {};
 }
 
@@ -71,7 +72,7 @@ void SoundManager::ApplyMusicVolume() {
     if (AudioSource* bgm = BGM.Get()) bgm->volume = SoundOn() ? MusicVolume : 0.0f;
 }
 
-void SoundManager::PlaySFX(const std::string& name) {
+void SoundManager::PlaySFX(std::string_view name) {
     if (!SoundOn()) return;
     for (const ClipPtr& clip : SFXClips) {
         if (!clip || clip->Name() != name) continue;
@@ -113,7 +114,7 @@ int SoundManager::FreshVoices(const ClipPtr& clip) const {
     return fresh;
 }
 
-void SoundManager::StopSFX(const std::string& name) {
+void SoundManager::StopSFX(std::string_view name) {
     for (const auto& slot : SFX) {
         AudioSource* voice = slot.Get();
         if (!voice || !voice->clip) continue;

@@ -9,13 +9,14 @@
 #include "engine/mixer/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "game/services/SoundEffect.h"
 
 namespace bv {
 
 class Progress;
 
-/// Plays the short effects by name from a fixed pool of voices, and the music on a voice of
-/// its own. One per main scene.
+/// Plays the short effects from a fixed pool of voices, and the music on a voice of its own.
+/// One per main scene.
 class SoundManager : public Behaviour<SoundManager> {
 public:
     static constexpr const char* TypeName = "SoundManager";
@@ -33,14 +34,15 @@ public:
     static SoundManager* Instance();
     /// The one way the game plays and stops effects: through the scene's sound manager, and
     /// quietly nothing without one (a bare test scene, no engine).
-    static void PlayEffect(const std::string& name);
-    static void StopEffect(const std::string& name);
+    static void PlayEffect(SoundEffect effect);
+    static void StopEffect(SoundEffect effect);
 
     /// How loud an effect plays on its voice, and whether it loops until stopped.
     struct EffectMix {
         float volume = 1.0f;
         bool loop = false;
     };
+    /// By clip name: a clip that is none of the game's effects plays plainly.
     static EffectMix MixOf(std::string_view name);
 
     /// Music volume while sound is on.
@@ -55,12 +57,12 @@ public:
     /// The first clip of that exact name, once, on a free voice at its mix volume; nothing
     /// while sound is off, and nothing more when it already started in this frame. Started
     /// again while it is still fresh on n other voices, it plays at 1/(n+1)² of its volume.
-    void PlaySFX(const std::string& name);
+    void PlaySFX(std::string_view name);
     /// How long an effect counts as just started: its loudest moments, which would sum
     /// with a second start of the same clip.
     static constexpr float FreshSeconds = 0.1f;
     /// Stops the first voice, in pool order, whose clip has that name (playing or not).
-    void StopSFX(const std::string& name);
+    void StopSFX(std::string_view name);
     /// The first idle voice; when all are busy, the one furthest through its clip.
     AudioSource* GetEmptySource();
     /// Starts the music clip on the music voice, looping.

@@ -20,8 +20,8 @@ void ExpectNoInstances() {
     EXPECT_EQ(SoundManager::Instance(), nullptr);
     EXPECT_EQ(ScreenManager::Instance(), nullptr);
     EXPECT_EQ(LogManager::Instance(), nullptr);
-    EXPECT_NO_THROW(SoundManager::PlayEffect("click"));
-    EXPECT_NO_THROW(SoundManager::StopEffect("click"));
+    EXPECT_NO_THROW(SoundManager::PlayEffect(SoundEffect::Click));
+    EXPECT_NO_THROW(SoundManager::StopEffect(SoundEffect::Click));
 }
 
 TEST(SingleInstanceTest, AccessorsAnswerNullWithoutAnEngineOrAComponent) {

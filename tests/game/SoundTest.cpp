@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Json.h"
@@ -182,7 +183,7 @@ TEST_F(SoundTest, ARepeatWhileTheFirstIsFreshPlaysSofterAndALaterOneFull) {
     EXPECT_FLOAT_EQ(Voice(3).volume, full);
 }
 
-TEST_F(SoundTest, EveryClipOfTheMainSceneHasItsPlaceInTheMix) {
+TEST_F(SoundTest, TheMainSceneHasAClipForEveryEffectAndEachHasItsPlaceInTheMix) {
     std::ifstream file(std::string(BV_ASSET_DIR) + "/scenes/Main.json");
     ASSERT_TRUE(file) << "no main scene";
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -190,15 +191,16 @@ TEST_F(SoundTest, EveryClipOfTheMainSceneHasItsPlaceInTheMix) {
     ASSERT_NE(list, std::string::npos);
     const auto open = text.find('[', list), close = text.find(']', list);
     const Json names = Json::parse(text.substr(open, close - open + 1));
-    int named = 0;
+    std::set<std::string> named;
     for (const Json& name : names) {
         if (name.is_null()) continue;
         SCOPED_TRACE(name.get<std::string>());
-        ++named;
+        named.insert(name.get<std::string>());
         // A clip missing from the mix would play at full volume, over everything else.
         EXPECT_LT(SoundManager::MixOf(name.get<std::string>()).volume, 1.0f);
     }
-    EXPECT_GE(named, 9);
+    // An effect whose clip the scene does not list would play nothing, and say nothing.
+    for (const char* effect : EnumNames<SoundEffect>::names) EXPECT_TRUE(named.contains(effect)) << effect;
 }
 
 TEST_F(SoundTest, MusicSoundsAfterPlayBGMAndFollowsTheSoundSwitch) {
