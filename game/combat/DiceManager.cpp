@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/Expected.h"
 #include "engine/scene/SceneInstance.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITexture.h"
@@ -164,7 +165,7 @@ void DiceManager::GetBulletPathPoints(Vec3 startPosition, bool isLeft, std::vect
     // Read at launch: the end point does not follow the monster during the flight.
     float mx = 0, my = 0, py = 0;
     int w = 0, h = 0;
-    if (const Monster* target = Target.Get()) {
+    if (const Monster* target = Expected(Target, "DiceManager.Target")) {
         const SceneObject& monster = target->Object();
         mx = monster.localPosition.x;
         my = monster.localPosition.y;

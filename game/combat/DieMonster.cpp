@@ -1,5 +1,6 @@
 #include "game/combat/DieMonster.h"
 
+#include "engine/scene/Expected.h"
 #include "engine/scene/SceneObject.h"
 #include "game/combat/Monster.h"
 
@@ -15,7 +16,7 @@ void DieMonster::OnEnable() {
 
 void DieMonster::ChangeTexture() {
     ++frame;
-    const Monster* monster = Target.Get();
+    const Monster* monster = Expected(Target, "DieMonster.Target");
     auto* picture = Object().GetComponent<UITexture>();
     if (!monster || !picture) return;
     picture->mainTexture = (frame % 2 != 0) ? monster->StruckTexture : monster->IdleTexture;

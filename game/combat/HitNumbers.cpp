@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/scene/Expected.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Transform2D.h"
@@ -50,7 +51,7 @@ float LowestWidgetUnder(const SceneObject& o, float low) {
 void HitNumbers::Start() {
     figure_ = AddFeedbackLabel(Object(), "HitNumber", kPlain);
     if (Monster* m = Target.Get()) lastHp_ = m->HP;
-    if (DiceManager* dice = Dice.Get()) dice->onStopped.Connect<&HitNumbers::OnDiceStopped>(*this);
+    if (DiceManager* dice = Expected(Dice, "HitNumbers.Dice")) dice->onStopped.Connect<&HitNumbers::OnDiceStopped>(*this);
 }
 
 void HitNumbers::Update(float deltaTime) {

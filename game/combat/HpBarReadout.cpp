@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/scene/Expected.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -14,8 +15,8 @@
 namespace bv {
 
 void HpBarReadout::Start() {
-    const HpBar* bar = Object().GetComponent<HpBar>();
-    Sprite* fill = bar ? bar->Fill.Get() : nullptr;
+    const HpBar* bar = Expected(Object().GetComponent<HpBar>(), "HpBar beside HpBarReadout");
+    Sprite* fill = bar ? Expected(bar->Fill, "HpBar.Fill") : nullptr;
     if (!fill) return;
     fill_ = *fill;
     // The figure changes in the frame of the strike, as the bar does (this readout's own

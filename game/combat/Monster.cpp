@@ -1,5 +1,7 @@
 #include "game/combat/Monster.h"
 
+#include "engine/scene/Expected.h"
+
 #include "game/services/HapticGate.h"
 #include "game/services/SoundManager.h"
 
@@ -54,7 +56,7 @@ void Monster::Struck(int diceValue) {
 void Monster::Damage() {
     HP -= DamagePerHit;
     const float value = static_cast<float>(HP) / static_cast<float>(HpMax);
-    if (bv::HpBar* bar = HpBar.Get()) bar->UpdateValue(value);
+    if (bv::HpBar* bar = Expected(HpBar, "Monster.HpBar")) bar->UpdateValue(value);
 }
 
 void Monster::Update(float deltaTime) {
@@ -65,7 +67,7 @@ void Monster::Update(float deltaTime) {
     // With two or three dice the shared count can complete on a low die while the others'
     // flying dice are still out, and a pause between their hits must not end the roll: it
     // ends only once every flying die of it has struck.
-    const DiceManager* dice = Dice.Get();
+    const DiceManager* dice = isLastStruck ? Expected(Dice, "Monster.Dice") : nullptr;
     const bool rollOver = isLastStruck && !(dice && dice->VolleyInFlight());
     if (HP > 0) {
         Idle();

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/scene/Expected.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -33,7 +34,7 @@ void RollFlourish::Start() {
     Label& l = AddFeedbackLabel(Object(), "RollTotal", {54, 900, 80, 4, 5});
     l.Object().localPosition = {0, totalY, 0};
     total_ = l;
-    if (DiceManager* dice = Dice.Get()) dice->onStopped.Connect<&RollFlourish::OnDiceStopped>(*this);
+    if (DiceManager* dice = Expected(Dice, "RollFlourish.Dice")) dice->onStopped.Connect<&RollFlourish::OnDiceStopped>(*this);
 }
 
 void RollFlourish::Update(float deltaTime) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Expected.h"
 #include "engine/scene/SceneInstance.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Input.h"
@@ -85,7 +86,8 @@ void GameLayer::Attach(ScreenFlow& flow) {
 void GameLayer::Start() {
     _instance = *this;
 
-    if (bv::Monster* monster = MonsterComponent()) {
+    // Every play screen has its monster, even the smallest test screen.
+    if (bv::Monster* monster = Expected(MonsterComponent(), "GameLayer.Monster")) {
         monster->onDied.Connect<&GameLayer::OnMonsterDied>(*this);
         monster->onRollEnded.Connect<&GameLayer::OnRollEnded>(*this);
     }
