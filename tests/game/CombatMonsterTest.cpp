@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/spline/BezierSpline.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITexture.h"
@@ -304,6 +305,95 @@ INSTANTIATE_TEST_SUITE_P(
                       VolleyCase{"GoldSixOneTwo", DiceType::GOLD, {6, 1, 2}, 200, PlayStateType::ROLL},
                       VolleyCase{"GoldSixOneTwoBeatsSeventy", DiceType::GOLD, {6, 1, 2}, 70, PlayStateType::END}),
     [](const ::testing::TestParamInfo<VolleyCase>& p) { return std::string(p.param.name); });
+
+// ---- reports ---------------------------------------------------------------------------
+
+/// Stands in for the play screen: connects to the monster's reports when it starts and writes
+/// down what it hears, with the frame.
+class ReportLog : public Behaviour<ReportLog> {
+public:
+    static constexpr const char* TypeName = "ReportLog";
+    Ref<Monster> monster;
+    std::vector<std::string> heard;
+    void Struck(int face) { Hear("struck " + std::to_string(face)); }
+    void Died() { Hear("died"); }
+    void RollEnded() { Hear("roll ended"); }
+
+protected:
+    void Start() override {
+        monster->onStruck.Connect<&ReportLog::Struck>(*this);
+        monster->onDied.Connect<&ReportLog::Died>(*this);
+        monster->onRollEnded.Connect<&ReportLog::RollEnded>(*this);
+    }
+
+private:
+    void Hear(const std::string& what) { heard.push_back(what + " @" + std::to_string(GetEngine().FrameCount())); }
+};
+
+struct ReportCase {
+    const char* name;
+    int hp;
+    bool dies;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class MonsterReportTest : public ::testing::TestWithParam<ReportCase> {};
+
+// No play screen and no template: a die, its flights and the monster, wired by hand. The
+// three flying dice of a 3 strike one by one; the roll ends half a second after the last one,
+// or, when they beat the monster, once the death fade that starts then has run.
+TEST_P(MonsterReportTest, ReportsReachTheListenerInTheirOrder) {
+    const ReportCase& c = GetParam();
+    CombatWorld world(DataDir());
+    Engine& engine = world.engine;
+    SceneObject& pan = engine.CreateObject("Pan");
+    SceneObject& monsterObject = engine.CreateObject("Monster");
+    auto& fade = monsterObject.AddComponent<TweenAlpha>();
+    fade.duration = 0.8f;
+    fade.SetEnabled(false);
+    auto& monster = monsterObject.AddComponent<Monster>();
+    fade.finishedCallbacks.push_back([&] { monster.DieEnd(); });  // as the template wires it
+    monster.HpMax = monster.HP = c.hp;
+    SceneObject& diceObject = engine.CreateObject("Dice");
+    auto& dice = diceObject.AddComponent<DiceManager>();
+    dice.PathSpline = diceObject.AddComponent<BezierSpline>();
+    dice.DicePan = pan;
+    dice.Target = monster;
+    dice.Dice = {TemplateRef{"Die150"}};
+    monster.Dice = dice;
+    auto& log = engine.CreateObject("Screen").AddComponent<ReportLog>();
+    log.monster = monster;
+
+    dice.CreateDice(DiceType::NORMAL, 1);
+    world.Frames(1);
+    dice.OnRoll();
+    world.Frames(1);
+    dice.DiceList.at(0)->DiceValue = 3;
+    dice.OnFinalRoll();
+    for (int f = 0; f < 600 && (log.heard.empty() || log.heard.back().rfind("roll ended", 0) != 0); ++f) world.Frames(1);
+    world.Frames(120);  // and nothing more comes
+
+    ASSERT_EQ(log.heard.size(), c.dies ? 5u : 4u) << ::testing::PrintToString(log.heard);
+    auto frameOf = [&](size_t i) { return std::stoi(log.heard[i].substr(log.heard[i].find('@') + 1)); };
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(log.heard[i].rfind("struck 3 @", 0), 0u) << log.heard[i];
+    EXPECT_LT(frameOf(0), frameOf(1));
+    EXPECT_LT(frameOf(1), frameOf(2));
+    EXPECT_EQ(monster.HP, c.hp - 30);
+    const size_t end = log.heard.size() - 1;
+    EXPECT_EQ(log.heard[end].rfind("roll ended @", 0), 0u) << log.heard[end];
+    if (c.dies) {
+        EXPECT_EQ(log.heard[3].rfind("died @", 0), 0u) << log.heard[3];
+        EXPECT_EQ(frameOf(3) - frameOf(2), 30) << "half a second without a hit";
+        EXPECT_EQ(frameOf(end) - frameOf(3), 48) << "the fade's 0.8 s";
+    } else {
+        EXPECT_EQ(frameOf(end) - frameOf(2), 30) << "half a second without a hit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bare, MonsterReportTest,
+                         ::testing::Values(ReportCase{"Survives", 100, false}, ReportCase{"Beaten", 30, true}),
+                         [](const ::testing::TestParamInfo<ReportCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace bv::combattest
