@@ -1,6 +1,7 @@
 #include "engine/scene/EventDelegate.h"
 
 #include "engine/core/Json.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace bv {
@@ -8,7 +9,10 @@ namespace bv {
 bool EventDelegate::Fire() const {
     Component* c = target.Get();
     if (!c) return false;
-    return c->CallHandler(handler);
+    if (!call) return c->CallHandler(handler);
+    if (c->PendingDestroy()) return false;
+    Engine::Guard(c, "handler", [&] { call(*c); });
+    return true;
 }
 
 void FireAll(const std::vector<EventDelegate>& list) {

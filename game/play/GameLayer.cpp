@@ -353,12 +353,8 @@ void GameLayer::ShowPopupNextFloor() {
 
 void GameLayer::ShowPopupGameOver() {
     SoundManager::PlayEffect(SoundEffect::GameOver);
-    if (TweenScale* tween = ScalePopup(PopupGameOver, 1.0f)) {
-        Ref<GameLayer> self = *this;
-        tween->finishedCallbacks.push_back([self] {
-            if (GameLayer* layer = self.Get()) layer->CompleteShowPopupGameOver();
-        });
-    }
+    if (TweenScale* tween = ScalePopup(PopupGameOver, 1.0f))
+        tween->onFinished.push_back(EventDelegate::To<&GameLayer::CompleteShowPopupGameOver>(*this));
 }
 
 void GameLayer::CompleteShowPopupGameOver() { ShowInterstitialChance(); }

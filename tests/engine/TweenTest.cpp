@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/scene/Engine.h"
+#include "engine/scene/EventDelegate.h"
 #include "engine/spline/BezierSpline.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Sprite.h"
@@ -73,6 +76,26 @@ TEST_F(TweenTest, DestroyedObjectEndsItsTweenWithoutCallback) {
     engine.Destroy(obj);
     Frames(30);
     EXPECT_FALSE(called);
+}
+
+struct Ender : Behaviour<Ender> {
+    static constexpr const char* TypeName = "Ender";
+    int ends = 0;
+    void End() { ++ends; }
+};
+
+TEST_F(TweenTest, DelegateWiredInCodeRunsBeforeTheCallbacksAndNeverOnATargetThatIsGoing) {
+    auto& ender = engine.CreateObject("E").AddComponent<Ender>();
+    auto& t = TweenPosition::Begin(obj, 0.1f, {1, 1, 1});
+    t.onFinished.push_back(EventDelegate::To<&Ender::End>(ender));
+    std::vector<int> endsSeen;
+    t.finishedCallbacks.push_back([&] { endsSeen.push_back(ender.ends); });
+    Frames(10);
+    EXPECT_EQ(endsSeen, (std::vector<int>{1}));
+
+    engine.Destroy(ender);
+    EXPECT_FALSE(t.onFinished[0].Fire());
+    EXPECT_EQ(ender.ends, 1);
 }
 
 TEST(BezierSplineTest, MovingAnEndPointDragsItsHandleAndSamplesIncludeBothEnds) {
