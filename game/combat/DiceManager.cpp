@@ -5,7 +5,6 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Expected.h"
-#include "engine/scene/SceneInstance.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/BulletDice.h"
@@ -16,8 +15,6 @@
 
 namespace bv {
 
-Ref<DiceManager> DiceManager::_instance;
-
 void DiceManager::Describe(TypeBuilder<DiceManager>& b) {
     b.SingleInstance()
         .Field("PathSpline", &DiceManager::PathSpline)
@@ -27,8 +24,6 @@ void DiceManager::Describe(TypeBuilder<DiceManager>& b) {
         .DumpOnly("DiceList", [](const DiceManager& m) { return m.DiceList; })
         .DumpOnly("pathResolution", [](const DiceManager& m) { return m.pathResolution; });
 }
-
-DiceManager* DiceManager::Instance() { return SceneInstance(_instance); }
 
 void DiceManager::CreateDice(DiceType type, int count) {
     if (count < 1) return;

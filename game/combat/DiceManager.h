@@ -26,8 +26,6 @@ public:
     /// has to be declared where the other is complete.
     static void Describe(TypeBuilder<DiceManager>& b);
 
-    static DiceManager* Instance();
-
     /// Seconds between two launches of one die's volley.
     static constexpr float LaunchInterval = 0.3f;
     /// Scale of a flying die against the die it came from.
@@ -66,8 +64,6 @@ public:
     void GetBulletPathPoints(Vec3 startPosition, bool isLeft, std::vector<Vec3>& out);
 
 private:
-    static Ref<DiceManager> _instance;
-
     /// Flying dice that the running launch routines have still to send.
     int launchesDue_ = 0;
 

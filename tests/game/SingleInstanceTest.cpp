@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Engine.h"
-#include "game/combat/DiceManager.h"
 #include "game/flow/GameManager.h"
 #include "game/play/GameLayer.h"
 #include "game/services/LogManager.h"
@@ -16,7 +15,6 @@ namespace {
 void ExpectNoInstances() {
     EXPECT_EQ(GameManager::Instance(), nullptr);
     EXPECT_EQ(GameLayer::Instance(), nullptr);
-    EXPECT_EQ(DiceManager::Instance(), nullptr);
     EXPECT_EQ(SoundManager::Instance(), nullptr);
     EXPECT_EQ(ScreenManager::Instance(), nullptr);
     EXPECT_EQ(LogManager::Instance(), nullptr);
