@@ -9,7 +9,6 @@
 
 namespace bv {
 
-class Component;
 class Engine;
 class SceneObject;
 

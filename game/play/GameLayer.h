@@ -62,7 +62,6 @@ public:
             .Field("RollCountMax", &GameLayer::RollCountMax)
             .Field("RemainRollCount", &GameLayer::RemainRollCount)
             .DumpOnly("TowerConquered", [](const GameLayer& l) { return l.TowerConquered; })
-            .Handler("OnRoll", &GameLayer::OnRoll)
             .Handler("OnFinalRoll", &GameLayer::OnFinalRoll)
             .Handler("OnClickDefaultDice", &GameLayer::OnClickDefaultDice)
             .Handler("OnClickSilverDice", &GameLayer::OnClickSilverDice)
@@ -70,9 +69,6 @@ public:
             .Handler("OnClickHome", &GameLayer::OnClickHome)
             .Handler("OnClickShop", &GameLayer::OnClickShop)
             .Handler("OnClickRank", &GameLayer::OnClickRank)
-            .Handler("FadeInHomeLayer", &GameLayer::FadeInHomeLayer)
-            .Handler("CompleteShowPopupGameOver", &GameLayer::CompleteShowPopupGameOver)
-            .Handler("InterstitialClosed", &GameLayer::InterstitialClosed)
             .Handler("OnClickNextFloor", &GameLayer::OnClickNextFloor)
             .Handler("OnClickContinue", &GameLayer::OnClickContinue)
             .Handler("OnClickPlus3RollCount", &GameLayer::OnClickPlus3RollCount);
