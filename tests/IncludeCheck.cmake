@@ -1,5 +1,6 @@
 # Fails when an #include points up a layer (engine -> platform -> game -> app, arrows only
-# point down) or when the folders inside engine/ include each other in a cycle.
+# point down), when the folders inside engine/ include each other in a cycle, or when a game
+# folder includes one that is not on a floor below it.
 #   cmake -DROOT=<source tree> -P IncludeCheck.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "IncludeCheck: pass -DROOT=<source tree>")
@@ -7,6 +8,15 @@ endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 set(layers engine platform game app)
+# The floors of game/, lowest first: plain state, the services, combat, the two screens (which
+# know nothing of each other), and the flow that switches between them. Files at the top of
+# game/ (the type registry) stand above them all.
+set(game_floor_state 0)
+set(game_floor_services 1)
+set(game_floor_combat 2)
+set(game_floor_home 3)
+set(game_floor_play 3)
+set(game_floor_flow 4)
 set(faults "")
 set(edges "")
 
@@ -22,6 +32,16 @@ foreach(layer IN LISTS layers)
       list(FIND layers "${targetLayer}" targetRank)
       if(targetRank GREATER rank)
         list(APPEND faults "${file}: includes ${target}, which points up a layer")
+      elseif(layer STREQUAL "game" AND target MATCHES "^platform/local/")
+        list(APPEND faults "${file}: includes ${target}, a stand-in the game must not know")
+      elseif(layer STREQUAL "game" AND NOT folder STREQUAL file AND target MATCHES "^game/([^/]+)/")
+        set(targetFolder ${CMAKE_MATCH_1})
+        if(NOT DEFINED game_floor_${folder})
+          list(APPEND faults "${file}: game/${folder} is on no floor")
+        elseif(NOT targetFolder STREQUAL folder
+               AND (NOT DEFINED game_floor_${targetFolder} OR NOT game_floor_${targetFolder} LESS game_floor_${folder}))
+          list(APPEND faults "${file}: includes ${target}, which is not on a floor below")
+        endif()
       elseif(layer STREQUAL "engine" AND target MATCHES "^engine/([^/]+)/")
         set(targetFolder ${CMAKE_MATCH_1})
         if(folder STREQUAL file)
@@ -69,4 +89,4 @@ if(faults)
   message(FATAL_ERROR "include check failed:\n  ${text}")
 endif()
 list(LENGTH edges count)
-message(STATUS "include check: layers point down; ${count} links between engine folders, no cycle")
+message(STATUS "include check: layers and game floors point down; ${count} links between engine folders, no cycle")

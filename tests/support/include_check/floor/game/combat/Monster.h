@@ -1,0 +1,3 @@
+#pragma once
+#include "game/state/Level.h"
+#include "game/play/Screen.h"
