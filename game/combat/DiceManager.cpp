@@ -8,22 +8,11 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITexture.h"
 #include "game/combat/BulletDice.h"
-#include "game/combat/Monster.h"
 #include "game/services/HapticGate.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Util.h"
 
 namespace bv {
-
-void DiceManager::Describe(TypeBuilder<DiceManager>& b) {
-    b.SingleInstance()
-        .Field("PathSpline", &DiceManager::PathSpline)
-        .Field("DicePan", &DiceManager::DicePan)
-        .Field("Target", &DiceManager::Target)
-        .Field("Dice", &DiceManager::Dice)
-        .DumpOnly("DiceList", [](const DiceManager& m) { return m.DiceList; })
-        .DumpOnly("pathResolution", [](const DiceManager& m) { return m.pathResolution; });
-}
 
 void DiceManager::CreateDice(DiceType type, int count) {
     if (count < 1) return;

@@ -10,11 +10,10 @@
 #include "engine/scene/Signal.h"
 #include "engine/spline/BezierSpline.h"
 #include "game/combat/Dice.h"
+#include "game/combat/Monster.h"
 #include "game/state/DiceType.h"
 
 namespace bv {
-
-class Monster;
 
 /// The row of dice on the dice pan: places them, starts and stops their tumbling, and turns
 /// every stopped die into its volley of flying dice. It keeps no play state; the monster
@@ -22,9 +21,15 @@ class Monster;
 class DiceManager : public Behaviour<DiceManager> {
 public:
     static constexpr const char* TypeName = "DiceManager";
-    /// Beside the monster's, which reads these dice as this reads the monster: one of the two
-    /// has to be declared where the other is complete.
-    static void Describe(TypeBuilder<DiceManager>& b);
+    static void Describe(TypeBuilder<DiceManager>& b) {
+        b.SingleInstance()
+            .Field("PathSpline", &DiceManager::PathSpline)
+            .Field("DicePan", &DiceManager::DicePan)
+            .Field("Target", &DiceManager::Target)
+            .Field("Dice", &DiceManager::Dice)
+            .DumpOnly("DiceList", [](const DiceManager& m) { return m.DiceList; })
+            .DumpOnly("pathResolution", [](const DiceManager& m) { return m.pathResolution; });
+    }
 
     /// Seconds between two launches of one die's volley.
     static constexpr float LaunchInterval = 0.3f;

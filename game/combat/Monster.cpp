@@ -1,11 +1,29 @@
 #include "game/combat/Monster.h"
 
 #include "engine/scene/Expected.h"
+#include "game/combat/DiceManager.h"
+#include "game/combat/HpBar.h"
 
 #include "game/services/HapticGate.h"
 #include "game/services/SoundManager.h"
 
 namespace bv {
+
+void Monster::Describe(TypeBuilder<Monster>& b) {
+    // One per play screen: the state dump lists it like the controllers.
+    b.SingleInstance()
+        .Field("HpBar", &Monster::HpBar)
+        .Field("Dice", &Monster::Dice)
+        .Field("IdleTexture", &Monster::IdleTexture)
+        .Field("StruckTexture", &Monster::StruckTexture)
+        .Field("MonsterState", &Monster::MonsterState)
+        .Field("HpMax", &Monster::HpMax, Range{0, kMaxHp})
+        .Field("HP", &Monster::HP, Range{0, kMaxHp})
+        .DumpOnly("struckTime", [](const Monster& m) { return m.struckTime; })
+        .DumpOnly("isLastStruck", [](const Monster& m) { return m.isLastStruck; })
+        .DumpOnly("struckCount", [](const Monster& m) { return m.struckCount; })
+        .Handler("DieEnd", &Monster::DieEnd);
+}
 
 void Monster::Awake() { Cache(); }
 

@@ -8,12 +8,13 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/TextureField.h"
 #include "engine/ui/UITexture.h"
-#include "game/combat/DiceManager.h"
-#include "game/combat/HpBar.h"
 #include "game/combat/MonsterStateType.h"
 #include "game/state/LevelInfo.h"
 
 namespace bv {
+
+class DiceManager;
+class HpBar;
 
 /// The monster of the floor: every flying die that reaches it takes 10 hit points, shows its
 /// struck picture and shakes it. It also decides when a roll is over and reports it to
@@ -27,21 +28,9 @@ namespace bv {
 class Monster : public Behaviour<Monster> {
 public:
     static constexpr const char* TypeName = "Monster";
-    static void Describe(TypeBuilder<Monster>& b) {
-        // One per play screen: the state dump lists it like the controllers.
-        b.SingleInstance()
-            .Field("HpBar", &Monster::HpBar)
-            .Field("Dice", &Monster::Dice)
-            .Field("IdleTexture", &Monster::IdleTexture)
-            .Field("StruckTexture", &Monster::StruckTexture)
-            .Field("MonsterState", &Monster::MonsterState)
-            .Field("HpMax", &Monster::HpMax, Range{0, kMaxHp})
-            .Field("HP", &Monster::HP, Range{0, kMaxHp})
-            .DumpOnly("struckTime", [](const Monster& m) { return m.struckTime; })
-            .DumpOnly("isLastStruck", [](const Monster& m) { return m.isLastStruck; })
-            .DumpOnly("struckCount", [](const Monster& m) { return m.struckCount; })
-            .Handler("DieEnd", &Monster::DieEnd);
-    }
+    /// Beside the dice's, which read this monster as it reads them: one of the two has to be
+    /// declared where the other is complete.
+    static void Describe(TypeBuilder<Monster>& b);
 
     /// Hit points every strike takes, whatever the die or its kind.
     static constexpr std::int32_t DamagePerHit = 10;
