@@ -60,10 +60,6 @@ std::optional<int> IntValue(const Statement& row) {
     return static_cast<int>(value);
 }
 
-}  // namespace
-
-namespace {
-
 // Every key of the prefs table that holds an int; throws DatabaseError.
 KeyValueStore::Keys ReadKeys(Database& db) {
     KeyValueStore::Keys keys;
