@@ -23,9 +23,7 @@ std::string StockReadout::CountText(std::int32_t stock) { return "You have " + s
 
 std::string StockReadout::GainText(std::int32_t gain) { return "+" + std::to_string(gain); }
 
-std::int32_t StockReadout::Stock(const Progress& progress) const {
-    return Kind == StockKind::Gold ? progress.TripleDice() : progress.DoubleDice();
-}
+std::int32_t StockReadout::Stock(const Progress& progress) const { return progress.StockOf(Kind); }
 
 void StockReadout::Start() {
     if (Label* g = Gain.Get()) {

@@ -3,22 +3,14 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/EnumNames.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Label.h"
+#include "game/state/DiceType.h"
 
 namespace bv {
 
 class Progress;
 class ScreenFlow;
-
-/// The stocks a shop offer pays into.
-enum class StockKind : std::int32_t { Silver = 0, Gold = 1 };
-
-template <>
-struct EnumNames<StockKind> {
-    static constexpr std::array<const char*, 2> names{"silver", "gold"};
-};
 
 /// What an offer of the shop shows of its stock: "You have 3" under the offer and, when the
 /// stock grows while the shop is open (a watched ad), the gain rising from the offer and
@@ -37,7 +29,8 @@ public:
             .DumpOnly("shown", [](const StockReadout& r) { return r.shown_; });
     }
 
-    StockKind Kind = StockKind::Silver;
+    /// The kind whose stock the offer pays into.
+    DiceType Kind = DiceType::SILVER;
     Ref<Label> Count;
     /// The "+3" that rises; hidden between gains. It starts from where the template puts it.
     Ref<Label> Gain;
