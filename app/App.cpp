@@ -16,11 +16,20 @@ std::filesystem::path AssetFolderOf(const Options& options) {
     return FindAssetFolder(options.assetsDir, ExecutableFolder(), BV_INSTALLED_ASSETS);
 }
 
+namespace {
+
+/// The headless loop: one step after the other, as fast as they run, without a wall clock.
+int RunHeadless(GameSession& session) {
+    while (!session.Done()) session.StepFixed();
+    return session.Finish();
+}
+
+}  // namespace
+
 int RunGame(const Options& options, std::vector<ScriptCommand> script) {
     if (options.headless) {
         GameSession session(options, std::move(script));
-        while (!session.Done()) session.StepFixed();
-        return session.Finish();
+        return RunHeadless(session);
     }
     Options shown = options;
     PrepareShown(shown);

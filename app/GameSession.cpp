@@ -50,8 +50,16 @@ namespace {
 
 constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
-// A stall longer than this (a window drag, a debugger) is not passed on to the clocks.
-constexpr std::int64_t kMaxFrameMicros = 100000;
+// The game always advances in steps of 1/60 s, whatever loop drives it, so that a window plays
+// exactly as headless runs, the tests and the balance tool do (the flying dice speed up per
+// step). The wall time a shown game is owed counts in sixtieths of a microsecond, in which
+// steps of 1/60 s add up without rounding.
+constexpr std::int64_t kStepOwed = 1000000;
+// A frame a little early still takes its step (the next one then a little late), so that a
+// display's jitter around 60 Hz does not turn into frames of no step and frames of two.
+constexpr std::int64_t kStepSlack = kStepOwed / 4;
+// A stall longer than this many steps (100 ms: a window drag, a debugger) is not caught up.
+constexpr std::int64_t kMaxStepsPerFrame = 6;
 // A window that has shown nothing new for this long is still, and is stepped slowly until
 // something changes or input arrives.
 constexpr std::int64_t kStillAfterMicros = 500000;
@@ -171,9 +179,10 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     audio_->Attach(*engine_);
     audioLink_.audio = audio_.get();
     drawer_ = std::make_unique<UiDrawer>(*engine_, *renderer_);
-    // Headless runs are judged by their screenshots; software drawing of every frame would
-    // cost most of the run.
-    drawer_->SetOnDemand(options.headless);
+    // Drawn by the loop, not by each step: a shown frame draws once what its steps came to,
+    // and headless runs, judged by their screenshots, draw only for those (software drawing
+    // of every step would cost most of the run).
+    drawer_->SetOnDemand(true);
     input_ = std::make_unique<Input>(*engine_);
     loader_ = std::make_unique<TemplateLoader>(*assets_, *registry_);
     Log::Info(std::string("video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
@@ -210,8 +219,8 @@ bool GameSession::Still() const { return engine_->RealMicros() - shownAt_ > kSti
 
 std::int64_t GameSession::FramesPresented() const { return drawer_->FramesPresented(); }
 
-// After each frame: data faults stop the game, the script runs, the clock may end the run.
-void GameSession::AfterFrame() {
+// After each step: data faults stop the game, the script runs, the clock may end the run.
+void GameSession::AfterStep() {
     if (const auto& fault = loader_->FatalError()) {
         status_ = kExitBadData;
         ReportFailure(*status_, *fault);
@@ -223,7 +232,7 @@ void GameSession::AfterFrame() {
         std::snprintf(buf, sizeof buf, "first frame drawn %.1f ms after start", *firstFrameMillis_);
         Log::Info(buf);
     }
-    if (options_.headless && runner_.ScreenshotDue(engine_->RealMicros())) {
+    if (runner_.ScreenshotDue(engine_->RealMicros())) {
         drawer_->ForceRedraw();
         drawer_->DrawFrame();
     }
@@ -238,26 +247,37 @@ void GameSession::EndFrame(std::chrono::steady_clock::time_point begin) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count());
 }
 
+void GameSession::Step() {
+    engine_->StepFixed();
+    AfterStep();
+}
+
 void GameSession::StepFixed() {
     const auto begin = std::chrono::steady_clock::now();
     input_->PumpEvents();
-    engine_->StepFixed();
-    AfterFrame();
+    Step();
     EndFrame(begin);
 }
 
 GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
     const auto begin = std::chrono::steady_clock::now();
     input_->PumpEvents();
-    if (SetBackground(input_->InBackground() || hiddenByHost_) && !background_) return Frame::Resumed;
+    if (SetBackground(input_->InBackground() || hiddenByHost_) && !background_) {
+        owed_ = 0;
+        return Frame::Resumed;
+    }
     if (background_) {
         // Paused, but a window still in view (another one has the keys) is drawn again when
         // it is uncovered.
         drawer_->DrawFrame();
         return Frame::Background;
     }
-    engine_->Step(std::min(elapsedMicros, kMaxFrameMicros));
-    AfterFrame();
+    owed_ = std::min(owed_ + std::max<std::int64_t>(elapsedMicros, 0) * 60, kMaxStepsPerFrame * kStepOwed);
+    while (owed_ >= kStepOwed - kStepSlack && !Done()) {
+        Step();
+        owed_ -= kStepOwed;
+    }
+    drawer_->DrawFrame();
     EndFrame(begin);
     if (drawer_->FramesPresented() != shown_) {
         shown_ = drawer_->FramesPresented();

@@ -49,9 +49,11 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    /// One headless frame: a fixed step of 1/60 s for both clocks.
+    /// One headless frame: one step of 1/60 s for both clocks.
     void StepFixed();
-    /// One frame of a shown game, `elapsedMicros` of wall time after the last.
+    /// One frame of a shown game, `elapsedMicros` of wall time after the last: as many steps of
+    /// 1/60 s as the wall time has come to (none, one, or a few after a slow frame), then the
+    /// frame is drawn.
     Frame StepShown(std::int64_t elapsedMicros);
     /// The page that shows the game was hidden or shown again; counts as the window going
     /// into the background, whatever the window's own state.
@@ -82,7 +84,9 @@ public:
 
 private:
     struct Sdl;
-    void AfterFrame();
+    /// One step of the game, the same in every loop: the engine's 1/60 s, then AfterStep.
+    void Step();
+    void AfterStep();
     /// Pauses and mutes, or resumes; true when that changed anything.
     bool SetBackground(bool away);
     void EndFrame(std::chrono::steady_clock::time_point begin);
@@ -120,6 +124,8 @@ private:
     bool hiddenByHost_ = false;
     std::int64_t shown_ = 0;
     std::int64_t shownAt_ = 0;
+    /// Wall time a shown game has not stepped yet, in sixtieths of a microsecond.
+    std::int64_t owed_ = 0;
 };
 
 }  // namespace bv

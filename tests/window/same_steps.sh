@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A window steps the game as a headless run does: the same seeded script, played once headless
+# and once in a real window on a fresh X server, ends in the same state, dice in flight and
+# all. The state dumps are compared whole, but for what no two runs share: the frame times
+# and the name of the run's log file.
+# Arguments: BRIMVAULT
+set -euo pipefail
+game=$1
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The play screen, five rolls stopped as soon as they tumble, and the end in the middle of the
+# last volley, where a step of another length would have put every flying die elsewhere.
+cat > "$work/script.txt" << SCRIPT
+3 tap PlayBtn
+5.5 tap DicePan
+6 tap DicePan
+6.5 tap DicePan
+7 tap DicePan
+7.5 tap DicePan
+7.9 quit
+SCRIPT
+play() {  # play NAME FLAGS...: a run on a fresh user folder of the same name each time
+  rm -rf "$work/user"
+  "$game" --seed 3 --screen 540x960 --data-dir "$work/user" --script "$work/script.txt" \
+    --dump-state "$work/$1.json" "${@:2}" > "$work/$1.log" 2>&1 || fail "the $1 run exited $? ($(tail -3 "$work/$1.log"))"
+}
+
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy play headless --headless
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+# The display libraries keep small allocations to the end (see laptop_screen.sh).
+DISPLAY=:$(cat "$work/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 play windowed
+grep -q "video driver x11" "$work/windowed.log" || fail "the windowed run had no window: $(grep 'video driver' "$work/windowed.log")"
+
+cat > "$work/compare.cmake" << 'CMAKE'
+foreach(run headless windowed)
+  file(READ "${WORK}/${run}.json" state)
+  string(JSON state REMOVE "${state}" frames)
+  string(JSON state REMOVE "${state}" LogManager LogFilePath)
+  file(WRITE "${WORK}/${run}.state" "${state}\n")
+  set(${run} "${state}")
+endforeach()
+string(JSON same EQUAL "${headless}" "${windowed}")
+if(NOT same)
+  message(FATAL_ERROR "not the same state")
+endif()
+CMAKE
+cmake -DWORK="$work" -P "$work/compare.cmake" > /dev/null 2>&1 ||
+  fail "the windowed run ended elsewhere than the headless one:
+$(diff "$work/headless.state" "$work/windowed.state" | head -40)"
+echo "the windowed and the headless run end in the same state"
