@@ -4,16 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/TemplateLoader.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
-#include "engine/types/EngineTypes.h"
-#include "game/GameTypes.h"
 #include "game/combat/Monster.h"
 #include "game/flow/GameManager.h"
 #include "game/play/GameLayer.h"
-#include "platform/Platform.h"
-#include "platform/local/HapticsCounter.h"
 
 namespace bv {
 
@@ -40,6 +37,16 @@ std::uint64_t SplitMix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
+WorldSetup Undrawn(const std::filesystem::path& assetDir, AdsService& ads) {
+    WorldSetup setup;
+    setup.assets = assetDir;
+    // Every batch plays on a fresh engine, which would decode its floor's pictures again; and
+    // nothing is drawn, so the next floor's pictures need not be ready ahead.
+    setup.assetUse = WorldSetup::Assets::Undrawn;
+    setup.services.ads = &ads;
+    return setup;
+}
+
 }  // namespace
 
 void BotAds::Finish() {
@@ -49,24 +56,9 @@ void BotAds::Finish() {
 }
 
 BalanceWorld::BalanceWorld(const std::filesystem::path& assetDir, BalancePolicy policy)
-    : policy_(policy), assets_(assetDir), registry_([] {
-          ComponentRegistry r;
-          RegisterEngineTypes(r);
-          RegisterGameTypes(r);
-          r.Register<HapticsCounter>();
-          return r;
-      }()),
-      loader_(assets_, registry_) {
-    // Every batch plays on a fresh engine, which would decode its floor's pictures again; and
-    // nothing is drawn, so the next floor's pictures need not be ready ahead.
-    assets_.KeepTextures();
-    assets_.SkipDecodeAhead();
-    PlatformServices services;
-    services.ads = &ads_;
-    Platform::Install(services);
-}
+    : policy_(policy), world_(Undrawn(assetDir, ads_)) {}
 
-BalanceWorld::~BalanceWorld() { Platform::Install({}); }
+BalanceWorld::~BalanceWorld() = default;
 
 std::uint32_t BalanceWorld::AttemptSeed(std::uint32_t seed, int floor, int attempt) {
     const std::uint64_t key = (static_cast<std::uint64_t>(seed) << 32) ^ (static_cast<std::uint64_t>(floor) << 20) ^
@@ -77,11 +69,9 @@ std::uint32_t BalanceWorld::AttemptSeed(std::uint32_t seed, int floor, int attem
 AttemptTally BalanceWorld::Play(int floor, int first, int count, std::uint32_t seed) {
     // A fresh engine for every batch: what one batch leaves behind (the clocks' phase, the
     // objects of its last screen) can never reach the next.
-    Engine engine;
-    engine.services.assets = &assets_;
-    engine.services.renderer = &renderer_;
-    loader_.LoadScene("Main", engine);
-    if (const auto& fault = loader_.FatalError()) throw LoadError(*fault);
+    Engine& engine = world_.NewEngine();
+    world_.LoadScene("Main");
+    if (const auto& fault = world_.Loader().FatalError()) throw LoadError(*fault);
     engine.StepFixed();
     engine.StepFixed();
     GameManager* gm = GameManager::Instance();
@@ -131,6 +121,7 @@ AttemptTally BalanceWorld::Play(int floor, int first, int count, std::uint32_t s
         tally.gameMicros += engine.GameMicros() - start;
         ++tally.attempts;
     }
+    world_.EndEngine();
     return tally;
 }
 

@@ -4,10 +4,7 @@
 #include <functional>
 
 #include "app/Options.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/TemplateLoader.h"
-#include "engine/render/NullRenderer.h"
+#include "app/World.h"
 #include "platform/AdsService.h"
 
 namespace bv {
@@ -64,11 +61,8 @@ public:
 
 private:
     BalancePolicy policy_;
-    NullRenderer renderer_;
-    AssetDatabase assets_;
-    ComponentRegistry registry_;
-    TemplateLoader loader_;
     BotAds ads_;
+    World world_;
 };
 
 }  // namespace bv

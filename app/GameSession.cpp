@@ -20,26 +20,23 @@
 #include "app/SavingWatch.h"
 #include "app/WindowMemory.h"
 #include "app/WindowSize.h"
+#include "app/World.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/StateDump.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/mixer/AudioSystem.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/FolderLock.h"
-#include "engine/types/EngineTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiDrawer.h"
 #include "engine/ui/UiTree.h"
-#include "game/GameTypes.h"
-#include "platform/local/HapticsCounter.h"
 #include "platform/local/LocalSocialSdk.h"
 
 namespace bv {
@@ -118,7 +115,6 @@ struct GameSession::Sdl {
 GameSession::GameSession(const Options& options, std::vector<ScriptCommand> script)
     : options_(options), started_(std::chrono::steady_clock::now()), runner_(std::move(script)) {
     sdl_ = std::make_unique<Sdl>(options.headless);
-    if (options.seed) Random::Seed(*options.seed);
 
     const fs::path user = UserFolder(options);
     data_ = user / "data";
@@ -144,58 +140,53 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     Application::SetDataPath(data_);
 
     audio_ = std::make_unique<AudioSystem>(!options.headless);
-    assets_ = std::make_unique<AssetDatabase>(AssetFolderOf(options));
-    assets_->AttachAudio(audio_.get());
-    // Every picture is checked from what it declares (cheap, no decoding) before any decodes:
-    // a bad one stops the game here, not when first drawn.
-    assets_->CheckPictures();
-    // The screens' pictures decode on the picture thread while the boot screen shows.
-    assets_->PrepareAtlases();
-    assets_->PrepareClips();
-    registry_ = std::make_unique<ComponentRegistry>();
-    RegisterEngineTypes(*registry_);
-    RegisterGameTypes(*registry_);
-    // The stand-ins' haptics counts, shown in the state dump.
-    registry_->Register<HapticsCounter>();
-
-    if (options.headless) {
-        auto [w, h] = options.screen.value_or(std::make_pair(kHeadlessWidth, kHeadlessHeight));
-        renderer_ = CreateOffscreenRenderer(w, h);
-    } else {
-        const PixelSize size = options.screen ? PixelSize{options.screen->first, options.screen->second}
-                                              : FitWindowSize(RememberedWindowSize(WindowFile(data_)), UsableDisplayArea());
-        renderer_ = CreateWindowRenderer("Brimvault", size.w, size.h);
-        // A map would otherwise be held twice, decoded and uploaded, for as long as it shows.
-        renderer_->ReleasePixelsOnUpload(true);
-        renderer_->SetWindowIcon(assets_->Resolve("icons/brimvault.svg"));
-    }
-
-    // Before the engine, so the services outlive every component that uses them.
+    // Before the world, whose engine reads the saved keys and calls the stand-ins.
     platform_ = std::make_unique<LocalPlatform>(data_, options);
     saving_ = std::make_unique<SavingWatch>(*platform_);
-    engine_ = std::make_unique<Engine>();
-    engine_->services.assets = assets_.get();
-    platform_->Attach(*engine_);
-    audio_->Attach(*engine_);
-    audioLink_.audio = audio_.get();
-    drawer_ = std::make_unique<UiDrawer>(*engine_, *renderer_);
+
+    WorldSetup setup;
+    setup.assets = AssetFolderOf(options);
+    setup.assetUse = WorldSetup::Assets::Shown;
+    if (options.headless) {
+        auto [w, h] = options.screen.value_or(std::make_pair(kHeadlessWidth, kHeadlessHeight));
+        setup.output = WorldSetup::Output::Offscreen;
+        setup.screen = {w, h};
+    } else {
+        setup.output = WorldSetup::Output::Window;
+        setup.screen = options.screen ? PixelSize{options.screen->first, options.screen->second}
+                                      : FitWindowSize(RememberedWindowSize(WindowFile(data_)), UsableDisplayArea());
+    }
     // Drawn by the loop, not by each step: a shown frame draws once what its steps came to,
     // and headless runs, judged by their screenshots, draw only for those (software drawing
     // of every step would cost most of the run).
-    drawer_->SetOnDemand(true);
-    input_ = std::make_unique<Input>(*engine_);
-    loader_ = std::make_unique<TemplateLoader>(*assets_, *registry_);
+    setup.draw = WorldSetup::Draw::OnDemand;
+    setup.store = &platform_->Store();
+    setup.services = platform_->Services();
+    setup.audio = audio_.get();
+    setup.input = true;
+    setup.seed = options.seed;
+    world_ = std::make_unique<World>(setup);
+    engine_ = &world_->GetEngine();
+    drawer_ = world_->Drawer();
+    input_ = world_->GetInput();
+    renderer_ = world_->Drawn();
+    AssetDatabase& assets = world_->Assets();
+    if (!options.headless) {
+        // A map would otherwise be held twice, decoded and uploaded, for as long as it shows.
+        renderer_->ReleasePixelsOnUpload(true);
+        renderer_->SetWindowIcon(assets.Resolve("icons/brimvault.svg"));
+    }
     Log::Info(std::string("video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
               ", renderer " + renderer_->DriverName() + (renderer_->Vsync() ? " (vsync)" : "") + ", audio " +
-              audio_->KindName() + ", assets " + assets_->CanonicalRoot().string());
+              audio_->KindName() + ", assets " + assets.CanonicalRoot().string());
 
     // Before the first frame: the font (no fall back to the system's) and the boot scene with
     // all it names.
-    const fs::path font = assets_->FontPath();
+    const fs::path font = assets.FontPath();
     if (!FontCache::Get(font.string(), 16))
         throw LoadError(std::string(AssetDatabase::kFontFile) + ": not a font that can be opened");
-    loader_->LoadScene("Boot", *engine_);
-    DecodeShownSprites(*engine_, *assets_);
+    world_->LoadScene("Boot");
+    DecodeShownSprites(*engine_, assets);
 
     runner_.onSocialVisibility = [this](bool shown) {
         if (shown) {
@@ -209,10 +200,6 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
 
 GameSession::~GameSession() = default;
 
-GameSession::AudioLink::~AudioLink() {
-    if (audio) audio->Detach();
-}
-
 bool GameSession::Done() const { return status_.has_value() || engine_->QuitRequested() || HungUp(); }
 
 bool GameSession::Still() const { return engine_->RealMicros() - shownAt_ > kStillAfterMicros; }
@@ -221,7 +208,7 @@ std::int64_t GameSession::FramesPresented() const { return drawer_->FramesPresen
 
 // After each step: data faults stop the game, the script runs, the clock may end the run.
 void GameSession::AfterStep() {
-    if (const auto& fault = loader_->FatalError()) {
+    if (const auto& fault = world_->Loader().FatalError()) {
         status_ = kExitBadData;
         ReportFailure(*status_, *fault);
         return;
@@ -305,7 +292,7 @@ void GameSession::SetHiddenByHost(bool hidden) {
 void GameSession::PressBack() { input_->InjectBack(); }
 
 Json GameSession::State() const {
-    Json state = DumpState(*engine_, loader_->SceneName());
+    Json state = DumpState(*engine_, world_->Loader().SceneName());
     auto ms = [](double micros) { return std::round(micros) / 1000.0; };
     state["frames"] = Json{{"count", frames_.Count()},
                            {"median_ms", ms(frames_.Percentile(0.5))},

@@ -14,17 +14,15 @@
 
 namespace bv {
 
-class AssetDatabase;
 class AudioSystem;
-class ComponentRegistry;
 class Engine;
 class FolderLock;
 class Input;
 class LocalPlatform;
 class SavingWatch;
 class SdlRenderer;
-class TemplateLoader;
 class UiDrawer;
+class World;
 
 /// One run of the game, from the boot scene to its exit status, stepped a frame at a time by
 /// whichever loop drives it: the desktop window's paced loop, the headless loop's fixed steps,
@@ -97,24 +95,14 @@ private:
     std::filesystem::path data_;
     std::unique_ptr<FolderLock> inUse_;
     std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<AssetDatabase> assets_;
-    std::unique_ptr<ComponentRegistry> registry_;
-    std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<LocalPlatform> platform_;
     std::unique_ptr<SavingWatch> saving_;
-    /// Gone right after the engine (also when starting fails half-way): the audio system,
-    /// which outlives the engine's components, then no longer reaches into the engine.
-    struct AudioLink {
-        AudioSystem* audio = nullptr;
-        AudioLink() = default;
-        AudioLink(const AudioLink&) = delete;
-        AudioLink& operator=(const AudioLink&) = delete;
-        ~AudioLink();
-    } audioLink_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<UiDrawer> drawer_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<TemplateLoader> loader_;
+    std::unique_ptr<World> world_;
+    // The world's parts a session uses every frame.
+    Engine* engine_ = nullptr;
+    UiDrawer* drawer_ = nullptr;
+    Input* input_ = nullptr;
+    SdlRenderer* renderer_ = nullptr;
     ScriptRunner runner_;
     std::optional<std::int64_t> stopAt_;
     std::optional<int> status_;

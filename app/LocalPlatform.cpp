@@ -1,11 +1,9 @@
 #include "app/LocalPlatform.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Engine.h"
 #include "engine/store/Database.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/EventLog.h"
-#include "platform/Platform.h"
 #include "platform/local/LocalAdNetworkSdk.h"
 #include "platform/local/LocalAds.h"
 #include "platform/local/LocalAttributionSdk.h"
@@ -43,12 +41,9 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataFolder, const Opti
     attribution_ = std::make_unique<LocalAttributionSdk>(events_.get());
     adNetwork_ = std::make_unique<LocalAdNetworkSdk>(events_.get());
     haptics_ = std::make_unique<LocalHaptics>(events_.get());
-
-    Platform::Install({ads_.get(), games_.get(), social_.get(), attribution_.get(), adNetwork_.get(), haptics_.get()});
 }
 
 LocalPlatform::~LocalPlatform() {
-    Platform::Install({});
     // A last try for changes a full disk or a read-only folder held back.
     store_->Flush();
 }
@@ -57,6 +52,8 @@ SavingStatus LocalPlatform::Saving() const { return CheckSaving(*db_, *store_); 
 
 void LocalPlatform::FlushSaves() { store_->Flush(); }
 
-void LocalPlatform::Attach(Engine& engine) { engine.services.store = store_.get(); }
+PlatformServices LocalPlatform::Services() const {
+    return {ads_.get(), games_.get(), social_.get(), attribution_.get(), adNetwork_.get(), haptics_.get()};
+}
 
 }  // namespace bv

@@ -4,11 +4,11 @@
 
 #include "app/Options.h"
 #include "engine/store/SavingStatus.h"
+#include "platform/Platform.h"
 
 namespace bv {
 
 class Database;
-class Engine;
 class EventLog;
 class KeyValueStore;
 class LocalAds;
@@ -19,7 +19,7 @@ class LocalHaptics;
 class LocalSocialSdk;
 
 /// The user database with the saved keys, the event log, and the local stand-ins of
-/// every outside service, installed for the run. Made before the engine and gone after it,
+/// every outside service, for the world to install. Made before the world and gone after it,
 /// so that components letting go of a service at teardown still find it.
 class LocalPlatform {
 public:
@@ -28,8 +28,10 @@ public:
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 
-    /// Gives the engine the saved keys.
-    void Attach(Engine& engine);
+    /// The saved keys.
+    KeyValueStore& Store() { return *store_; }
+    /// The stand-ins, as the world installs them.
+    PlatformServices Services() const;
 
     Database& Db() { return *db_; }
     /// Whether progress reaches the user database now.
@@ -38,6 +40,7 @@ public:
     void FlushSaves();
     /// The social SDK, which can hide the game and show it again (for scripts).
     LocalSocialSdk& Social() { return *social_; }
+    LocalGames& Games() { return *games_; }
 
 private:
     std::unique_ptr<Database> db_;

@@ -22,20 +22,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/World.h"
 #include "bench/FrameTimes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateLoader.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
-#include "engine/types/EngineTypes.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
-#include "engine/ui/UiDrawer.h"
-#include "game/GameTypes.h"
 #include "game/combat/BulletDice.h"
 #include "game/combat/DiceManager.h"
 #include "game/combat/Monster.h"
@@ -51,15 +47,7 @@ using namespace bv;
 
 class Fight {
 public:
-    explicit Fight(bool drawn) : assets(BV_ASSET_DIR), loader(assets, registry) {
-        RegisterEngineTypes(registry);
-        RegisterGameTypes(registry);
-        engine = std::make_unique<Engine>();
-        engine->services.assets = &assets;
-        if (drawn) {
-            renderer = CreateOffscreenRenderer(1080, 1920);
-            drawer = std::make_unique<UiDrawer>(*engine, *renderer);
-        }
+    explicit Fight(bool drawn) : world(Setup(drawn)), assets(world.Assets()), engine(&world.GetEngine()) {
         engine->CreateObject("UI Root").AddComponent<UIRoot>();
         auto& bg = engine->CreateObject("BG").AddComponent<UITexture>();
         bg.mainTexture = assets.LoadTexture("Maps/map01");
@@ -76,7 +64,7 @@ public:
         for (const char* name : {"click", "dice_roll", "dice_result", "dice_fly", "bomb", "damage", "gameover", "nextfloor"})
             sound.SFXClips.push_back(assets.Clip(name));
 
-        SceneObject& screen = loader.Instantiate("GameLayer", engine->SceneRoot());
+        SceneObject& screen = world.Loader().Instantiate("GameLayer", engine->SceneRoot());
         layer = screen.GetComponent<GameLayer>();
         layer->Attach(gm);
         monster = screen.FindChild("Monster")->GetComponent<Monster>();
@@ -94,9 +82,15 @@ public:
         while (!Over()) engine->StepFixed();
     }
 
-    ~Fight() {
-        drawer.reset();
-        engine.reset();  // the scene goes before the loader and the asset folder
+    /// The play screen alone, drawn at 1080 x 1920 on the offscreen software renderer or not.
+    static WorldSetup Setup(bool drawn) {
+        WorldSetup setup;
+        setup.assets = BV_ASSET_DIR;
+        if (drawn) {
+            setup.output = WorldSetup::Output::Offscreen;
+            setup.draw = WorldSetup::Draw::EveryStep;
+        }
+        return setup;
     }
 
     /// Three gold dice showing 6, stopped: the volleys start. The last volley's roll end is
@@ -141,12 +135,9 @@ public:
         return Flying() == 0 && Bursts() == 0 && engine->GetScheduler().RoutineCount() == 0;
     }
 
-    AssetDatabase assets;
-    ComponentRegistry registry;
-    TemplateLoader loader;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<SdlRenderer> renderer;
-    std::unique_ptr<UiDrawer> drawer;
+    World world;
+    AssetDatabase& assets;
+    Engine* engine;
     GameLayer* layer = nullptr;
     Monster* monster = nullptr;
     DiceManager* dice = nullptr;
