@@ -109,13 +109,14 @@ TEST_F(StandInTest, SocialSdkInitialisesWhenItAnswersALittleLaterInRealTime) {
 
 TEST_F(StandInTest, SocialSdkThatFailsStillCallsBackAndTheBootCallbackLogsIt) {
     LocalSocialSdk social(&events);
-    test::FakePlatform platform;
-    PlatformServices services = Platform::Get();
+    fake::FakePlatform platform;
+    PlatformServices services = platform.Services();
     services.social = &social;
     Platform::Install(services);
     social.SetInitFails(true);
     social.Init(&InitManager::InitCallback, &InitManager::OnHideGame);
     Frames(20);
+    Platform::Install({});
     EXPECT_FALSE(social.IsInitialized());
     EXPECT_TRUE(log.Has(LogKind::Log, "Failed to Initialize the Social SDK"));
     EXPECT_EQ(social.ActivationCount(), 0);

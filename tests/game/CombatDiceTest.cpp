@@ -165,15 +165,16 @@ class DiceHapticTest : public ::testing::TestWithParam<HapticCase> {};
 TEST_P(DiceHapticTest, SwitchGatesTheHapticsButNotTheStopVibration) {
     CombatWorld world;
     world.Build(GetParam().vibrationOn);
+    world.platform.calls.list.clear();  // the game manager's own set-up
     world.dice->OnRoll();
     world.dice->OnFinalRoll();
     world.monster->Struck(6);
-    EXPECT_EQ(world.haptics.calls, GetParam().expected);
+    EXPECT_EQ(world.platform.calls.list, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, DiceHapticTest,
-                         ::testing::Values(HapticCase{true, {"selection", "vibrate", "heavy"}},
-                                           HapticCase{false, {"vibrate"}}),
+                         ::testing::Values(HapticCase{true, {"haptics.Selection", "haptics.Vibrate", "haptics.HeavyImpact"}},
+                                           HapticCase{false, {"haptics.Vibrate"}}),
                          [](const ::testing::TestParamInfo<HapticCase>& p) {
                              return p.param.vibrationOn ? "On" : "Off";
                          });
@@ -183,11 +184,12 @@ TEST(DiceSetTest, EmptyRowStillSoundsAndVibratesButLaunchesNothing) {
     world.Build();
     world.dice->DestroyDiceAll();
     world.Frames(1);
+    world.platform.calls.list.clear();  // the game manager's own set-up
     world.dice->OnRoll();
     EXPECT_EQ(world.SoundsStartedNow(), (std::vector<std::string>{"dice_roll"}));
     world.dice->OnFinalRoll();
     EXPECT_EQ(world.SoundsStartedNow(), (std::vector<std::string>{"dice_result"}));
-    EXPECT_EQ(world.haptics.calls, (std::vector<std::string>{"selection", "vibrate"}));
+    EXPECT_EQ(world.platform.calls.list, (std::vector<std::string>{"haptics.Selection", "haptics.Vibrate"}));
     world.Frames(40);
     // Nothing flew and no die is left: only the stop's flourish lives on the pan.
     for (auto& c : world.pan->Children()) EXPECT_EQ(c->name, "RollFlourish");

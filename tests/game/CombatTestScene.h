@@ -1,7 +1,7 @@
 #pragma once
 // The real play screen for the combat tests, from its template and the real asset folder,
 // set up for one floor as the game manager would (monster of 100 hit points, its pictures,
-// ten rolls), without the rest of the main scene: haptics that record what they are asked,
+// ten rolls), without the rest of the main scene: fake haptics that record what they are asked,
 // the real sound manager (its voices tell which effects started and in what order) and the
 // switches of a game manager that never starts.
 #include <gtest/gtest.h>
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/World.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Engine.h"
-#include "game/GameTypes.h"
 #include "game/combat/BulletDice.h"
 #include "game/combat/Dice.h"
 #include "game/combat/DiceManager.h"
@@ -24,9 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/play/GameLayer.h"
 #include "game/services/SoundManager.h"
-#include "platform/Platform.h"
 #include "support/FakePlatform.h"
-#include "support/GameRegistry.h"
 
 namespace bv::combattest {
 
@@ -51,18 +49,14 @@ protected:
 
 class CombatWorld {
 public:
-    explicit CombatWorld(const fs::path& assetRoot = BV_ASSET_DIR) : assets(assetRoot), loader(assets, test::GameRegistry()) {
-        engine.services.assets = &assets;
-        PlatformServices services;
-        services.haptics = &haptics;
-        Platform::Install(services);
-    }
-    ~CombatWorld() { Platform::Install({}); }
+    explicit CombatWorld(const fs::path& assetRoot = BV_ASSET_DIR)
+        : world(Setup(assetRoot, platform)), assets(world.Assets()), loader(world.Loader()), engine(world.GetEngine()) {}
 
-    AssetDatabase assets;
-    TemplateLoader loader;
-    fake::FakeHaptics haptics;
-    Engine engine;  // last, so it and every component go first
+    fake::FakePlatform platform;  // only its haptics are installed
+    World world;
+    AssetDatabase& assets;
+    TemplateLoader& loader;
+    Engine& engine;
 
     SceneObject* screen = nullptr;
     GameLayer* layer = nullptr;
@@ -133,6 +127,14 @@ public:
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.StepFixed();
+    }
+
+private:
+    static WorldSetup Setup(const fs::path& assetRoot, fake::FakePlatform& fakes) {
+        WorldSetup setup;
+        setup.assets = assetRoot;
+        setup.services.haptics = &fakes.haptics;
+        return setup;
     }
 };
 

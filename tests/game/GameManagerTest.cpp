@@ -12,7 +12,7 @@
 namespace bv {
 namespace {
 
-using test::FakeGames;
+using fake::FakeGames;
 using test::FlowWorld;
 
 struct GameManagerTest : ::testing::Test {
@@ -416,7 +416,7 @@ TEST_F(GameManagerTest, VibrationSwitchGatesOnlyTheHapticKinds) {
 
 TEST_F(GameManagerTest, HapticsAreReleasedWhenTheGameManagerGoes) {
     world.StartMain();
-    world.engine.reset();
+    world.EndEngine();
     EXPECT_EQ(world.platform.calls.Count("haptics.Release"), 1);
 }
 

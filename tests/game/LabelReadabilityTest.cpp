@@ -36,13 +36,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/LocalPlatform.h"
+#include "app/World.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
-#include "engine/store/Database.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
@@ -54,17 +55,9 @@
 #include "game/play/Confetti.h"
 #include "game/play/GameLayer.h"
 #include "game/services/Util.h"
-#include "platform/EventLog.h"
-#include "platform/Platform.h"
 #include "platform/local/AdBanner.h"
-#include "platform/local/LocalAdNetworkSdk.h"
-#include "platform/local/LocalAds.h"
-#include "platform/local/LocalAttributionSdk.h"
 #include "platform/local/LocalGames.h"
-#include "platform/local/LocalHaptics.h"
-#include "platform/local/LocalSocialSdk.h"
 #include "platform/local/OverlayLayer.h"
-#include "support/GameRegistry.h"
 #include "support/TempFolder.h"
 #include "tests/game/ContrastRatio.h"
 
@@ -192,29 +185,11 @@ Reading Measure(const Pixels& shown, const Pixels& swapped, const Label& label, 
 class OffscreenGame {
 public:
     OffscreenGame(PixelSize screen, std::vector<std::pair<std::string, int>> saved)
-        : db_(folder_.Root() / "brimvault.db"),
-          store_(db_),
-          events_(folder_.Root() / "events.db"),
-          ads_(LocalAdsSettings{}, &events_),
-          games_(db_, LocalGamesSettings{}, &events_),
-          social_(&events_),
-          attribution_(&events_),
-          adNetwork_(&events_),
-          haptics_(&events_),
-          assets_(BV_ASSET_DIR),
-          loader_(assets_, test::GameRegistry()),
-          renderer_(SdlRenderer::OpenOffscreen(screen)),
-          input_(engine_) {
-        Platform::Install({&ads_, &games_, &social_, &attribution_, &adNetwork_, &haptics_});
-        for (auto& [key, value] : saved) store_.SetInt(key, value);
-        engine_.services.assets = &assets_;
-        engine_.services.store = &store_;
-        drawer_ = std::make_unique<UiDrawer>(engine_, *renderer_);
-        // Drawn only when measured: software drawing of every frame would cost most of the run.
-        drawer_->SetOnDemand(true);
+        : platform_(folder_.Root(), Options{}), world_(Setup(screen, platform_)), engine_(world_.GetEngine()) {
+        for (auto& [key, value] : saved) platform_.Store().SetInt(key, value);
         Util::SetRandSeed(5);
         Log::SetEchoToStderr(false);
-        loader_.LoadScene("Main", engine_);
+        world_.LoadScene("Main");
     }
     ~OffscreenGame() { Log::SetEchoToStderr(true); }
     OffscreenGame(const OffscreenGame&) = delete;
@@ -229,7 +204,7 @@ public:
     }
     void Tap(const std::string& name) {
         SceneObject* o = engine_.Find(name);
-        ASSERT_TRUE(o && input_.PressButton(*o)) << name << " is not a live button";
+        ASSERT_TRUE(o && world_.GetInput()->PressButton(*o)) << name << " is not a live button";
         Seconds(0.05);
     }
     GameLayer& Layer() { return *GameLayer::Instance(); }
@@ -237,53 +212,50 @@ public:
     T* Find() {
         return engine_.FindComponent<T>();
     }
-    LocalGames& Games() { return games_; }
+    LocalGames& Games() { return platform_.Games(); }
 
     /// Every label drawn with text, measured on the frame as it stands.
     std::vector<Reading> ReadLabels() {
-        drawer_->ForceRedraw();
-        drawer_->DrawFrame();
-        const Pixels shown = ReadOutput(*renderer_);
-        const std::string font = assets_.FontPath().string();
+        UiDrawer& drawer = *world_.Drawer();
+        SdlRenderer& renderer = *world_.Drawn();
+        drawer.ForceRedraw();
+        drawer.DrawFrame();
+        const Pixels shown = ReadOutput(renderer);
+        const std::string font = world_.Assets().FontPath().string();
         const float ppu = UIRoot::Layout().pixelsPerUnit;
         std::vector<Reading> readings;
         for (Label* label : engine_.FindComponents<Label>()) {
             if (label->text.find_first_not_of(" \n") == std::string::npos || label->color.a <= 0) continue;
             const Color kept = label->color;
             label->color = {kept.r < 0.5f ? 1.0f : 0.0f, kept.g < 0.5f ? 1.0f : 0.0f, kept.b < 0.5f ? 1.0f : 0.0f, kept.a};
-            drawer_->DrawFrame();
-            const Pixels swapped = ReadOutput(*renderer_);
+            drawer.DrawFrame();
+            const Pixels swapped = ReadOutput(renderer);
             label->color = kept;
-            drawer_->DrawFrame();
+            drawer.DrawFrame();
             readings.push_back(Measure(shown, swapped, *label, font, ppu));
         }
         return readings;
     }
 
 private:
+    /// Drawn offscreen only when measured: software drawing of every frame would cost most of
+    /// the run.
+    static WorldSetup Setup(PixelSize screen, LocalPlatform& platform) {
+        WorldSetup setup;
+        setup.assets = BV_ASSET_DIR;
+        setup.output = WorldSetup::Output::Offscreen;
+        setup.screen = screen;
+        setup.draw = WorldSetup::Draw::OnDemand;
+        setup.store = &platform.Store();
+        setup.services = platform.Services();
+        setup.input = true;
+        return setup;
+    }
+
     test::TempFolder folder_{"labels"};
-    Database db_;
-    KeyValueStore store_;
-    EventLog events_;
-    LocalAds ads_;
-    LocalGames games_;
-    LocalSocialSdk social_;
-    LocalAttributionSdk attribution_;
-    LocalAdNetworkSdk adNetwork_;
-    LocalHaptics haptics_;
-    AssetDatabase assets_;
-    TemplateLoader loader_;
-    std::unique_ptr<SdlRenderer> renderer_;
-    // Gone after the engine, whose components may still call a service as they go.
-    struct Installed {
-        Installed() = default;
-        Installed(const Installed&) = delete;
-        Installed& operator=(const Installed&) = delete;
-        ~Installed() { Platform::Install({}); }
-    } installed_;
-    Engine engine_;  // after the services it uses, so that it goes first
-    Input input_;
-    std::unique_ptr<UiDrawer> drawer_;
+    LocalPlatform platform_;
+    World world_;
+    Engine& engine_;
 };
 
 // ---- the screens ---------------------------------------------------------------------------

@@ -177,7 +177,7 @@ TEST(LevelTableTest, RowsOfFloorsPastEitherEndAreTheNearest) {
 TEST(LevelTableTest, LoadLogsWhatReadWouldThrowAndGoesOnWithoutFloors) {
     FlowWorld world;
     world.WriteTable(Table(70, 41, R"({"RollCount": "seven"})"));
-    const LevelTable broken = LevelTable::Load(world.assets.get());
+    const LevelTable broken = LevelTable::Load(world.assets);
     EXPECT_EQ(broken.Rows(), 0);
     EXPECT_EQ(broken.RowOfFloor(5).HP, 0) << "an empty table gives an empty row";
     EXPECT_TRUE(world.log.Has(LogKind::Error, "row 42 (floor 42)"));
@@ -188,7 +188,7 @@ TEST(LevelTableTest, LoadLogsWhatReadWouldThrowAndGoesOnWithoutFloors) {
 
     world.WriteTable(Table(70, 3, R"({"Map": "Maps/nowhere", "Monster": "Monsters/slime", "HP": 9, "RollCount": 5})"));
     world.log.lines.clear();
-    EXPECT_EQ(LevelTable::Load(world.assets.get()).Rows(), 70);
+    EXPECT_EQ(LevelTable::Load(world.assets).Rows(), 70);
     const auto warnings = world.log.Texts(LogKind::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("Brimvault.json: row 4 (floor 4): map \"Maps/nowhere\" not found", 0), 0u) << warnings[0];

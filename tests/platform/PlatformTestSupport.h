@@ -1,9 +1,12 @@
 #pragma once
-// Shared set-up of the stand-in tests: an engine with input, a user database in a fresh
-// temporary folder (removed again) and the event log beside it.
+// Shared set-up of the stand-in tests: a world of bare objects with input, its user database in
+// a fresh temporary folder (removed again) and the event log beside it. Each test installs the
+// stand-ins it tries.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
+#include "app/World.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/Database.h"
 #include "engine/ui/Input.h"
@@ -14,9 +17,10 @@ namespace bv::test {
 
 struct StandInWorld {
     TempFolder folder{"platform"};
-    Engine engine;
-    Input input{engine};
-    Database db{folder.Root() / "data" / "brimvault.db"};
+    World world{Setup(folder.Root())};
+    Engine& engine = world.GetEngine();
+    Input& input = *world.GetInput();
+    Database& db = *world.Db();
     EventLog events{folder.Root() / "data" / "events.db"};
 
     void Frames(int n) {
@@ -32,6 +36,14 @@ struct StandInWorld {
     }
     std::size_t Count(const std::string& service, const std::string& call) {
         return events.Find(service, call).size();
+    }
+
+private:
+    static WorldSetup Setup(const std::filesystem::path& root) {
+        WorldSetup setup;
+        setup.storeFile = root / "data" / "brimvault.db";
+        setup.input = true;
+        return setup;
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the home and play scene tests build alike: the real asset folder and component types,
-// a user store in the temporary folder, the fake outside services installed, the log lines
-// collected, and a finger on the buttons. The scenes themselves add their objects on top.
+// What the home and play scene tests build alike: a world of the real asset folder and
+// component types, a user store in the temporary folder and the fake outside services, the
+// log lines collected, and a finger on the buttons. The scenes themselves add their objects on top.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,21 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/World.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Uuid.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
-#include "engine/store/Database.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Input.h"
-#include "game/GameTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/services/SoundManager.h"
-#include "platform/Platform.h"
 #include "support/FakePlatform.h"
-#include "support/GameRegistry.h"
 
 namespace bv {
 // Readable failures for positions (internal linkage: other suites may print them too).
@@ -52,28 +49,20 @@ struct GameSceneSetup {
 class GameScene {
 public:
     explicit GameScene(const GameSceneSetup& setup)
-        : renderer(setup.screen),
-          assets(BV_ASSET_DIR),
-          loader(assets, GameRegistry()),
-          storeFile(setup.storeFile.empty() ? NewStoreFile(setup.storeTag) : setup.storeFile, setup.storeFile.empty()),
-          db(storeFile.path),
-          store(db),
-          input(engine) {
-        Platform::Install({&ads, &games, setup.withSocial ? &social : nullptr, nullptr, nullptr, &haptics});
-        engine.services.assets = &assets;
-        engine.services.renderer = &renderer;
-        engine.services.store = &store;
+        : storeFile(setup.storeFile.empty() ? NewStoreFile(setup.storeTag) : setup.storeFile, setup.storeFile.empty()),
+          world(Setup(setup, storeFile.path, platform)),
+          renderer(world.Output()),
+          assets(world.Assets()),
+          loader(world.Loader()),
+          store(*world.Store()),
+          engine(world.GetEngine()),
+          input(*world.GetInput()) {
         for (auto& [key, value] : setup.saved) store.SetInt(key, value);
         logId = Log::AddReceiver([this](const std::string& m, const std::string&, LogKind) { log.push_back(m); });
     }
-    ~GameScene() {
-        Log::RemoveReceiver(logId);
-        Platform::Install({});
-    }
+    ~GameScene() { Log::RemoveReceiver(logId); }
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
-
-    static const ComponentRegistry& Registry() { return GameRegistry(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.StepFixed();
@@ -101,9 +90,6 @@ public:
         return n;
     }
 
-    NullRenderer renderer;
-    AssetDatabase assets;
-    TemplateLoader loader;
     /// Removed when the scene goes, after the database has closed it, if the scene made it.
     struct StoreFile {
         StoreFile(std::filesystem::path p, bool own) : path(std::move(p)), owned(own) {}
@@ -115,18 +101,35 @@ public:
         std::filesystem::path path;
         bool owned;
     } storeFile;
-    Database db;
-    KeyValueStore store;
-    fake::FakeAds ads;
-    fake::FakeGames games;
-    fake::FakeSocial social;
-    fake::FakeHaptics haptics;
-    Engine engine;  // after the services it uses, so that it goes first
-    Input input;
+    fake::FakePlatform platform;
+    World world;
+    Renderer& renderer;
+    AssetDatabase& assets;
+    TemplateLoader& loader;
+    KeyValueStore& store;
+    fake::FakeAds& ads = platform.ads;
+    fake::FakeGames& games = platform.games;
+    fake::FakeSocial& social = platform.social;
+    fake::FakeHaptics& haptics = platform.haptics;
+    Engine& engine;
+    Input& input;
     GameManager* gm = nullptr;
     SoundManager* sound = nullptr;
     std::vector<std::string> log;
     int logId = 0;
+
+private:
+    /// The real assets, the store file, the fakes but the attribution and ad network SDKs,
+    /// nothing drawn.
+    static WorldSetup Setup(const GameSceneSetup& setup, const std::filesystem::path& file, fake::FakePlatform& fakes) {
+        WorldSetup world;
+        world.assets = BV_ASSET_DIR;
+        world.screen = setup.screen;
+        world.storeFile = file;
+        world.services = {&fakes.ads, &fakes.games, setup.withSocial ? &fakes.social : nullptr, nullptr, nullptr, &fakes.haptics};
+        world.input = true;
+        return world;
+    }
 };
 
 }  // namespace bv::test
