@@ -26,8 +26,9 @@ class World;
 
 /// One run of the game, from the boot scene to its exit status, stepped a frame at a time by
 /// whichever loop drives it: the desktop window's paced loop, the headless loop's fixed steps,
-/// or the browser's animation frames. Everything a run owns lives here, made in the order its
-/// parts need each other and gone in the reverse.
+/// or the browser's animation frames. It holds what the host gives a run (SDL, the user folder,
+/// the sound, the local stand-ins) and the world built on them, made in that order and gone in
+/// the reverse.
 class GameSession {
 public:
     /// What a shown frame did.

@@ -32,6 +32,26 @@ const ComponentRegistry& GameComponents() {
 
 namespace {
 
+std::unique_ptr<AssetDatabase> OpenAssets(const WorldSetup& setup) {
+    if (setup.assets.empty()) return nullptr;
+    auto assets = std::make_unique<AssetDatabase>(setup.assets);
+    assets->AttachAudio(setup.audio);
+    switch (setup.assetUse) {
+        case WorldSetup::Assets::AsNeeded: break;
+        case WorldSetup::Assets::Shown:
+            // Before the window opens: a bad picture stops the run before anything shows.
+            assets->CheckPictures();
+            assets->PrepareAtlases();
+            assets->PrepareClips();
+            break;
+        case WorldSetup::Assets::Undrawn:
+            assets->KeepTextures();
+            assets->SkipDecodeAhead();
+            break;
+    }
+    return assets;
+}
+
 std::unique_ptr<Renderer> MakeOutput(const WorldSetup& setup) {
     switch (setup.output) {
         case WorldSetup::Output::None: break;
@@ -52,7 +72,7 @@ World::Links::~Links() {
 
 World::World(const WorldSetup& setup)
     : setup_(setup),
-      assets_(setup.assets.empty() ? nullptr : std::make_unique<AssetDatabase>(setup.assets)),
+      assets_(OpenAssets(setup)),
       loader_(assets_ ? std::make_unique<TemplateLoader>(*assets_, GameComponents()) : nullptr),
       renderer_(MakeOutput(setup)),
       db_(setup.store || setup.storeFile.empty() ? nullptr : std::make_unique<Database>(setup.storeFile)),
@@ -61,21 +81,6 @@ World::World(const WorldSetup& setup)
       links_(setup) {
     if (setup.seed) Random::Seed(*setup.seed);
     if (setup.output != WorldSetup::Output::None) drawn_ = static_cast<SdlRenderer*>(renderer_.get());
-    if (assets_) {
-        assets_->AttachAudio(setup.audio);
-        switch (setup.assetUse) {
-            case WorldSetup::Assets::AsNeeded: break;
-            case WorldSetup::Assets::Shown:
-                assets_->CheckPictures();
-                assets_->PrepareAtlases();
-                assets_->PrepareClips();
-                break;
-            case WorldSetup::Assets::Undrawn:
-                assets_->KeepTextures();
-                assets_->SkipDecodeAhead();
-                break;
-        }
-    }
     NewEngine();
 }
 

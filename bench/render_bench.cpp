@@ -22,38 +22,42 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "app/World.h"
 #include "bench/FrameTimes.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
-#include "engine/types/EngineTypes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UiDrawer.h"
-#include "game/GameTypes.h"
 
 namespace {
 
 using namespace bv;
 
-struct BusyScreen {
-    Engine engine;
-    AssetDatabase assets{BV_ASSET_DIR};
-    std::unique_ptr<SdlRenderer> renderer;
-    std::unique_ptr<UiDrawer> drawer;
+/// The real assets drawn every step, in a window or offscreen.
+WorldSetup Drawn(PixelSize size, bool window) {
+    WorldSetup setup;
+    setup.assets = BV_ASSET_DIR;
+    setup.output = window ? WorldSetup::Output::Window : WorldSetup::Output::Offscreen;
+    setup.screen = size;
+    setup.draw = WorldSetup::Draw::EveryStep;
+    return setup;
+}
 
-    BusyScreen(int w, int h, float spriteAlpha = 1.0f, bool window = false) {
-        engine.services.assets = &assets;
-        renderer = window ? CreateWindowRenderer("render_bench", w, h) : CreateOffscreenRenderer(w, h);
-        engine.services.renderer = renderer.get();
-        drawer = std::make_unique<UiDrawer>(engine, *renderer);
+struct BusyScreen {
+    World world;
+    Engine& engine = world.GetEngine();
+    AssetDatabase& assets = world.Assets();
+    SdlRenderer* renderer = world.Drawn();
+    UiDrawer* drawer = world.Drawer();
+
+    BusyScreen(int w, int h, float spriteAlpha = 1.0f, bool window = false) : world(Drawn({w, h}, window)) {
         engine.CreateObject("UI Root").AddComponent<UIRoot>();
 
         auto& bg = engine.CreateObject("BG").AddComponent<UITexture>();
@@ -149,20 +153,14 @@ BENCHMARK(BM_Present)
     ->Unit(benchmark::kMicrosecond);
 
 struct HomeScreen {
-    AssetDatabase assets{BV_ASSET_DIR};
-    ComponentRegistry registry;
-    TemplateLoader loader{assets, registry};
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<SdlRenderer> renderer;
-    std::unique_ptr<UiDrawer> drawer;
+    World world;
+    Engine* engine = &world.GetEngine();
+    SdlRenderer* renderer = world.Drawn();
+    UiDrawer* drawer = world.Drawer();
 
-    HomeScreen(bool window, bool shop) {
-        RegisterEngineTypes(registry);
-        RegisterGameTypes(registry);
-        engine = std::make_unique<Engine>();
-        engine->services.assets = &assets;
-        renderer = window ? CreateWindowRenderer("render_bench", 540, 960) : CreateOffscreenRenderer(540, 960);
-        drawer = std::make_unique<UiDrawer>(*engine, *renderer);
+    HomeScreen(bool window, bool shop) : world(Drawn({540, 960}, window)) {
+        AssetDatabase& assets = world.Assets();
+        TemplateLoader& loader = world.Loader();
         SceneObject& root = engine->CreateObject("UI Root");
         root.AddComponent<UIRoot>();
         auto& bg = root.CreateChild("BG").AddComponent<UITexture>();
@@ -171,11 +169,7 @@ struct HomeScreen {
         bg.height = 1920;
         loader.Instantiate("HomeLayer", root);
         if (shop) loader.Instantiate("ShopPopupLayer", root);
-        for (int i = 0; i < 120; ++i) engine->StepFixed();  // past the first frames
-    }
-    ~HomeScreen() {
-        drawer.reset();
-        engine.reset();  // the scene goes before the loader and the asset folder
+        world.Frames(120);  // past the first frames
     }
 };
 

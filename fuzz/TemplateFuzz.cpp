@@ -3,26 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "app/World.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Engine.h"
-#include "engine/types/EngineTypes.h"
 #include "fuzz/FuzzFolder.h"
-#include "game/GameTypes.h"
-#include "platform/local/HapticsCounter.h"
 
 namespace {
 
-struct World {
+struct Folder {
     bv::fuzz::FuzzFolder folder{"templates"};
-    bv::ComponentRegistry registry;
-    World() {
+    Folder() {
         folder.CopyAssets();
-        bv::RegisterEngineTypes(registry);
-        bv::RegisterGameTypes(registry);
-        registry.Register<bv::HapticsCounter>();
         bv::Log::SetEchoToStderr(false);
     }
 };
@@ -30,19 +21,18 @@ struct World {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static World world;
-    world.folder.Write("assets/templates/Fuzz.json", data, size);
-    world.folder.Write("assets/scenes/Fuzz.json", data, size);
-    bv::AssetDatabase assets(world.folder.Root() / "assets");
-    bv::Engine engine;
-    engine.services.assets = &assets;
-    bv::TemplateLoader loader(assets, world.registry);
+    static Folder copy;
+    copy.folder.Write("assets/templates/Fuzz.json", data, size);
+    copy.folder.Write("assets/scenes/Fuzz.json", data, size);
+    bv::WorldSetup setup;
+    setup.assets = copy.folder.Root() / "assets";
+    bv::World world(setup);
     try {
-        loader.CheckTemplate("Fuzz", engine);
+        world.Loader().CheckTemplate("Fuzz", world.GetEngine());
     } catch (const bv::LoadError&) {
     }
     try {
-        loader.LoadScene("Fuzz", engine);
+        world.LoadScene("Fuzz");
     } catch (const bv::LoadError&) {
     }
     return 0;
