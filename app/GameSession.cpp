@@ -260,9 +260,14 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
         return Frame::Background;
     }
     owed_ = std::min(owed_ + std::max<std::int64_t>(elapsedMicros, 0) * 60, kMaxStepsPerFrame * kStepOwed);
-    while (owed_ >= kStepOwed - kStepSlack && !Done()) {
+    // A still game is woken before its next step is due only by input, which is answered at
+    // once: that step is taken now and paid back by the frames that follow. One step at most
+    // is owed back, so that a stream of input (a mouse moving) cannot run the game ahead.
+    bool answer = Still() && owed_ >= -kStepSlack && owed_ < kStepOwed - kStepSlack;
+    while ((answer || owed_ >= kStepOwed - kStepSlack) && !Done()) {
         Step();
         owed_ -= kStepOwed;
+        answer = false;
     }
     drawer_->DrawFrame();
     EndFrame(begin);
