@@ -69,12 +69,7 @@ public:
             .DumpOnly("CurLevelInfo", [](const GameManager& g) { return g.CurLevelInfo; })
             .Field("GamePlayCount", &GameManager::GamePlayCount)
             .Field("CanvasWidth", &GameManager::CanvasWidth)
-            .Field("CanvasHeight", &GameManager::CanvasHeight)
-            .Handler("OnClickGameplay", &GameManager::OnClickGameplay)
-            .Handler("FadeInGameLayer", &GameManager::FadeInGameLayer)
-            .Handler("OnClickShop", &GameManager::OnClickShop)
-            .Handler("OnClickRank", &GameManager::OnClickRank)
-            .Handler("NextFloor", &GameManager::NextFloor);
+            .Field("CanvasHeight", &GameManager::CanvasHeight);
     }
 
     static GameManager* Instance();

@@ -25,9 +25,7 @@ public:
             .Handler("OnClickShop", &HomeLayer::OnClickShop)
             .Handler("OnClickRank", &HomeLayer::OnClickRank)
             .Handler("OnClickSoundOnOff", &HomeLayer::OnClickSoundOnOff)
-            .Handler("OnClickVibrationOnOff", &HomeLayer::OnClickVibrationOnOff)
-            .Handler("SetSpriteSoundVibrationOnOff", &HomeLayer::SetSpriteSoundVibrationOnOff)
-            .Handler("ExitHome", &HomeLayer::ExitHome);
+            .Handler("OnClickVibrationOnOff", &HomeLayer::OnClickVibrationOnOff);
     }
 
     /// Length of every slide of the exit animation, in seconds of real time.
