@@ -333,6 +333,12 @@ void GameLayer::KeepABeatenMonstersClear() {
     if (monsterBeaten_) RecordClear();
 }
 
+void GameLayer::OnDestroy() {
+    // Every way off the screen has kept the clear already, but for the end of the run: the
+    // game torn down while the monster fades or before its popup could show.
+    KeepABeatenMonstersClear();
+}
+
 void GameLayer::ShowPopupNextFloor() {
     RecordClear();
     // The flow stays as on every floor; only the popup tells the conquest apart.

@@ -184,6 +184,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// A window closed between the monster's death and the popup keeps the clear too.
+    void OnDestroy() override;
 
 private:
     static Ref<GameLayer> _instance;

@@ -289,6 +289,32 @@ TEST(PlayStateTest, LeavingAfterTheMonsterFellKeepsTheClearExactlyOnce) {
     }
 }
 
+TEST(PlayStateTest, TheGameEndingAfterTheMonsterFellKeepsTheClear) {
+    for (bool duringTheFade : {true, false}) {
+        SCOPED_TRACE(duringTheFade ? "during the death fade" : "before the popup");
+        PlayTestScene scene;
+        GameLayer& layer = scene.StartRolling();
+        Monster& monster = scene.MonsterOf(layer);
+        monster.HP = 10;
+        layer.OnFinalRoll();
+        ASSERT_TRUE(scene.RunUntil([&] { return monster.Died(); }));
+        if (!duringTheFade) ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::END; }));
+        ASSERT_EQ(layer.PopupNextFloor->localScale, Vec3{}) << "no popup yet";
+
+        // As when the player closes the window: the whole game is torn down.
+        scene.world.EndEngine();
+        EXPECT_EQ(scene.store.GetInt("Floor", 1), 2);
+    }
+}
+
+TEST(PlayStateTest, TheGameEndingMidRollKeepsTheFloor) {
+    PlayTestScene scene;
+    GameLayer& layer = scene.StartRolling();
+    layer.OnFinalRoll();
+    scene.world.EndEngine();
+    EXPECT_EQ(scene.store.GetInt("Floor", 1), 1) << "a monster still standing clears nothing";
+}
+
 TEST(PlayStateTest, ASpecialRollStoppedBeforeLeavingFallsBackOnTheNextScreen) {
     PlayTestScene scene({.saved = {{"DoubleDice", 1}, {"CurDiceType", 1}}});
     GameLayer& layer = scene.StartRolling();
