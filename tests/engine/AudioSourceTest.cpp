@@ -268,10 +268,12 @@ TEST(AudioMixerTest, TheDeviceSleepsWhileNothingCanBeHeard) {
     };
     expectRunning(false, "opened, with nothing to play");
     // Asleep, the device's thread waits without waking; running, it wakes for every buffer
-    // of 1024 frames (23 ms).
+    // of 1024 frames (23 ms), some 10 times in the quarter second counted. On its way to the
+    // lock it may finish the buffer it was on and, on a loaded machine, be preempted once.
+    constexpr long kAsleep = 3;
     const long asleep = AudioThreadWakeUps();
     if (asleep < 0) GTEST_SKIP() << "SDL's audio thread cannot be seen here";
-    EXPECT_LE(asleep, 1);
+    EXPECT_LE(asleep, kAsleep);
 
     // An effect wakes it at once and it sleeps again once the effect has ended, seen by the
     // next frame.
@@ -310,7 +312,7 @@ TEST(AudioMixerTest, TheDeviceSleepsWhileNothingCanBeHeard) {
     expectRunning(true, "running again");
     audio.Stop(bgm);
     expectRunning(false, "the music stopped");
-    EXPECT_LE(AudioThreadWakeUps(), 1);
+    EXPECT_LE(AudioThreadWakeUps(), kAsleep);
 }
 
 }  // namespace
