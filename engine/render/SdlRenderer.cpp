@@ -308,6 +308,9 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
                 const bool cut = !region_.Empty() && !(placed.Intersect(region_) == placed);
                 if (SDL_Texture* pre = Prepared(q.texture, src, dst.w, dst.h, mod, cut)) {
                     SDL_SetTextureBlendMode(pre, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    // The tint is in the copy; a turned draw of it may have left one on it.
+                    SDL_SetTextureColorMod(pre, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(pre, 255);
                     SDL_RenderCopy(renderer_, pre, nullptr, &dst);
                     return;
                 }
@@ -323,8 +326,25 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
     SDL_FRect dst{left, top, q.rect.w * ppu, q.rect.h * ppu};
     SDL_FPoint centre{o.x - left, o.y - top};
     int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    // In software, SDL stretches the part to its shown size before turning it, every frame,
+    // from the whole upload. It turns a kept copy of that size instead, untinted (a tween on
+    // the colour must not make a new copy every frame: SDL tints as it lays the turned copy
+    // down). SDL's software renderer cuts the shown size to whole pixels the same way.
+    SDL_Texture* from = t;
+    const SDL_Rect* part = &src;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (!accelerated_ && w > 0 && h > 0 && (w != src.w || h != src.h)) {
+        constexpr std::uint8_t kUntinted[4] = {255, 255, 255, 255};
+        if (SDL_Texture* pre = Prepared(q.texture, src, w, h, kUntinted, false)) {
+            from = pre;
+            part = nullptr;
+            SDL_SetTextureBlendMode(pre, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(pre, mod[0], mod[1], mod[2]);
+            SDL_SetTextureAlphaMod(pre, mod[3]);
+        }
+    }
     // SDL turns clockwise on a y-down screen; canvas angles are counter-clockwise.
-    SDL_RenderCopyExF(renderer_, t, &src, &dst, -static_cast<double>(q.rotation), &centre,
+    SDL_RenderCopyExF(renderer_, from, part, &dst, -static_cast<double>(q.rotation), &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -448,8 +468,9 @@ SDL_Texture* SdlRenderer::Prepared(const TexturePtr& texture, const SDL_Rect& sr
                 for (int c = 0; c < 4; ++c) p[x + c] = static_cast<Uint8>((p[x + c] * mod[c] + 127) / 255);
         }
     }
+    // Filtered as a turned copy is turned; a copy laid down at its own size is not filtered.
     if (ok) e.texture = SDL_CreateTextureFromSurface(renderer_, to);
-    if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);
+    if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     if (to) SDL_FreeSurface(to);
     if (converted) SDL_FreeSurface(converted);
     e.source = texture;

@@ -125,7 +125,8 @@ private:
 
     // Software stretching and tinting are slow, and a stretch cut by a clip lands on slightly
     // other pixels than uncut. A stretched or tinted copy that stays the same from frame to
-    // frame is made once into its own picture, which is then copied pixel for pixel.
+    // frame is made once into its own picture, which is then copied pixel for pixel (or, for
+    // a turned picture, turned from that copy).
     struct ScaledKey {
         std::uint64_t id;
         int sx, sy, sw, sh, w, h;

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -399,6 +400,38 @@ TEST_F(RenderOffscreenTest, PicturesWhosePixelsGoOnUploadDrawTheSame) {
             if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
         }
     EXPECT_EQ(differing, 0);
+}
+
+// A turned picture shown at another size than its own is turned, from its second frame on,
+// from a copy kept at that size, untinted, which an upright twin of the same size shares: the
+// turned one tinted and faded, each must look as drawn straight from the upload in its first frame.
+TEST_F(RenderOffscreenTest, ATurnedPictureLooksTheSameFromItsKeptCopy) {
+    Open(270, 480);
+    const TexturePtr picture = Gradient("turned", 37, 29);
+    auto& turned = Texture("Turned", {-150, 300}, 400, 300, {0, 0, 0, 255});
+    turned.mainTexture = picture;
+    turned.Object().localRotation.z = 20;
+    turned.color = {1.0f, 0.5f, 0.8f, 0.6f};
+    Texture("Twin", {150, -300}, 400, 300, {0, 0, 0, 255}).mainTexture = picture;
+    auto frame = [&](const std::string& name) {
+        drawer->ForceRedraw();
+        engine.StepFixed();
+        const std::string file = (folder.Root() / name).string();
+        EXPECT_TRUE(renderer->SaveScreenshot(file));
+        return file;
+    };
+    const Picture direct(frame("direct.png")), kept(frame("kept.png"));
+    ASSERT_TRUE(direct.Loaded());
+    ASSERT_TRUE(kept.Loaded());
+    int worst = 0, shown = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 270; ++x) {
+            const Rgb p = direct.At(x, y), q = kept.At(x, y);
+            if (p.r || p.g || p.b) ++shown;
+            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    EXPECT_GT(shown, 3 * 100 * 75 / 2);  // both pictures are there
+    EXPECT_LE(worst, 8) << "of " << shown << " pixels shown";
 }
 
 TEST_F(PartialRedrawTest, ChangesThatShowNoNewPixelsPresentNothing) {
