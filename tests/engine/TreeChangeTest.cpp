@@ -40,7 +40,7 @@ protected:
 
 enum class Point { Update, Timer, Routine, TweenPass };
 enum class Change { MoveUnderALaterSibling, MoveUnderAnEarlierSibling, AddObject, AddComponent, DestroyOwnObject,
-                    DestroyLaterObject, DestroyComponent, FreeLaterObject };
+                    DestroyLaterObject, DestroyComponent, FreeLaterObject, DeactivateLaterObject };
 
 constexpr int kChangeFrame = 3;
 
@@ -84,7 +84,8 @@ std::string Name(Point p) {
 }
 std::string Name(Change c) {
     const char* names[] = {"MoveUnderLater", "MoveUnderEarlier", "AddObject", "AddComponent",
-                           "DestroyOwnObject", "DestroyLaterObject", "DestroyComponent", "FreeLaterObject"};
+                           "DestroyOwnObject", "DestroyLaterObject", "DestroyComponent", "FreeLaterObject",
+                           "DeactivateLaterObject"};
     return names[static_cast<int>(c)];
 }
 
@@ -118,7 +119,8 @@ protected:
     void TearDown() override { g_calls.clear(); }
 };
 
-// Each live component runs exactly once a frame; a destroyed one gets no call after its destroy.
+// Each live component runs exactly once a frame; a destroyed one gets no call after its destroy,
+// and from the next frame the updates follow the changed tree's order.
 TEST_P(TreeChangeTest, KeepsThePassExact) {
     const auto [point, change] = GetParam();
     Record(a, "A");
@@ -128,28 +130,40 @@ TEST_P(TreeChangeTest, KeepsThePassExact) {
 
     std::vector<std::string> gone;   // recorders the change destroys
     std::vector<std::string> added;  // recorders the change creates
+    std::vector<std::string> order = {"A", "B", "C"};  // the updates in the frame after
     switch (change) {
-        case Change::MoveUnderALaterSibling: actor.change = [&] { a.SetParent(c); }; break;
-        case Change::MoveUnderAnEarlierSibling: actor.change = [&] { c.SetParent(a); }; break;
+        case Change::MoveUnderALaterSibling:
+            actor.change = [&] { a.SetParent(c); };
+            order = {"B", "C", "A"};
+            break;
+        case Change::MoveUnderAnEarlierSibling:
+            actor.change = [&] { c.SetParent(a); };
+            order = {"A", "C", "B"};
+            break;
         case Change::AddObject:
             actor.change = [&] { Record(engine.CreateObject("D"), "D"); };
             added = {"D"};
+            order = {"A", "B", "C", "D"};
             break;
         case Change::AddComponent:
             actor.change = [&] { Record(b, "B2"); };
             added = {"B2"};
+            order = {"A", "B", "B2", "C"};
             break;
         case Change::DestroyOwnObject:
             actor.change = [&] { engine.Destroy(a); };
             gone = {"A"};
+            order = {"B", "C"};
             break;
         case Change::DestroyLaterObject:
             actor.change = [&] { engine.Destroy(c); };
             gone = {"C"};
+            order = {"A", "B"};
             break;
         case Change::DestroyComponent:
             actor.change = [&] { engine.Destroy(recC); };
             gone = {"C"};
+            order = {"A", "B"};
             break;
         case Change::FreeLaterObject:  // gone from memory, not only from the tree
             actor.change = [&] {
@@ -157,6 +171,12 @@ TEST_P(TreeChangeTest, KeepsThePassExact) {
                 engine.Flush();
             };
             gone = {"C"};
+            order = {"A", "B"};
+            break;
+        case Change::DeactivateLaterObject:  // its timers and routines end too
+            actor.change = [&] { c.SetActive(false); };
+            gone = {"C"};
+            order = {"A", "B"};
             break;
     }
 
@@ -192,6 +212,10 @@ TEST_P(TreeChangeTest, KeepsThePassExact) {
             EXPECT_EQ(n, isGone ? 0 : 1) << r << kind << " in the frame after";
         }
     }
+    std::vector<std::string> updates;
+    for (const std::string& call : g_calls)
+        if (call.ends_with(".update")) updates.push_back(call.substr(0, call.size() - 7));
+    EXPECT_EQ(updates, order) << "the order of the updates in the frame after";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Change::MoveUnderALaterSibling, Change::MoveUnderAnEarlierSibling,
                                          Change::AddObject, Change::AddComponent, Change::DestroyOwnObject,
                                          Change::DestroyLaterObject, Change::DestroyComponent,
-                                         Change::FreeLaterObject)),
+                                         Change::FreeLaterObject, Change::DeactivateLaterObject)),
     [](const ::testing::TestParamInfo<Case>& p) {
         return Name(std::get<1>(p.param)) + Name(std::get<0>(p.param));
     });
