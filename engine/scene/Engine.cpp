@@ -49,6 +49,7 @@ void Engine::Destroy(SceneObject& o) {
 void Engine::Destroy(Component& c) {
     if (c.PendingDestroy()) return;
     c.destroyQueued_ = true;
+    TreeChanged();
     scheduler_.Cancel(c);  // its calls end now, not at the end of the frame
     componentDestroyQueue_.emplace_back(c);
 }
@@ -56,6 +57,7 @@ void Engine::Destroy(Component& c) {
 void Engine::ReplaceScene(const std::function<void(SceneObject& root)>& build) {
     Destroy(*sceneRoot_);
     retiredRoots_.push_back(std::move(sceneRoot_));
+    TreeChanged();
     sceneRoot_ = std::make_unique<SceneObject>(*this, "<scene>");
     sceneRoot_->RefreshActivity();
     build(*sceneRoot_);
@@ -106,6 +108,7 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->IsLive()) continue;
         c->started_ = true;
+        TreeChanged();
         Guard(c, "Start", [c] { c->Start(); });
     }
 }
@@ -113,7 +116,7 @@ void Engine::RunStarts() {
 void Engine::CollectUpdates(SceneObject& o) {
     if (o.pendingDestroy_ || !o.activeInHierarchy_) return;
     for (auto& c : o.components_)
-        if (c->started_ && c->IsLive()) updatePass_.push_back(c.get());
+        if (c->started_ && c->IsLive()) updateList_.push_back(c.get());
     for (auto& child : o.children_) CollectUpdates(*child);
 }
 
@@ -121,22 +124,27 @@ void Engine::RunUpdates() {
     // The pass is the components live as it begins, in tree order, each asked again at its
     // turn: an update that moves, adds or destroys objects cannot make the pass skip or
     // repeat one, and one destroyed earlier in the pass is not updated. Components that
-    // come alive during the pass wait for the next frame.
-    updatePass_.clear();
-    CollectUpdates(*sceneRoot_);
-    CollectUpdates(*persistentRoot_);
+    // come alive during the pass wait for the next frame. The list is not collected again
+    // while the pass runs, however the tree changes: that waits for the next pass.
+    if (updateListStale_) {
+        updateListStale_ = false;
+        updateList_.clear();
+        CollectUpdates(*sceneRoot_);
+        CollectUpdates(*persistentRoot_);
+    }
     updating_ = true;
-    for (size_t i = 0; i < updatePass_.size(); ++i) {
-        Component* c = updatePass_[i];
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
         if (c && c->IsLive()) Guard(c, "Update", [&] { c->Update(deltaTime_); });
     }
     updating_ = false;
-    updatePass_.clear();
 }
 
 void Engine::ForgetInPass(Component* c) {
     // An update that flushes the destroy queue itself must not leave the pass a freed pointer.
-    if (updating_) std::replace(updatePass_.begin(), updatePass_.end(), c, static_cast<Component*>(nullptr));
+    // Outside a pass the list is stale already and is collected again before it is used.
+    TreeChanged();
+    if (updating_) std::replace(updateList_.begin(), updateList_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::RunRealTimePass() {

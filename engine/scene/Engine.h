@@ -129,6 +129,10 @@ private:
 
     void QueueStart(Component& c);
     void RunStarts();
+    /// Something changed that can change which components update or their order: an object
+    /// added, moved, activated or deactivated, a component added, started, enabled, disabled
+    /// or destroyed. The next pass collects its list again.
+    void TreeChanged() { updateListStale_ = true; }
     void CollectUpdates(SceneObject& o);
     void RunUpdates();
     /// Takes a component about to be freed out of the running update pass.
@@ -143,9 +147,12 @@ private:
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<Component>> startQueue_;
-    // Plain pointers, kept between frames so that a frame allocates nothing: the pass is
-    // rebuilt every frame, and only Flush frees components, taking them out of it as it does.
-    std::vector<Component*> updatePass_;
+    // The components that update, in tree order: collected again only after the tree has
+    // changed, so that a frame of a still tree neither walks it nor allocates. Plain
+    // pointers: only Flush frees components, and any it frees makes the list stale (and is
+    // taken out of a running pass).
+    std::vector<Component*> updateList_;
+    bool updateListStale_ = true;
     bool updating_ = false;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     Scheduler scheduler_;

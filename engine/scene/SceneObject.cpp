@@ -19,6 +19,7 @@ SceneObject& SceneObject::CreateChild(std::string childName) {
     SceneObject& ref = *child;
     child->parent_ = this;
     children_.push_back(std::move(child));
+    engine_->TreeChanged();
     ref.RefreshActivity();
     return ref;
 }
@@ -33,6 +34,7 @@ void SceneObject::SetParent(SceneObject& newParent) {
     siblings.erase(it);
     parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
+    engine_->TreeChanged();
     RefreshActivity();
 }
 
@@ -84,6 +86,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    engine_->TreeChanged();
     RefreshComponent(ref);
     return ref;
 }
@@ -95,6 +98,7 @@ void SceneObject::RefreshComponent(Component& c) {
         Engine::Guard(&c, "Awake", [&] { c.Awake(); });
     }
     bool shouldLive = activeInHierarchy_ && c.enabled_ && !c.destroyed_ && !pendingDestroy_;
+    if (shouldLive != c.live_) engine_->TreeChanged();
     if (shouldLive && !c.live_) {
         c.live_ = true;
         if (!c.started_ && !c.startQueued_) engine_->QueueStart(c);
@@ -110,6 +114,7 @@ void SceneObject::RefreshActivity() {
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    engine_->TreeChanged();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (!now) engine_->scheduler_.Cancel(c);  // routines and calls end when the object goes inactive
@@ -120,6 +125,7 @@ void SceneObject::RefreshActivity() {
 
 void SceneObject::MarkPendingDestroy() {
     pendingDestroy_ = true;
+    engine_->TreeChanged();
     for (auto& c : children_) c->MarkPendingDestroy();
 }
 
