@@ -89,16 +89,23 @@ fs::path AssetDatabase::Resolve(std::string_view resourcePath) const {
     return resolved_.emplace(std::string(resourcePath), std::move(p)).first->second;
 }
 
-bool AssetDatabase::Exists(std::string_view resourcePath) const {
+fs::file_type AssetDatabase::KindOf(std::string_view resourcePath, std::error_code& ec) const {
+    if (auto it = kinds_.find(resourcePath); it != kinds_.end()) return it->second;
     const fs::path file = Resolve(resourcePath);
+    fs::file_type kind = fs::status(file, ec).type();
+    if (kind == fs::file_type::not_found && fs::is_symlink(fs::symlink_status(file, ec))) kind = fs::file_type::symlink;
+    // A look that failed is not kept: the next ask tries again and can say why.
+    if (kind != fs::file_type::none && kind != fs::file_type::unknown) kinds_.emplace(std::string(resourcePath), kind);
+    return kind;
+}
+
+bool AssetDatabase::Exists(std::string_view resourcePath) const {
     const std::string name(resourcePath);
     std::error_code ec;
-    const fs::file_status target = fs::status(file, ec);
-    switch (target.type()) {
+    switch (KindOf(resourcePath, ec)) {
         case fs::file_type::regular: return true;
-        case fs::file_type::not_found:
-            if (fs::is_symlink(fs::symlink_status(file, ec))) throw LoadError(name + ": a link that leads nowhere");
-            return false;
+        case fs::file_type::not_found: return false;
+        case fs::file_type::symlink: throw LoadError(name + ": a link that leads nowhere");
         case fs::file_type::directory: throw LoadError(name + ": a folder where a file should be");
         case fs::file_type::fifo: throw LoadError(name + ": a named pipe (FIFO), not a file");
         case fs::file_type::socket:
@@ -192,7 +199,7 @@ void AssetDatabase::PrepareTextures(const std::vector<std::string>& resourcePath
 bool AssetDatabase::HasAtlas(std::string_view atlas) const {
     if (!CheckPathForm(atlas).empty()) return false;
     std::error_code ec;
-    return fs::is_directory(Resolve("atlases/" + std::string(atlas)), ec);
+    return KindOf("atlases/" + std::string(atlas), ec) == fs::file_type::directory;
 }
 
 bool AssetDatabase::HasSprite(std::string_view atlas, std::string_view sprite) const {

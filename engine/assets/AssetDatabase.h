@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -101,6 +102,8 @@ public:
 
 private:
     std::filesystem::path FindPicture(const std::string& stem) const;
+    /// What is at a resource path (following links), looked at once per name.
+    std::filesystem::file_type KindOf(std::string_view resourcePath, std::error_code& ec) const;
     /// The texture in memory for a resource path, or null.
     TexturePtr Alive(std::string_view resourcePath) const;
 
@@ -109,6 +112,10 @@ private:
     // Names already resolved and found inside the folder: the folder is read-only, and every
     // instantiation asks again, so the links are followed once per name, not once per ask.
     mutable std::map<std::string, std::filesystem::path, std::less<>> resolved_;
+    // What is at each name asked about, for the same reason: every template instantiated and
+    // every sprite checked asks whether its file is there, and the answer cannot change. A
+    // link that leads nowhere is kept as `symlink`.
+    mutable std::map<std::string, std::filesystem::file_type, std::less<>> kinds_;
     AudioSystem* audio_ = nullptr;
     // Misses are cached too (as null, or a texture entry marked missing), so asking every frame
     // for a missing name stays cheap.
