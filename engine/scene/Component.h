@@ -108,6 +108,9 @@ private:
     void CancelInvoke(const void* key);
     bool IsInvoking(const void* key) const;
 
+    /// False for a type that keeps the empty Update above: the update pass leaves it out.
+    virtual bool HasUpdate() const { return true; }
+
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -123,6 +126,17 @@ template <class D, class Base = Component>
 class Behaviour : public Base {
 public:
     const TypeInfo& Type() const override { return TypeOf<D>(); }
+
+private:
+    bool HasUpdate() const override {
+        // &D::Update can be named from here only when it is Component's own (protected there,
+        // reached through D); an Update declared by D or by a base between is some other
+        // class's, or out of reach, and either way an override.
+        if constexpr (requires { &D::Update; })
+            return !std::is_same_v<decltype(&D::Update), void (Component::*)(float)>;
+        else
+            return true;
+    }
 };
 
 }  // namespace bv

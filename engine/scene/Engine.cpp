@@ -116,7 +116,7 @@ void Engine::RunStarts() {
 void Engine::CollectUpdates(SceneObject& o) {
     if (o.pendingDestroy_ || !o.activeInHierarchy_) return;
     for (auto& c : o.components_)
-        if (c->started_ && c->IsLive()) updateList_.push_back(c.get());
+        if (c->started_ && c->IsLive() && c->HasUpdate()) updateList_.push_back(c.get());
     for (auto& child : o.children_) CollectUpdates(*child);
 }
 
