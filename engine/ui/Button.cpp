@@ -39,8 +39,8 @@ void Button::SetSprites(const std::string& name) {
     normalSprite = hoverSprite = pressedSprite = disabledSprite = name;
 }
 
-const std::string& Button::SpriteFor(State s) const {
-    const std::string* name = &normalSprite;
+const SpriteName& Button::SpriteFor(State s) const {
+    const SpriteName* name = &normalSprite;
     switch (s) {
         case State::Hover: name = &hoverSprite; break;
         case State::Pressed: name = &pressedSprite; break;
@@ -53,10 +53,10 @@ const std::string& Button::SpriteFor(State s) const {
 void Button::ApplySprite() {
     Sprite* sprite = sprite_.Get();
     if (!sprite) return;
-    const std::string& name = SpriteFor(CurrentState());
+    const SpriteName& name = SpriteFor(CurrentState());
     // Only on a change, so that code may set the sprite's name directly between state changes.
     if (name.empty() || name == applied_) return;
-    sprite->spriteName = name;
+    sprite->spriteName = name.Str();
     applied_ = name;
 }
 
@@ -70,20 +70,20 @@ void Button::Start() {
 void Button::Update(float) { ApplySprite(); }
 
 void Button::CheckSpriteNames(const Button& button, const Sprite& sprite, AssetDatabase& assets) {
-    for (const std::string* name :
+    for (const SpriteName* name :
          {&button.normalSprite, &button.hoverSprite, &button.pressedSprite, &button.disabledSprite}) {
         if (name->empty()) continue;
-        if (sprite.atlas.empty()) throw LoadError("button sprite '" + *name + "' but the Sprite names no atlas");
-        if (!assets.HasSprite(sprite.atlas, *name))
-            throw LoadError("unknown sprite '" + *name + "' in atlas '" + sprite.atlas + "'");
+        if (sprite.atlas.empty()) throw LoadError("button sprite '" + name->Str() + "' but the Sprite names no atlas");
+        if (!assets.HasSprite(sprite.atlas, name->Str()))
+            throw LoadError("unknown sprite '" + name->Str() + "' in atlas '" + sprite.atlas + "'");
     }
 }
 
 void Button::CheckLoaded(LoadContext& ctx) const {
     const Sprite* sprite = Object().GetComponent<Sprite>();
     if (!sprite) {
-        for (const std::string* name : {&normalSprite, &hoverSprite, &pressedSprite, &disabledSprite})
-            if (!name->empty()) throw LoadError("button sprite '" + *name + "' but the object has no Sprite");
+        for (const SpriteName* name : {&normalSprite, &hoverSprite, &pressedSprite, &disabledSprite})
+            if (!name->empty()) throw LoadError("button sprite '" + name->Str() + "' but the object has no Sprite");
         return;
     }
     // A Sprite listed after the button is not filled yet; its own check covers the names then.

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/EventDelegate.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteName.h"
 
 namespace bv {
 
@@ -50,10 +51,10 @@ public:
     static constexpr Look kPressedLook{0.94f, 0.78f};
     static constexpr Look kHoverLook{1.03f, 1.0f};
 
-    std::string normalSprite;
-    std::string hoverSprite;
-    std::string pressedSprite;
-    std::string disabledSprite;
+    SpriteName normalSprite;
+    SpriteName hoverSprite;
+    SpriteName pressedSprite;
+    SpriteName disabledSprite;
     /// A disabled button still takes presses (nothing under it gets them) but runs nothing.
     bool isEnabled = true;
     /// The key that presses this button when it is the topmost one with that key and nothing
@@ -94,10 +95,10 @@ protected:
     void Update(float) override;
 
 private:
-    const std::string& SpriteFor(State s) const;
+    const SpriteName& SpriteFor(State s) const;
     void ApplySprite();
 
-    std::string applied_;
+    SpriteName applied_;
     // Found when the button starts: the state is applied every frame.
     Ref<Sprite> sprite_;
 };
