@@ -89,20 +89,21 @@ fs::path AssetDatabase::Resolve(std::string_view resourcePath) const {
     return resolved_.emplace(std::string(resourcePath), std::move(p)).first->second;
 }
 
-fs::file_type AssetDatabase::KindOf(std::string_view resourcePath, std::error_code& ec) const {
-    if (auto it = kinds_.find(resourcePath); it != kinds_.end()) return it->second;
+fs::file_type AssetDatabase::KindOf(std::string_view resourcePath, std::error_code& ec, bool lookAgain) const {
+    if (!lookAgain)
+        if (auto it = kinds_.find(resourcePath); it != kinds_.end()) return it->second;
     const fs::path file = Resolve(resourcePath);
     fs::file_type kind = fs::status(file, ec).type();
     if (kind == fs::file_type::not_found && fs::is_symlink(fs::symlink_status(file, ec))) kind = fs::file_type::symlink;
     // A look that failed is not kept: the next ask tries again and can say why.
-    if (kind != fs::file_type::none && kind != fs::file_type::unknown) kinds_.emplace(std::string(resourcePath), kind);
+    if (kind != fs::file_type::none && kind != fs::file_type::unknown) kinds_.insert_or_assign(std::string(resourcePath), kind);
     return kind;
 }
 
-bool AssetDatabase::Exists(std::string_view resourcePath) const {
+bool AssetDatabase::Exists(std::string_view resourcePath, bool lookAgain) const {
     const std::string name(resourcePath);
     std::error_code ec;
-    switch (KindOf(resourcePath, ec)) {
+    switch (KindOf(resourcePath, ec, lookAgain)) {
         case fs::file_type::regular: return true;
         case fs::file_type::not_found: return false;
         case fs::file_type::symlink: throw LoadError(name + ": a link that leads nowhere");
@@ -117,7 +118,9 @@ bool AssetDatabase::Exists(std::string_view resourcePath) const {
 
 std::string AssetDatabase::ReadText(std::string_view resourcePath) const {
     const std::string name(resourcePath);
-    if (!Exists(resourcePath)) throw LoadError(name + ": no such file in the asset folder");
+    // Reading touches the file anyway, so it looks again: a file gone since it was first
+    // asked about is named as missing, not as unreadable.
+    if (!Exists(resourcePath, true)) throw LoadError(name + ": no such file in the asset folder");
     try {
         return ReadWholeFile(Resolve(resourcePath), kMaxTextBytes);
     } catch (const FileReadError& e) {
@@ -199,7 +202,7 @@ void AssetDatabase::PrepareTextures(const std::vector<std::string>& resourcePath
 bool AssetDatabase::HasAtlas(std::string_view atlas) const {
     if (!CheckPathForm(atlas).empty()) return false;
     std::error_code ec;
-    return KindOf("atlases/" + std::string(atlas), ec) == fs::file_type::directory;
+    return KindOf("atlases/" + std::string(atlas), ec, false) == fs::file_type::directory;
 }
 
 bool AssetDatabase::HasSprite(std::string_view atlas, std::string_view sprite) const {

@@ -42,7 +42,9 @@ public:
     /// True for a regular file at the resource path, false when nothing is there. Anything
     /// else there throws LoadError saying what it is (a folder, a FIFO, a device, a link that
     /// leads nowhere; a link out of the folder or a path of the wrong form is refused first).
-    bool Exists(std::string_view resourcePath) const;
+    /// Asked once per name (the folder is read-only while the game runs); `lookAgain` asks the
+    /// file system anew.
+    bool Exists(std::string_view resourcePath, bool lookAgain = false) const;
     /// Whole text of a data file in the folder (throws LoadError when missing, unreadable,
     /// not a regular file, or larger than kMaxTextBytes).
     std::string ReadText(std::string_view resourcePath) const;
@@ -102,8 +104,8 @@ public:
 
 private:
     std::filesystem::path FindPicture(const std::string& stem) const;
-    /// What is at a resource path (following links), looked at once per name.
-    std::filesystem::file_type KindOf(std::string_view resourcePath, std::error_code& ec) const;
+    /// What is at a resource path (following links), looked at once per name unless `lookAgain`.
+    std::filesystem::file_type KindOf(std::string_view resourcePath, std::error_code& ec, bool lookAgain) const;
     /// The texture in memory for a resource path, or null.
     TexturePtr Alive(std::string_view resourcePath) const;
 
