@@ -8,8 +8,6 @@ namespace bv {
 
 Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 
-bool Component::PendingDestroy() const { return destroyQueued_ || destroyed_ || owner_->PendingDestroy(); }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

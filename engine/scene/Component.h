@@ -45,7 +45,7 @@ public:
     /// Destroy was asked for this component or its object: from that moment the engine makes
     /// no more calls to it (updates, timers, routines, tweens, handlers) until the end of the
     /// frame, when it is disabled and destroyed.
-    bool PendingDestroy() const;
+    bool PendingDestroy() const { return destroyQueued_ || destroyed_ || objectGoing_; }
     bool Started() const { return started_; }
 
     // ---- scheduling: everything here belongs to this component and ends with it ----
@@ -118,6 +118,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    // The object's own mark, copied here when it is set: every update, timer and handler asks,
+    // and the answer is then found without going to the object.
+    bool objectGoing_ = false;
     bool destroyed_ = false;
 };
 

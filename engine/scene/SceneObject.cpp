@@ -84,6 +84,7 @@ void SceneObject::SetActive(bool active) {
 
 Component& SceneObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->objectGoing_ = pendingDestroy_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_->TreeChanged();
@@ -125,6 +126,7 @@ void SceneObject::RefreshActivity() {
 
 void SceneObject::MarkPendingDestroy() {
     pendingDestroy_ = true;
+    for (auto& c : components_) c->objectGoing_ = true;
     engine_->TreeChanged();
     for (auto& c : children_) c->MarkPendingDestroy();
 }
