@@ -1,39 +1,32 @@
 #!/usr/bin/env bash
-# A windowed climb of the tower for frame times and memory: from the home screen to floor 1,
-# then by jumps to every tenth floor and the one above it (1, 10, 11, 20, 21, ... 70), so that
-# every map and many monsters are shown, each floor won at its first stop of the dice. Runs
-# under a virtual X server with SDL's software renderer, unless DISPLAY is set and
-# TOWER_USE_DISPLAY=1. Prints the longest frames (from the state dump) and the memory figures
-# (from the process itself).
+# A windowed climb of the tower for frame times and memory: from the home screen up every
+# floor as a player climbs it, each won at its first stop of the dice, so that every map and
+# every monster is shown. Runs under a virtual X server with SDL's software renderer, unless
+# DISPLAY is set and TOWER_USE_DISPLAY=1. Prints the longest frames (from the state dump) and
+# the memory figures (from the process itself).
 #
-#   scripts/tower-run.sh [BINARY]          BINARY: default build/release/brimvault
-#   TOWER_STEP=1 scripts/tower-run.sh      every floor, 1 to 70 (about ten minutes)
+#   scripts/tower-run.sh [BINARY]          BINARY: default build/release/brimvault; all 70
+#                                          floors, about ten minutes
+#   TOWER_FLOORS=N scripts/tower-run.sh    floors 1 to N only
 #   TOWER_KEEP=DIR scripts/tower-run.sh    keep the script, the state dump, the log and the
 #                                          memory samples in DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release/brimvault}
-step=${TOWER_STEP:-10}
+top=${TOWER_FLOORS:-70}
+[[ "$top" =~ ^[0-9]+$ ]] && [ "$top" -ge 1 ] && [ "$top" -le 70 ] || { echo "tower-run: TOWER_FLOORS is 1 to 70, not '$top'" >&2; exit 2; }
 [ -x "$bin" ] || { echo "tower-run: no game binary at $bin (build the release preset first)" >&2; exit 2; }
 work=$(mktemp -d)
 keep() { if [ -n "${TOWER_KEEP:-}" ]; then mkdir -p "$TOWER_KEEP" && cp -r "$work"/. "$TOWER_KEEP"/; fi; rm -rf "$work"; }
 trap keep EXIT
 
 # The floors played, in order.
-floors=(1)
-if [ "$step" = 1 ]; then
-    for ((f = 2; f <= 70; f++)); do floors+=("$f"); done
-else
-    for ((f = 10; f <= 70; f += 10)); do
-        floors+=("$f")
-        if [ "$f" -lt 70 ]; then floors+=("$((f + 1))"); fi
-    done
-fi
+floors=()
+for ((f = 1; f <= top; f++)); do floors+=("$f"); done
 
 # Each floor takes 8 s: the fade-in and the first roll, the monster weakened to 1 HP and the
 # dice stopped (a spare tap or two in case the roll had not begun), the floor-cleared popup,
-# a jump of the saved floor while it shows (the game prepares the pictures of whatever floor
-# comes next), and the next-floor button.
+# and the next-floor button.
 cycle=8
 first=4  # the play button at 3 s; floor 1's screen comes a second later, after the fade-out
 {
@@ -48,7 +41,6 @@ first=4  # the play button at 3 s; floor 1's screen comes a second later, after 
         if [ -z "$next" ]; then
             echo "$((t + 7)) quit"
         else
-            if [ "$next" != "$((floors[i] + 1))" ]; then echo "$((t + 7)) set GameManager.CurFloor $next"; fi
             echo "$((t + cycle)) tap NextFloorBtn"
         fi
     done
