@@ -18,6 +18,7 @@
 #include "app/HangUp.h"
 #include "app/LocalPlatform.h"
 #include "app/SavingWatch.h"
+#include "app/UserFolders.h"
 #include "app/WindowMemory.h"
 #include "app/WindowSize.h"
 #include "app/World.h"
@@ -60,15 +61,6 @@ constexpr std::int64_t kMaxStepsPerFrame = 6;
 // A window that has shown nothing new for this long is still, and is stepped slowly until
 // something changes or input arrives.
 constexpr std::int64_t kStillAfterMicros = 500000;
-
-fs::path UserFolder(const Options& o) {
-    if (o.dataDir) return *o.dataDir;
-    char* pref = SDL_GetPrefPath("", "brimvault");
-    if (!pref) throw std::runtime_error(std::string("cannot find a user folder: ") + SDL_GetError());
-    fs::path p = pref;
-    SDL_free(pref);
-    return p;
-}
 
 fs::path WindowFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
 
@@ -116,8 +108,9 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     : options_(options), started_(std::chrono::steady_clock::now()), runner_(std::move(script)) {
     sdl_ = std::make_unique<Sdl>(options.headless);
 
-    const fs::path user = UserFolder(options);
-    data_ = user / "data";
+    const UserFolders folders = FindUserFolders(options.dataDir, FolderEnvironment::Current());
+    const fs::path& user = folders.user;
+    data_ = folders.data;
     std::error_code ec;
     fs::create_directories(data_, ec);
     if (ec) throw UserFolderError("cannot use " + user.string() + " as the user folder: " + ec.message());
@@ -138,6 +131,7 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
             break;
     }
     Application::SetDataPath(data_);
+    Application::SetLogPath(folders.logs);
 
     audio_ = std::make_unique<AudioSystem>(!options.headless);
     // Before the world, whose engine reads the saved keys and calls the stand-ins.

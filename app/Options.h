@@ -73,8 +73,10 @@ public:
 inline const char* UsageText() {
     return "usage: brimvault [options]\n"
            "\n"
-           "  --data-dir DIR      user folder (saved progress in DIR/data, logs in DIR/logs);\n"
-           "                      default: the system's preference folder for brimvault\n"
+           "  --data-dir DIR      one folder for everything: saved progress in DIR/data, logs in\n"
+           "                      DIR/logs (default: saved progress in $XDG_DATA_HOME/brimvault/data,\n"
+           "                      ~/.local/share/brimvault/data, and logs in\n"
+           "                      $XDG_STATE_HOME/brimvault/logs, ~/.local/state/brimvault/logs)\n"
            "  --assets DIR        asset folder (default: the one installed with the game, or the\n"
            "                      build tree's for a binary in its build folder)\n"
            "  --headless          no window and no sound device; fixed 1/60 s steps as fast as\n"

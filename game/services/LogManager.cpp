@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,7 @@ LogManager* LogManager::Instance() { return SceneInstance(_instance); }
 void LogManager::Init() {
     sink_ = std::make_shared<Sink>();
     std::error_code ec;
-    // Beside the data folder as the user folder names it, worked out on the name: the system
-    // would take "data/.." through a data folder that is a link, to beside the link's target.
-    const fs::path folder = (Application::DataPath() / ".." / "logs").lexically_normal();
+    const fs::path& folder = Application::LogPath();
     fs::create_directories(folder, ec);
     if (ec) {
         std::fprintf(stderr, "brimvault: cannot create log folder %s: %s\n", folder.string().c_str(),
@@ -101,7 +100,7 @@ void LogManager::Start() {
     if (Object().Parent() == &engine.SceneRoot()) Object().SetParent(engine.PersistentRoot());
     std::shared_ptr<Sink> sink = sink_;
     receiver_ = bv::Log::AddReceiver([sink](const std::string& message, const std::string& stackTrace, LogKind kind) {
-        sink->Append(FormatEntry(NowText(), kind, message, stackTrace));
+        sink->Append(FormatEntry(LocalIsoTimeText(), kind, message, stackTrace));
     });
 }
 
@@ -113,7 +112,7 @@ void LogManager::OnDestroy() {
 }
 
 void LogManager::Log(const std::string& logString, const std::string& stackTrace, LogKind type) {
-    if (sink_) sink_->Append(FormatEntry(NowText(), type, logString, stackTrace));
+    if (sink_) sink_->Append(FormatEntry(LocalIsoTimeText(), type, logString, stackTrace));
 }
 
 void LogManager::LogError(const std::string& logString) { Log(logString, "", LogKind::Error); }
@@ -126,20 +125,24 @@ std::string LogManager::FormatEntry(const std::string& time, LogKind kind, const
     entry += "\t[";
     entry += LogKindName(kind);
     entry += "] ";
-    entry += message;
-    entry += "\n\t";
-    entry += stackTrace;
-    entry += "\n\n";
+    // Each further line, of the message and of the stack trace, on a line of its own set
+    // off by a tab; empty lines are left out.
+    auto further = [&entry](std::string_view text) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            if (end > at) {
+                entry += "\n\t";
+                entry += text.substr(at, end - at);
+            }
+            at = end + 1;
+        }
+    };
+    const std::size_t firstEnd = std::min(message.find('\n'), message.size());
+    entry.append(message, 0, firstEnd);
+    further(std::string_view(message).substr(std::min(firstEnd + 1, message.size())));
+    further(stackTrace);
+    entry += '\n';
     return entry;
-}
-
-std::string LogManager::NowText() {
-    const std::tm local = LocalNow();
-    int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                  hour12, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
-    return buf;
 }
 
 }  // namespace bv

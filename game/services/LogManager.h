@@ -27,22 +27,23 @@ public:
     /// How many log files the folder keeps: this run's and the newest of the runs before.
     static constexpr std::size_t kKeptLogFiles = 20;
 
-    /// Creates the logs folder beside the data folder and this run's empty file, after
+    /// Creates the logs folder (Application::LogPath) and this run's empty file, after
     /// removing the oldest earlier log files beyond kKeptLogFiles.
     void Init();
     /// Removes the oldest log files of earlier runs (the UUID-named ".log" files; nothing
     /// else in the folder) until at most `keep` are left.
     static void RemoveOldLogs(const std::filesystem::path& folder, std::size_t keep);
-    /// Appends one entry: "{time}\t[{kind}] {message}\n\t{stackTrace}\n\n".
+    /// Appends one entry: "{time}\t[{kind}] {message}\n", each further line of the message and
+    /// of the stack trace after it on a line of its own that starts with a tab.
     void Log(const std::string& logString, const std::string& stackTrace, LogKind type);
     /// Appends an "Error" entry directly, without going through the platform log.
     void LogError(const std::string& logString);
 
-    /// The entry text for a message (time text given), as written to the file.
+    /// The entry text for a message (time text given), as written to the file. Every entry
+    /// starts a line with its time and no line is empty, so that a line that starts with a
+    /// digit is an entry's first, and reading line by line finds each entry whole.
     static std::string FormatEntry(const std::string& time, LogKind kind, const std::string& message,
                                    const std::string& stackTrace);
-    /// Local date and time as short date then long time, e.g. "12/22/2026 10:41:36 PM".
-    static std::string NowText();
 
 protected:
     void Awake() override { Init(); }

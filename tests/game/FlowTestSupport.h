@@ -130,6 +130,7 @@ private:
         CopyGameAssets(assetsDir);
         fs::create_directories(root / "data");
         Application::SetDataPath(root / "data");
+        Application::SetLogPath(root / "logs");
         fakes.ads.bannerAvailable = fakes.ads.interstitialAvailable = fakes.ads.rewardedAvailable = false;
         fakes.social.initialized = false;
         WorldSetup setup;

@@ -23,6 +23,7 @@ struct LogManagerTest : ::testing::Test {
     void SetUp() override {
         fs::create_directories(root / "data");
         Application::SetDataPath(root / "data");
+        Application::SetLogPath(root / "logs");
         Log::SetEchoToStderr(false);
     }
     void TearDown() override {
@@ -30,32 +31,33 @@ struct LogManagerTest : ::testing::Test {
     }
 };
 
-TEST_F(LogManagerTest, EachStartWritesItsOwnUuidNamedFileBesideTheDataFolder) {
+TEST_F(LogManagerTest, EachStartWritesItsOwnUuidNamedFileInTheLogFolder) {
     Engine engine;
     auto& first = engine.CreateObject("Log1").AddComponent<LogManager>();
     auto& second = engine.CreateObject("Log2").AddComponent<LogManager>();
     fs::path p1 = first.LogFilePath, p2 = second.LogFilePath;
     EXPECT_NE(p1, p2);
-    EXPECT_EQ(p1.parent_path(), (root / "logs").lexically_normal());
+    EXPECT_EQ(p1.parent_path(), root / "logs");
     EXPECT_TRUE(std::regex_match(p1.filename().string(),
                                  std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.log")));
     EXPECT_TRUE(fs::exists(p1));
     EXPECT_EQ(fs::file_size(p1), 0u);
 }
 
-TEST_F(LogManagerTest, EntriesFollowTheFormatWithAndWithoutStackTraces) {
+TEST_F(LogManagerTest, EachEntryStartsALineWithItsTimeAndLeavesNoLineEmpty) {
     Engine engine;
     auto& log = engine.CreateObject("Log").AddComponent<LogManager>();
     Log::Info("before start is not recorded");
     engine.StepFixed();  // Start registers the receiver
     Log::Info("Closed rewarded from: house -> Completed True");
-    Log::Write(LogKind::Exception, "line one\nline two", "at Monster.Update\nat frame");
+    Log::Write(LogKind::Exception, "line one\n\nline two\n", "at Monster.Update\nat frame\n");
     log.LogError("direct");
     const std::string text = test::ReadWholeFile(log.LogFilePath);
-    const std::string time = R"(\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d{2}:\d{2} [AP]M)";
-    std::regex expected(time + R"(\t\[Log\] Closed rewarded from: house -> Completed True\n\t\n\n)" +
-                        time + R"(\t\[Exception\] line one\nline two\n\tat Monster.Update\nat frame\n\n)" +
-                        time + R"(\t\[Error\] direct\n\t\n\n)");
+    // Local time with its offset from UTC, to the millisecond.
+    const std::string time = R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}[+-]\d{2}:\d{2})";
+    std::regex expected(time + R"(\t\[Log\] Closed rewarded from: house -> Completed True\n)" +
+                        time + R"(\t\[Exception\] line one\n\tline two\n\tat Monster.Update\n\tat frame\n)" +
+                        time + R"(\t\[Error\] direct\n)");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
