@@ -3,13 +3,30 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <stdexcept>
 
+#include "app/DesktopDisplay.h"
 #include "app/GameSession.h"
 #include "engine/render/FramePacer.h"
 
 namespace bv {
 
-void PrepareShown(Options&) {}
+namespace {
+
+// Whether this run's failures are also shown in a message box (ShowsFailuresInABox).
+bool& FailuresInABox() {
+    static bool box = false;
+    return box;
+}
+
+}  // namespace
+
+void PrepareShown(Options&) {
+    const DisplayEnvironment display = DisplayEnvironment::Current();
+    // Before SDL starts: a desktop that names no display at all has none to open a window on.
+    if (const auto missing = MissingDisplay(display)) throw std::runtime_error(*missing);
+    FailuresInABox() = ShowsFailuresInABox(display);
+}
 
 int RunShown(std::unique_ptr<GameSession> session) {
     FramePacer pacer(60);
@@ -34,6 +51,11 @@ int RunShown(std::unique_ptr<GameSession> session) {
     return session->Finish();
 }
 
-void ReportFailure(int, const std::string& line) { std::fprintf(stderr, "brimvault: %s\n", line.c_str()); }
+void ReportFailure(int, const std::string& line) {
+    std::fprintf(stderr, "brimvault: %s\n", line.c_str());
+    // SDL needs no video for a box; it tries the desktop's own dialog tool (zenity on Wayland),
+    // then X. Where neither answers, the line above is all there is.
+    if (FailuresInABox()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brimvault", line.c_str(), nullptr);
+}
 
 }  // namespace bv

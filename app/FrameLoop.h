@@ -11,7 +11,8 @@ class GameSession;
 struct Options;
 
 /// Settles what the host decides about a shown game before it starts: in the browser, the
-/// page's size and safe area. Nothing on the desktop, where the window decides.
+/// page's size and safe area; on the desktop, whether a failure is also shown in a box. Throws
+/// a runtime_error when the desktop has no display to show the game on.
 void PrepareShown(Options& options);
 
 /// Drives a shown game. On the desktop it returns the exit status once the game has ended;
@@ -19,7 +20,7 @@ void PrepareShown(Options& options);
 int RunShown(std::unique_ptr<GameSession> session);
 
 /// A run that stops before or outside the loop: its one line for the player (stderr on the
-/// desktop, and the page in the browser).
+/// desktop, with a message box where stderr goes unseen, and the page in the browser).
 void ReportFailure(int status, const std::string& line);
 
 }  // namespace bv

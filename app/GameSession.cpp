@@ -14,6 +14,7 @@
 
 #include "app/App.h"
 #include "app/AssetFolder.h"
+#include "app/DesktopDisplay.h"
 #include "app/FrameLoop.h"
 #include "app/HangUp.h"
 #include "app/LocalPlatform.h"
@@ -93,6 +94,15 @@ struct GameSession::Sdl {
         SDL_SetHint(SDL_HINT_APP_NAME, "Brimvault");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+        // A window needs a display SDL reaches: it would otherwise fall back to a driver that
+        // draws into memory, and the game would run unseen until killed.
+        if (!headless) {
+            const char* chosen = SDL_GetCurrentVideoDriver();
+            if (const auto unreachable = UnreachableDisplay(chosen ? chosen : "", DisplayEnvironment::Current())) {
+                SDL_Quit();
+                throw std::runtime_error(*unreachable);
+            }
+        }
         // After SDL, which sets up its own handlers for the other ending signals.
         CatchHangUp();
     }

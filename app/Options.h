@@ -108,7 +108,8 @@ inline const char* UsageText() {
            "\n"
            "exit status:\n"
            "  0  a normal quit\n"
-           "  1  any other failure (SDL cannot start; the balance tool cannot finish: a worker\n"
+           "  1  any other failure (no display for the window: DISPLAY and WAYLAND_DISPLAY unset\n"
+           "     or not there; SDL cannot start; the balance tool cannot finish: a worker\n"
            "     failed, a file cannot be written)\n"
            "  2  a bad command line, including a --script that is a folder or cannot be read,\n"
            "     a bad script line, and a --dump-state FILE that cannot be written to\n"
@@ -119,7 +120,9 @@ inline const char* UsageText() {
            "  5  the state dump could not be written at exit (the game itself ran)\n"
            "  6  progress made in this run could not be saved (no space, no access, the data\n"
            "     folder gone, a path too long for the database); the player was told on screen,\n"
-           "     and the log names the cause\n";
+           "     and the log names the cause\n"
+           "A windowed game whose standard error is no terminal (started from the desktop's\n"
+           "menu) also shows the line of a failure in a message box, and exits once it is closed.\n";
 }
 
 namespace options_detail {

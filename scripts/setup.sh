@@ -13,6 +13,7 @@ packages=(
   sqlite3  # tools/gallery writes the saved progress of its later floors
   vorbis-tools  # oggenc: the synthesizer's long sounds ship as Ogg Vorbis
   desktop-file-utils appstream xvfb x11-utils libx11-dev openbox
+  weston xwayland xdotool  # tests/window: a Wayland desktop, and closing a message box
   clang-14 libclang-rt-14-dev
   "$@"
 )

@@ -176,6 +176,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& setti
             openWindow(flags & ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
             r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
         }
+        // SDL on Wayland has no window pixels to draw into, only a GL texture standing in for
+        // them, which the framebuffer hint above turns off: there the GL renderer it is, even
+        // one that rasterises on the CPU.
+        if (!r->renderer_ && settings.allowAccelerated) {
+            Log::Info(std::string("no software renderer for this window (") + SDL_GetError() +
+                      "); drawing with the GPU driver");
+            r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
     }
     if (!r->renderer_) throw SdlFailure("cannot create a renderer");
     SDL_RendererInfo info;

@@ -24,12 +24,16 @@ TEST(UserFoldersTest, ProgressGoesUnderDataAndLogsUnderStateUnlessOneFolderIsGiv
     const Case cases[] = {
         {"defaults under the home folder", {}, {"/home/ann", "", ""},
          "/home/ann/.local/share/brimvault/data", "/home/ann/.local/state/brimvault/logs"},
-        {"both base directories set", {}, {"/home/ann", "/srv/d", "/srv/s"}, "/srv/d/brimvault/data", "/srv/s/brimvault/logs"},
-        {"only state set", {}, {"/home/ann", "", "/srv/s"}, "/home/ann/.local/share/brimvault/data", "/srv/s/brimvault/logs"},
+        {"both base directories set", {}, {"/home/ann", "/srv/d", "/srv/s"},
+         "/srv/d/brimvault/data", "/srv/s/brimvault/logs"},
+        {"only state set", {}, {"/home/ann", "", "/srv/s"},
+         "/home/ann/.local/share/brimvault/data", "/srv/s/brimvault/logs"},
         {"relative ones are ignored", {}, {"/home/ann", "d", "./s"},
          "/home/ann/.local/share/brimvault/data", "/home/ann/.local/state/brimvault/logs"},
-        {"no home is needed when both are set", {}, {"", "/srv/d", "/srv/s"}, "/srv/d/brimvault/data", "/srv/s/brimvault/logs"},
-        {"a given folder holds everything", fs::path("/tmp/u"), {"/home/ann", "/srv/d", "/srv/s"}, "/tmp/u/data", "/tmp/u/logs"},
+        {"no home is needed when both are set", {}, {"", "/srv/d", "/srv/s"},
+         "/srv/d/brimvault/data", "/srv/s/brimvault/logs"},
+        {"a given folder holds everything", fs::path("/tmp/u"), {"/home/ann", "/srv/d", "/srv/s"},
+         "/tmp/u/data", "/tmp/u/logs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,12 +41,14 @@ TEST(LocalTimeTest, IsoTimesCarryMillisecondsAndTheZonesOffsetWithAColon) {
 TEST(LocalTimeTest, TheTimeNowIsStampedInTheDevicesZone) {
     const char* before = std::getenv("TZ");
     const std::string kept = before ? before : "";
-    for (auto [zone, offset] : {std::pair{"UTC0", "+00:00"}, std::pair{"<+0530>-5:30", "+05:30"}, std::pair{"<-03>3", "-03:00"}}) {
+    const std::pair<const char*, const char*> zones[] = {{"UTC0", "+00:00"}, {"<+0530>-5:30", "+05:30"}, {"<-03>3", "-03:00"}};
+    for (auto [zone, offset] : zones) {
         SCOPED_TRACE(zone);
         setenv("TZ", zone, 1);
         tzset();
         const std::string now = LocalIsoTimeText();
-        EXPECT_TRUE(std::regex_match(now, std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}[+-]\d{2}:\d{2})"))) << now;
+        EXPECT_TRUE(std::regex_match(now, std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}[+-]\d{2}:\d{2})")))
+            << now;
         EXPECT_EQ(now.substr(now.size() - 6), offset);
     }
     if (before) setenv("TZ", kept.c_str(), 1); else unsetenv("TZ");

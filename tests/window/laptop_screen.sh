@@ -8,20 +8,19 @@
 set -euo pipefail
 game=$1 app_id=$2 wm=${3:-}
 work=$(mktemp -d)
-xvfb= wm_pid=
+wm_pid=
+# shellcheck source=tests/window/displays.sh
+source "$(dirname "$0")/displays.sh"
 cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
+  stop_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+start_xvfb 1366x768
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # The display libraries SDL loads for a window (D-Bus, GL drivers it unloads again) keep
 # small allocations to the end, which the leak checker of a sanitizer build would report as
 # ours; the headless tests keep that check for the game's own code.

@@ -7,9 +7,10 @@
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
-xvfb=
+# shellcheck source=tests/window/displays.sh
+source "$(dirname "$0")/displays.sh"
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
+  stop_displays
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,12 +35,9 @@ play() {  # play NAME FLAGS...: a run on a fresh user folder of the same name ea
 
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy play headless --headless
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
+start_xvfb 1280x1024
 # The display libraries keep small allocations to the end (see laptop_screen.sh).
-DISPLAY=:$(cat "$work/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 play windowed
 grep -q "video driver x11" "$work/windowed.log" || fail "the windowed run had no window: $(grep 'video driver' "$work/windowed.log")"
 
