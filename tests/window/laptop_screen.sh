@@ -44,7 +44,7 @@ geometry() {
 }
 wait_for() {  # wait_for FILE: the game writes it when it has got there
   for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done
-  fail "the game did not get to $(basename "$1")"
+  fail "the game did not get to $(basename "$1") ($(tail -3 "$work/err" 2> /dev/null))"
 }
 fits() {  # fits W H X Y
   [ "$1" -le 1366 ] && [ "$2" -le 768 ] && [ "$3" -ge 0 ] && [ "$4" -ge 0 ] &&
