@@ -8,7 +8,7 @@ percentages, because nanosvg misreads bare fractions there), group
 transforms. No text, filters, masks or clip paths; words are TTF labels the
 game lays over these pictures, so each picture leaves room for its label.
 
-Run from the repository root: python3 tools/art/ui_art.py
+Run from the repository root: python3 tools/art/ui_art.py [--out ASSETDIR] [dice|ui|play|icon...]
 """
 
 import math
@@ -18,9 +18,18 @@ import sys
 from palette import (CREAM, GOLD, GOLD_D, GRASS, NIGHT, OUT, PURPLE, RED, ROOT, SILVER, SILVER_D, SKY, TEAL,
                      WHITE, darker, hex2rgb, lighter, mix, rgb2hex)
 
-UI_DIR = os.path.join(ROOT, "assets", "atlases", "ui")
-ICON_DIR = os.path.join(ROOT, "assets", "icons")
-DICE_DIR = os.path.join(ROOT, "assets", "atlases", "dice")
+
+
+def write_into(assets):
+    """Where the pictures go: the tree's asset folder, or another (--out DIR)."""
+    global UI_DIR, PLAY_DIR, ICON_DIR, DICE_DIR
+    UI_DIR = os.path.join(assets, "atlases", "ui")
+    PLAY_DIR = os.path.join(assets, "atlases", "play")
+    ICON_DIR = os.path.join(assets, "icons")
+    DICE_DIR = os.path.join(assets, "atlases", "dice")
+
+
+write_into(os.path.join(ROOT, "assets"))
 
 
 def f(v):
@@ -1562,6 +1571,25 @@ def make_ui():
     make_leaderboard_art()
 
 
+def make_play_atlas():
+    """The play screen's top bar with room above it for a notch: one piece, so no seam. A
+    night band the full width, a gold rule with diamond studs every 60 pixels, and a
+    scalloped hem under the rule."""
+    notch, width, step = 130, 1440, 60
+    svg = new_svg(width, 330)
+    svg.add(rect(0, 0, width, notch + 168, fill=NIGHT, fill_opacity="0.78"))
+    svg.add(rect(0, 0, width, 6, fill=WHITE, fill_opacity="0.08"))
+    hem = "M0 166 " + " ".join("Q%d 194 %d 166" % (x + step // 2, x + step) for x in range(0, width, step))
+    bar = [path(hem + " V160 H0 Z", fill=NIGHT, fill_opacity="0.78"),
+           rect(0, 158, width, 8, fill=GOLD_D),
+           rect(0, 158, width, 3, fill=GOLD)]
+    for x in range(0, width + 1, step):
+        bar.append(poly([(x, 154), (x + 7, 166), (x, 178), (x - 7, 166)], fill=GOLD, stroke=OUT, stroke_width="3",
+                        stroke_linejoin="round"))
+    svg.add(group("\n".join([""] + bar + [""]), transform="translate(0 %d)" % notch))
+    save(PLAY_DIR, "topbar_tall", svg)
+
+
 def make_icon():
     """The application icon: a gold die tumbling out of a night-purple tile.
     The desktop shows it from 16 pixels up, so it is one bold shape with a
@@ -1578,11 +1606,19 @@ def make_icon():
 # ---------------------------------------------------------------- main
 
 def main(argv):
-    which = set(argv[1:])
+    args = argv[1:]
+    if args[:1] == ["--out"]:
+        if len(args) < 2:
+            sys.exit("ui_art.py: --out needs the asset folder to write into")
+        write_into(args[1])
+        args = args[2:]
+    which = set(args)
     if not which or "dice" in which:
         make_dice()
     if not which or "ui" in which:
         make_ui()
+    if not which or "play" in which:
+        make_play_atlas()
     if not which or "icon" in which:
         make_icon()
     for atlas, name, w, h in WRITTEN:

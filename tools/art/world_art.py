@@ -6,7 +6,7 @@ sticks to what that parser reads: plain shapes and paths, inline attributes,
 hex colours, linear/radial gradients in <defs>, group transforms. No text,
 filters, masks or clip paths.
 
-Run from the repository root: python3 tools/art/world_art.py
+Run from the repository root: python3 tools/art/world_art.py [--out ASSETDIR] [mapNN|monster...]
 """
 
 import math
@@ -1992,7 +1992,13 @@ MAPS = [map01, map02, map03, map04, map05, map06, map07]
 
 
 def main():
+    global RES
     only = sys.argv[1:]
+    if only[:1] == ["--out"]:
+        if len(only) < 2:
+            sys.exit("world_art.py: --out needs the asset folder to write into")
+        RES = os.path.join(only[1], "Resources")
+        only = only[2:]
     for i, fn in enumerate(MAPS):
         name = "map%02d" % (i + 1)
         if only and name not in only:
