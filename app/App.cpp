@@ -16,6 +16,14 @@ std::filesystem::path AssetFolderOf(const Options& options) {
     return FindAssetFolder(options.assetsDir, ExecutableFolder(), BV_INSTALLED_ASSETS);
 }
 
+std::optional<std::filesystem::path> BuiltFontFile() {
+#ifdef BV_SYSTEM_FONT
+    return std::filesystem::path(BV_SYSTEM_FONT);
+#else
+    return std::nullopt;
+#endif
+}
+
 namespace {
 
 /// The headless loop: one step after the other, as fast as they run, without a wall clock.

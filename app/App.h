@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +16,10 @@ int RunGame(const Options& options, std::vector<ScriptCommand> script);
 
 /// The asset folder of a run (FindAssetFolder with what the command line and the build say).
 std::filesystem::path AssetFolderOf(const Options& options);
+
+/// The font file that this build was told to use instead of the asset folder's own (a
+/// distribution's package uses the system's shared copy); none for the folder's.
+std::optional<std::filesystem::path> BuiltFontFile();
 
 /// The user folder cannot be used at all (not a folder, not readable, or another running
 /// copy holds it); main reports it in one line and exits 4. A folder that can be read but

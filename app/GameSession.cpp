@@ -151,6 +151,7 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     WorldSetup setup;
     setup.assets = AssetFolderOf(options);
     setup.assetUse = WorldSetup::Assets::Shown;
+    setup.fontFile = BuiltFontFile();
     if (options.headless) {
         auto [w, h] = options.screen.value_or(std::make_pair(kHeadlessWidth, kHeadlessHeight));
         setup.output = WorldSetup::Output::Offscreen;
@@ -187,8 +188,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     // Before the first frame: the font (no fall back to the system's) and the boot scene with
     // all it names.
     const fs::path font = assets.FontPath();
-    if (!FontCache::Get(font.string(), 16))
-        throw LoadError(std::string(AssetDatabase::kFontFile) + ": not a font that can be opened");
+    if (!FontCache::Get(font.string(), 16)) throw LoadError(font.string() + ": not a font that can be opened");
+    Log::Info("font " + font.string());
     world_->LoadScene("Boot");
     DecodeShownSprites(*engine_, assets);
 

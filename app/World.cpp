@@ -36,6 +36,7 @@ std::unique_ptr<AssetDatabase> OpenAssets(const WorldSetup& setup) {
     if (setup.assets.empty()) return nullptr;
     auto assets = std::make_unique<AssetDatabase>(setup.assets);
     assets->AttachAudio(setup.audio);
+    if (setup.fontFile) assets->UseFontFile(*setup.fontFile);
     switch (setup.assetUse) {
         case WorldSetup::Assets::AsNeeded: break;
         case WorldSetup::Assets::Shown:

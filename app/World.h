@@ -45,6 +45,9 @@ struct WorldSetup {
         /// decoded ahead.
         Undrawn,
     } assetUse = Assets::AsNeeded;
+    /// The labels' font from outside the asset folder (a build that uses the system's shared
+    /// copy); none: the folder's own.
+    std::optional<std::filesystem::path> fontFile;
 
     /// What the world draws on.
     enum class Output {

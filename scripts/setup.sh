@@ -14,6 +14,9 @@ packages=(
   vorbis-tools  # oggenc: the synthesizer's long sounds ship as Ogg Vorbis
   desktop-file-utils appstream xvfb x11-utils libx11-dev openbox
   weston xwayland xdotool  # tests/window: a Wayland desktop, and closing a message box
+  python3  # tools/art: the picture generators
+  bash-completion  # where the completion goes (its pkg-config file), and bash to test it in
+  lintian devscripts  # the Debian package's checks: lintian, and devscripts' hardening-check
   clang-14 libclang-rt-14-dev
   "$@"
 )

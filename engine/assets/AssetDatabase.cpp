@@ -337,6 +337,12 @@ void AssetDatabase::PrepareClips() {
 }
 
 fs::path AssetDatabase::FontPath() const {
+    if (fontFile_) {
+        std::error_code ec;
+        if (!fs::is_regular_file(*fontFile_, ec))
+            throw LoadError(fontFile_->string() + ": no such font file (this build of the game uses the system's copy)");
+        return *fontFile_;
+    }
     if (!Exists(kFontFile)) throw LoadError(std::string(kFontFile) + ": no such file in the asset folder");
     return Resolve(kFontFile);
 }

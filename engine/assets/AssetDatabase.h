@@ -90,10 +90,14 @@ public:
     /// loading in place would give. (The music is only opened when asked for: nothing of it
     /// is decoded ahead.)
     void PrepareClips();
-    /// The TTF font that labels use (throws LoadError when the folder has none: there is no
-    /// quiet fall back to whatever the system has).
+    /// The TTF font that labels use: the folder's own, or the file given to UseFontFile.
+    /// Throws LoadError when that is not there: there is no quiet fall back to whatever the
+    /// system has.
     std::filesystem::path FontPath() const;
     static constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+    /// From now on the labels' font is `file`, outside the folder: for a build that uses the
+    /// system's shared copy of the same font, named when the game was built.
+    void UseFontFile(std::filesystem::path file) { fontFile_ = std::move(file); }
     /// Every picture below atlases/ and Resources/, checked without decoding (declared size,
     /// whole and undamaged), so a bad one stops the game at start and not when first drawn.
     /// Throws LoadError naming the first bad file.
@@ -111,6 +115,7 @@ private:
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
+    std::optional<std::filesystem::path> fontFile_;
     // Names already resolved and found inside the folder: the folder is read-only, and every
     // instantiation asks again, so the links are followed once per name, not once per ask.
     mutable std::map<std::string, std::filesystem::path, std::less<>> resolved_;

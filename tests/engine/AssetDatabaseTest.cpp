@@ -323,6 +323,29 @@ TEST(AssetDatabaseTest, ClipsLoadedAheadAreWhatLoadingInPlaceGivesErrorsIncluded
     EXPECT_EQ(db.Clip("missing"), nullptr);
 }
 
+TEST(AssetDatabaseTest, TheFontIsTheFoldersOwnOrTheFileGivenAndNeverAQuietStandIn) {
+    AssetTestFolder folder;
+    EXPECT_THROW(AssetDatabase(folder.Root()).FontPath(), LoadError);
+    folder.CopyFont();
+    AssetDatabase db(folder.Root());
+    EXPECT_EQ(db.FontPath(), fs::canonical(folder.Root() / AssetDatabase::kFontFile));
+
+    // A build that uses the system's copy reads that file even with a font in the folder, and
+    // fails naming it when it is gone.
+    AssetTestFolder system;
+    system.CopyFont();
+    const fs::path shared = system.Root() / AssetDatabase::kFontFile;
+    db.UseFontFile(shared);
+    EXPECT_EQ(db.FontPath(), shared);
+    fs::remove(shared);
+    try {
+        db.FontPath();
+        ADD_FAILURE() << "a missing font file was taken";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find(shared.string() + ": no such font file"), std::string::npos) << e.what();
+    }
+}
+
 TEST(AssetDatabaseTest, TheGamesOwnAssetsLoad) {
     AssetDatabase db(BV_ASSET_DIR);
     if (!db.HasAtlas("ui")) GTEST_SKIP() << "no ui atlas yet";

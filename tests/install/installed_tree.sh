@@ -38,5 +38,15 @@ for size in 16 24 32 48 64 128 256 512; do
   [ "$width" = "$size" ] || fail "the ${size}px icon is $width pixels wide"
 done
 [ -s "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
-for f in LICENSE LICENSE.font copyright; do [ -s "$prefix/share/doc/brimvault/$f" ] || fail "no $f"; done
+for f in LICENSE LICENSE.font copyright changelog.gz; do [ -s "$prefix/share/doc/brimvault/$f" ] || fail "no $f"; done
+grep -qF 'Copyright (c) 2006 by Tavmjong Bah.' "$prefix/share/doc/brimvault/LICENSE.font" || fail "the font's licence lacks its Arev part"
+[ -s "$prefix/share/brimvault/assets/fonts/DejaVuSans-Bold.ttf" ] || fail "the tree does not hold its own font"
+# The entry starts what the tree holds: a plain name from bin/ (on every path), else the file.
+exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$app_id.desktop")
+case $exec_line in
+  brimvault) [ -x "$prefix/bin/brimvault" ] || fail "the desktop entry starts brimvault, but bin/ has none" ;;
+  *) fail "the desktop entry of a bin/ install starts '$exec_line'" ;;
+esac
+zcat "$prefix/share/man/man6/brimvault.6.gz" | grep -q '^\\fB\\-\\-data\\-dir\\fR' || fail "the manual page lacks the options"
+[ -s "$prefix/share/bash-completion/completions/brimvault" ] || fail "no bash completion"
 echo "installed tree: moved, played and validated"
