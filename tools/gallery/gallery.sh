@@ -11,6 +11,7 @@
 # OUTDIR/<W>x<H>/NN-state.png    one picture per state and size
 # OUTDIR/contact-<W>x<H>.png     every state of one size
 # OUTDIR/contact-all.png         every state at every size
+# OUTDIR/appstream/NAME.png      the AppStream screenshots (with 1080x1920 among the sizes)
 #
 # Builds the release preset first. Every run plays the real game from a fresh
 # user folder with a fixed seed; later floors start from saved progress
@@ -193,10 +194,25 @@ for size in "${sizes[@]}"; do
         --title "Brimvault at $size" "$out/$size"/*.png
 done
 
+# The AppStream screenshots: each one that the metainfo names, from the 1080 x 1920 shots,
+# under the name it gives (NAME.png is NN-NAME.png here), for publishing at the address the
+# build's BV_SCREENSHOT_URL gives.
+if [[ " ${sizes[*]} " == *" 1080x1920 "* ]]; then
+    names=$(sed -n 's|.*<image[^>]*>@BV_SCREENSHOT_URL@/\([a-z0-9-]*\)\.png</image>.*|\1|p' packaging/brimvault.metainfo.xml.in)
+    [ -n "$names" ] || { echo "gallery: packaging/brimvault.metainfo.xml.in names no screenshots" >&2; exit 1; }
+    rm -rf "$out/appstream"
+    mkdir -p "$out/appstream"
+    for name in $names; do
+        shot=("$out/1080x1920"/[0-9][0-9]-"$name".png)
+        [ -f "${shot[0]}" ] || { echo "gallery: the metainfo names $name.png, but no shot is NN-$name.png" >&2; exit 1; }
+        cp "${shot[0]}" "$out/appstream/$name.png"
+    done
+fi
+
 # Everything on one sheet: a row per size.
 all=()
 for size in "${sizes[@]}"; do all+=("$out/$size"/*.png); done
 count=$(ls "$out/${sizes[0]}"/*.png | wc -l)
 "$sheet" --out "$out/contact-all.png" --font "$font" --columns "$count" --height 240 --folder-labels \
     --title "Brimvault: every screen at ${sizes[*]}" "${all[@]}"
-echo "gallery: $(ls "$out"/*/*.png | wc -l) screenshots and $(ls "$out"/contact-*.png | wc -l) contact sheets in $out" >&2
+echo "gallery: $(ls "$out"/*x*/*.png | wc -l) screenshots and $(ls "$out"/contact-*.png | wc -l) contact sheets in $out" >&2
