@@ -1,7 +1,8 @@
 # Writes the manual page from the game's own --help, so that the page lists exactly the flags
-# and exit statuses the binary has: the options and statuses become roff, set into the
-# template's @OPTIONS@ and @EXIT_STATUS@. A line of --help that fits neither form stops the
-# build, naming it, so a change of its layout cannot drop text from the page unseen.
+# and exit statuses the binary has: the options and statuses become roff, and prose under
+# them a paragraph, set into the template's @OPTIONS@ and @EXIT_STATUS@. A line of --help that
+# fits none of these stops the build, naming it, so a change of its layout cannot drop text
+# from the page unseen.
 #   cmake -DBRIMVAULT=EXE -DTEMPLATE=brimvault.6.in -DOUT=FILE -DDATE=YYYY-MM-DD -DVERSION=V -P ManPage.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -21,12 +22,14 @@ endfunction()
 set(options "")
 set(statuses "")
 set(part options)
+set(prose OFF)
 string(REPLACE ";" "\\;" help "${help}")
 string(REPLACE "\n" ";" lines "${help}")
 set(n 0)
 foreach(line IN LISTS lines)
   math(EXPR n "${n} + 1")
   if(line STREQUAL "" OR line MATCHES "^usage: ")
+    set(prose OFF)
     continue()
   elseif(line STREQUAL "exit status:")
     set(part statuses)
@@ -46,9 +49,19 @@ foreach(line IN LISTS lines)
     # The rest of the entry above, on a line of its own.
     roff(text "${CMAKE_MATCH_1}")
     string(APPEND ${part} "${text}\n")
+  elseif(line MATCHES "^[^ ]")
+    # Prose under the entries: a paragraph of the part it follows.
+    roff(text "${line}")
+    if(NOT prose)
+      string(APPEND ${part} ".PP\n")
+      set(prose ON)
+    endif()
+    string(APPEND ${part} "${text}\n")
+    continue()
   else()
-    message(FATAL_ERROR "${BRIMVAULT} --help, line ${n}: not an option, an exit status or the rest of one: '${line}'")
+    message(FATAL_ERROR "${BRIMVAULT} --help, line ${n}: not an option, an exit status, the rest of one or prose: '${line}'")
   endif()
+  set(prose OFF)
 endforeach()
 if(options STREQUAL "" OR statuses STREQUAL "")
   message(FATAL_ERROR "${BRIMVAULT} --help: no options or no exit statuses found")
