@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a still home screen costs when nothing happens on it: how often each of the game's
 # threads wakes (its voluntary and involuntary context switches from /proc, per second, over
-# SECONDS_MEASURED after a settling time) and the process's memory (resident and private, from
+# SECONDS_MEASURED after a settling time), the processor time it takes meanwhile (user and
+# system, as a share of one core) and the process's memory (resident and private, from
 # /proc/PID/smaps_rollup). The game runs in a 540 x 960 window on a fresh Xvfb with SDL's
 # dummy audio driver (a real device's thread, paced the same, writing nowhere), with the sound
 # switched on (the music plays) or off (nothing is due: the audio thread should not wake).
@@ -50,8 +51,12 @@ switches() {
       "$(awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}' "$task/status")"
   done | sort
 }
+# The process's user and system time so far, in clock ticks.
+ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$bv/stat"; }
 switches > "$work/before"
+cpu_before=$(ticks)
 sleep "$secs"
+cpu_after=$(ticks)
 switches > "$work/after"
 if grep -q "in the background" "$work/game.log"; then echo "the game lost the focus and paused: not a measure" >&2; exit 1; fi
 
@@ -59,5 +64,7 @@ echo "wake-ups per second, sound $sound, over $secs s:"
 join -o 1.1,1.2,1.3,2.3 "$work/before" "$work/after" | awk -v s="$secs" '
   { n = ($4 - $3) / s; total += n; if (n >= 0.5) printf "  %-12s %6.1f\n", $2, n }
   END { printf "  %-12s %6.1f\n", "all", total }'
+awk -v t="$((cpu_after - cpu_before))" -v hz="$(getconf CLK_TCK)" -v s="$secs" \
+  'BEGIN { printf "processor: %.1f%% of one core\n", 100 * t / hz / s }'
 awk '/^Rss:/ {r = $2} /^Private_(Clean|Dirty):/ {p += $2} END {
   printf "memory: %.1f MB resident, %.1f MB private\n", r / 1024, p / 1024 }' "/proc/$bv/smaps_rollup"

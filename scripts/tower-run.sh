@@ -2,14 +2,18 @@
 # A windowed climb of the tower for frame times and memory: from the home screen up every
 # floor as a player climbs it, each won at its first stop of the dice, so that every map and
 # every monster is shown. Runs under a virtual X server with SDL's software renderer, unless
-# DISPLAY is set and TOWER_USE_DISPLAY=1. Prints the longest frames (from the state dump) and
-# the memory figures (from the process itself).
+# DISPLAY is set and TOWER_USE_DISPLAY=1, with a sound device (SDL's dummy driver: the mixer
+# and its thread run as on a real one, writing nowhere) unless SDL_AUDIODRIVER says otherwise.
+# Prints the frame times (from the state dump) and the memory figures (from the process
+# itself): resident and private memory sampled from /proc/PID/smaps_rollup during the run, and
+# the kernel's high-water mark of resident memory (VmHWM) at the end.
 #
 #   scripts/tower-run.sh [BINARY]          BINARY: default build/release/brimvault; all 70
 #                                          floors, about ten minutes
 #   TOWER_FLOORS=N scripts/tower-run.sh    floors 1 to N only
 #   TOWER_KEEP=DIR scripts/tower-run.sh    keep the script, the state dump, the log and the
-#                                          memory samples in DIR
+#                                          memory samples (seconds, resident, private and
+#                                          VmHWM in KiB) in DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release/brimvault}
@@ -56,7 +60,7 @@ if [ "${TOWER_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$work/display")"
 fi
-export SDL_RENDER_DRIVER=software
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 /usr/bin/time -v -o "$work/time.txt" "$bin" --screen 540x960 --data-dir "$work/user" --ads none --seed 1 \
     --script "$work/tower.script" --dump-state "$work/state.json" > "$work/out.txt" 2>&1 &
@@ -64,15 +68,18 @@ timer=$!
 game=""
 for _ in $(seq 50); do game=$(pgrep -P "$timer" || true); [ -n "$game" ] && break; sleep 0.1; done
 began=$(date +%s.%N)
-# Resident memory and its peak so far (the kernel's high-water mark), five times a second,
-# with the seconds since start.
+# Resident and private memory and the peak of resident memory so far (the kernel's
+# high-water mark), five times a second, with the seconds since start. The last sample is
+# taken as the game ends, so its high-water mark is the run's.
 while [ -n "$game" ] && kill -0 "$game" 2> /dev/null; do
-    rss=$(awk '/^VmRSS/ {r=$2} /^VmHWM/ {h=$2} END {print r, h}' "/proc/$game/status" 2> /dev/null || true)
-    [ -n "$rss" ] && awk -v now="$(date +%s.%N)" -v began="$began" -v rss="$rss" 'BEGIN {print now - began, rss}' >> "$work/rss.txt"
+    mem=$(cat "/proc/$game/smaps_rollup" "/proc/$game/status" 2> /dev/null |
+        awk '/^Rss:/ {r=$2} /^Private_(Clean|Dirty):/ {p+=$2} /^VmHWM:/ {h=$2} END {if (r && h) print r, p, h}' || true)
+    [ -n "$mem" ] && awk -v now="$(date +%s.%N)" -v began="$began" -v mem="$mem" 'BEGIN {print now - began, mem}' >> "$work/memory.txt"
     sleep 0.2
 done
 wait "$timer" || { echo "tower-run: the game failed; its output:" >&2; cat "$work/out.txt" >&2; exit 1; }
 
+grep -q "audio mixer" "$work/out.txt" || echo "tower-run: the game opened no sound device (SDL_AUDIODRIVER=$SDL_AUDIODRIVER)" >&2
 grep -q "Exception\|script: " "$work/out.txt" && { echo "tower-run: the script did not run cleanly:" >&2; grep "Exception\|script: " "$work/out.txt" >&2; }
 python3 - "$work" "$floor1_end" << 'PY'
 import json, sys
@@ -87,15 +94,22 @@ elif frames:
     print("frames:", json.dumps(frames))
 else:
     print("frames: the state dump has no frame statistics")
-samples = [tuple(map(float, l.split())) for l in open(f"{work}/rss.txt") if len(l.split()) == 3]
-after1 = [(kb, peak) for t, kb, peak in samples if t >= floor1_end - 0.5]
+samples = [tuple(map(float, l.split())) for l in open(f"{work}/memory.txt") if len(l.split()) == 4]
+mib = lambda kb: kb / 1024
+if samples:
+    print("peak resident %.1f MiB, peak private %.1f MiB (sampled); VmHWM at the end %.1f MiB" %
+          (mib(max(s[1] for s in samples)), mib(max(s[2] for s in samples)), mib(samples[-1][3])))
+after1 = [s for s in samples if s[0] >= floor1_end - 0.5]
 if after1:
-    rss = [kb for kb, _ in after1]
-    print("RSS after floor 1 %.1f MiB; highest after it %.1f MiB (+%.1f); at the end %.1f MiB" %
-          (rss[0] / 1024, max(rss) / 1024, (max(rss) - rss[0]) / 1024, rss[-1] / 1024))
-    print("peak RSS by the end of floor 1 %.1f MiB; over the whole run %.1f MiB (+%.1f)" %
-          (after1[0][1] / 1024, after1[-1][1] / 1024, (after1[-1][1] - after1[0][1]) / 1024))
+    rss = [s[1] for s in after1]
+    private = [s[2] for s in after1]
+    print("resident after floor 1 %.1f MiB; highest after it %.1f MiB (+%.1f); at the end %.1f MiB" %
+          (mib(rss[0]), mib(max(rss)), mib(max(rss) - rss[0]), mib(rss[-1])))
+    print("private after floor 1 %.1f MiB; highest after it %.1f MiB (+%.1f); at the end %.1f MiB" %
+          (mib(private[0]), mib(max(private)), mib(max(private) - private[0]), mib(private[-1])))
+    print("VmHWM by the end of floor 1 %.1f MiB; over the whole run %.1f MiB (+%.1f)" %
+          (mib(after1[0][3]), mib(after1[-1][3]), mib(after1[-1][3] - after1[0][3])))
 for line in open(f"{work}/time.txt"):
     if "Maximum resident set size" in line:
-        print("peak RSS (the process's own figure) %.1f MiB" % (int(line.split(":")[1]) / 1024))
+        print("peak resident (the process's own figure, from time -v) %.1f MiB" % (int(line.split(":")[1]) / 1024))
 PY
