@@ -215,8 +215,13 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     scaled_.clear();
-    for (auto& [id, c] : cache_) SDL_DestroyTexture(c.texture);
+    for (auto& [id, c] : cache_) {
+        SDL_DestroyTexture(c.texture);
+        if (c.view) SDL_FreeSurface(c.view);
+    }
     cache_.clear();
+    if (stretchUpload_) SDL_DestroyTexture(stretchUpload_);
+    if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -322,6 +327,17 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
                     SDL_RenderCopy(renderer_, pre, nullptr, &dst);
                     return;
                 }
+                if (src.w != dst.w || src.h != dst.h) {
+                    if (SDL_Texture* once = StretchedOnce(q.texture, src, dst.w, dst.h)) {
+                        // Tinted as SDL tints a stretch of its own: as it lays it down.
+                        SDL_SetTextureBlendMode(once, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                        SDL_SetTextureColorMod(once, mod[0], mod[1], mod[2]);
+                        SDL_SetTextureAlphaMod(once, mod[3]);
+                        const SDL_Rect stretched{0, 0, dst.w, dst.h};
+                        SDL_RenderCopy(renderer_, once, &stretched, &dst);
+                        return;
+                    }
+                }
             }
             SDL_RenderCopy(renderer_, t, &src, &dst);
         }
@@ -403,6 +419,7 @@ SDL_Texture* SdlRenderer::UploadReadable(SDL_Surface* surface) {
         if (it->second.readable && it->second.source.expired() && SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h) == 0 &&
             w == surface->w && h == surface->h) {
             t = it->second.texture;
+            if (it->second.view) SDL_FreeSurface(it->second.view);
             cache_.erase(it);
             break;
         }
@@ -483,6 +500,53 @@ SDL_Texture* SdlRenderer::Prepared(const TexturePtr& texture, const SDL_Rect& sr
     if (converted) SDL_FreeSurface(converted);
     e.source = texture;
     return e.texture;
+}
+
+SDL_Texture* SdlRenderer::StretchedOnce(const TexturePtr& texture, const SDL_Rect& src, int w, int h) {
+    SDL_Surface* from = texture->Surface();
+    if (!from) {
+        // The decoded pixels are gone; the upload holds them, in RGBA32.
+        auto it = cache_.find(texture->Id());
+        if (it == cache_.end() || !it->second.readable) return nullptr;
+        Cached& c = it->second;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(c.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+        SDL_UnlockTexture(c.texture);
+        if (c.view && (c.view->pixels != pixels || c.view->pitch != pitch)) {
+            SDL_FreeSurface(c.view);
+            c.view = nullptr;
+        }
+        if (!c.view) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+            c.view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        }
+        from = c.view;
+    }
+    if (!from || from->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(from)) return nullptr;
+    if (!stretchPixels_ || stretchPixels_->w < w || stretchPixels_->h < h) {
+        // Grown with room, so that a copy growing a pixel a frame makes them anew seldom.
+        const int sw = std::max(w + w / 2, stretchPixels_ ? stretchPixels_->w : 0);
+        const int sh = std::max(h + h / 2, stretchPixels_ ? stretchPixels_->h : 0);
+        if (stretchUpload_) SDL_DestroyTexture(stretchUpload_);
+        if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
+        stretchPixels_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
+        stretchUpload_ = stretchPixels_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                            SDL_TEXTUREACCESS_STREAMING, sw, sh)
+                                        : nullptr;
+        if (!stretchUpload_) {
+            if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
+            stretchPixels_ = nullptr;
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(stretchUpload_, SDL_ScaleModeLinear);
+    }
+    SDL_Rect area = src;
+    SDL_Rect to{0, 0, w, h};
+    if (SDL_SoftStretchLinear(from, &area, stretchPixels_, &to) != 0) return nullptr;
+    if (SDL_UpdateTexture(stretchUpload_, &to, stretchPixels_->pixels, stretchPixels_->pitch) != 0) return nullptr;
+    return stretchUpload_;
 }
 
 PixelRect SdlRenderer::OpaqueArea(const DrawQuad& q, const CanvasLayout& layout) {
@@ -590,6 +654,7 @@ void SdlRenderer::DropUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);
+            if (it->second.view) SDL_FreeSurface(it->second.view);
             it = cache_.erase(it);
         } else {
             ++it;

@@ -91,6 +91,9 @@ private:
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture> source;
         bool readable = false;  // a software streaming texture: its pixels can be read back
+        // The readable upload's pixels seen as a surface, made when a one-off stretch first
+        // needs them, and freed with the entry.
+        SDL_Surface* view = nullptr;
     };
     const Cached* Upload(const TexturePtr& texture);
     SDL_Texture* UploadReadable(SDL_Surface* surface);
@@ -98,6 +101,11 @@ private:
     SDL_Texture* ReadableUpload(const TexturePtr& texture) const;
     SDL_Texture* Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h, const std::uint8_t mod[4],
                           bool cut);
+    /// A copy stretched to w x h that changes from frame to frame (a tween on its scale),
+    /// stretched now into kept scratch pixels, at (0, 0) of the texture returned: SDL's own
+    /// stretch of a blended copy makes and frees a picture of the shown size in every draw.
+    /// Null when the picture's pixels are not at hand in RGBA32.
+    SDL_Texture* StretchedOnce(const TexturePtr& texture, const SDL_Rect& src, int w, int h);
     void DrawNow(const DrawQuad& quad);
     void DropUnusedTextures();
     /// The largest opaque rectangle about the middle of `src`, in texture pixels; empty when
@@ -145,6 +153,9 @@ private:
     // nodes come from a pool that keeps what is given back, so a steady frame allocates nothing.
     std::pmr::unsynchronized_pool_resource scaledPool_;
     std::pmr::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_{&scaledPool_};
+    // StretchedOnce's pixels and their upload, grown to the largest stretch asked for.
+    SDL_Surface* stretchPixels_ = nullptr;
+    SDL_Texture* stretchUpload_ = nullptr;
 
     // Opaque middles of the parts of pictures that were asked to hide what lies beneath (a
     // popup's panel over a screen that keeps moving), by texture and part. A fixed number,
