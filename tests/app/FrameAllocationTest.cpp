@@ -1,7 +1,8 @@
 // A frame in which nothing appears or goes allocates nothing, drawing included: the real main
-// scene, headless without a renderer and drawn by the software renderer at 1080 x 1920, on the
-// home screen, through the dice tumbling and through a volley of flying dice. Every heap
-// allocation on the game thread counts, SDL's and the system libraries' as much as ours.
+// scene, headless without a renderer and drawn by the software renderer (1080 x 1920 offscreen,
+// and in a 540 x 960 window), on the home screen, through the dice tumbling and through a
+// volley of flying dice. Every heap allocation on the game thread counts, SDL's and the system
+// libraries' as much as ours.
 // Frames that create, destroy, show or hide objects, schedule a call or draw a new text are
 // let off.
 #include <SDL.h>
@@ -13,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,16 +47,24 @@ struct FrameTally {
     long worstQuiet = 0;
 };
 
-// How the frames are put out.
-enum class Output { Headless, Software };
+// How the frames are put out: not at all, offscreen in software, or in a window in software
+// (on whatever video driver the environment names: ctest's dummy one, or X).
+enum class Output { Headless, Software, Window };
 
 class DrawnScene : public playtest::PlayTestScene {
 public:
     explicit DrawnScene(Output output) {
         if (output == Output::Software) {
             offscreen = SdlRenderer::OpenOffscreen({1080, 1920});
-            drawer.emplace(engine, *offscreen);
+        } else if (output == Output::Window) {
+            try {
+                offscreen = SdlRenderer::OpenWindow({"allocations", {540, 960}, false, false});
+            } catch (const std::exception& e) {
+                noWindow = e.what();
+                return;
+            }
         }
+        if (offscreen) drawer.emplace(engine, *offscreen);
     }
     std::int64_t Presented() const { return drawer ? drawer->FramesPresented() : 0; }
 
@@ -97,6 +108,8 @@ public:
 
     std::unique_ptr<SdlRenderer> offscreen;
     std::optional<UiDrawer> drawer;
+    /// Why a window asked for could not be opened.
+    std::string noWindow;
 };
 
 TEST(FrameAllocationTest, TheCounterSeesOursAndTheLibrariesAllocations) {
@@ -122,14 +135,20 @@ TEST(FrameAllocationTest, TheCounterSeesOursAndTheLibrariesAllocations) {
 
 class QuietFrameAllocationTest : public ::testing::TestWithParam<Output> {
 protected:
+    // Where the libraries are known still to allocate in a quiet frame, a drawn frame is held
+    // to allocating nothing in C++ code, ours included, and the libraries' count is only shown.
     // SDL's software renderer makes and frees surfaces inside every turned draw (the monster
-    // sways on every play screen) and every blended copy drawn at another size than its kept
-    // copies (a growing burst, a popping hit number). Until those are drawn from kept copies,
-    // a drawn play screen is held to allocating nothing in C++ code, ours included, and
-    // SDL's count is only shown.
-    void ExpectNoAllocations(const FrameTally& t, bool turnsOrScales) {
+    // sways on every play screen); an X window's present waits for the server's reply, which
+    // the X library allocates.
+    bool LibrariesAllocate(bool turns) const {
+        if (GetParam() == Output::Headless) return false;
+        if (turns) return true;
+        const char* video = SDL_GetCurrentVideoDriver();
+        return GetParam() == Output::Window && std::string_view(video ? video : "") != "dummy";
+    }
+    void ExpectNoAllocations(const FrameTally& t, bool turns) {
         EXPECT_EQ(t.quietOperatorNew, 0) << "worst quiet frame: " << t.worstQuiet;
-        if (GetParam() == Output::Software && turnsOrScales) {
+        if (LibrariesAllocate(turns)) {
             std::printf("quiet frames allocated %ld times in all, at worst %ld in one\n", t.quietAllocations, t.worstQuiet);
         } else {
             EXPECT_EQ(t.quietAllocations, 0) << "worst quiet frame: " << t.worstQuiet;
@@ -139,19 +158,22 @@ protected:
 
 TEST_P(QuietFrameAllocationTest, QuietHomeScreenFramesAllocateNothing) {
     DrawnScene scene(GetParam());
+    if (!scene.noWindow.empty()) GTEST_SKIP() << "no window: " << scene.noWindow;
     scene.Seconds(3);  // boot, fade-in, every picture uploaded once
     const auto presented = scene.Presented();
     const FrameTally t = scene.Run(240);
     EXPECT_GT(t.quiet, 200);
     ExpectNoAllocations(t, false);
-    // The floating title dice moves a pixel every few frames: those frames are drawn.
+    // The floating title dice moves a pixel every few frames (half as often in the smaller
+    // window): those frames are drawn.
     if (scene.drawer) {
-        EXPECT_GT(scene.Presented() - presented, 30);
+        EXPECT_GT(scene.Presented() - presented, 20);
     }
 }
 
 TEST_P(QuietFrameAllocationTest, QuietFramesOfTheDiceTumblingAllocateNothing) {
     DrawnScene scene(GetParam());
+    if (!scene.noWindow.empty()) GTEST_SKIP() << "no window: " << scene.noWindow;
     GameLayer& layer = scene.StartRolling();
     // Every face of the tumbling dice shown once, and the prompt to stop them, which comes
     // after a few seconds.
@@ -168,6 +190,7 @@ TEST_P(QuietFrameAllocationTest, QuietFramesOfTheDiceTumblingAllocateNothing) {
 
 TEST_P(QuietFrameAllocationTest, QuietFramesOfAVolleyAllocateNothing) {
     DrawnScene scene(GetParam());
+    if (!scene.noWindow.empty()) GTEST_SKIP() << "no window: " << scene.noWindow;
     GameLayer& layer = scene.StartRolling();
     scene.MonsterOf(layer).HP = scene.MonsterOf(layer).HpMax = 1 << 30;
     // The first volley warms every picture and pool; the second is counted.
@@ -184,8 +207,15 @@ TEST_P(QuietFrameAllocationTest, QuietFramesOfAVolleyAllocateNothing) {
     ExpectNoAllocations(t, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, QuietFrameAllocationTest, ::testing::Values(Output::Headless, Output::Software),
-                         [](const auto& out) { return out.param == Output::Headless ? "Headless" : "Software"; });
+INSTANTIATE_TEST_SUITE_P(Outputs, QuietFrameAllocationTest,
+                         ::testing::Values(Output::Headless, Output::Software, Output::Window), [](const auto& out) {
+                             switch (out.param) {
+                                 case Output::Headless: return "Headless";
+                                 case Output::Software: return "Software";
+                                 case Output::Window: return "Window";
+                             }
+                             return "";
+                         });
 
 }  // namespace
 }  // namespace bv
