@@ -220,8 +220,7 @@ SdlRenderer::~SdlRenderer() {
         if (c.view) SDL_FreeSurface(c.view);
     }
     cache_.clear();
-    if (stretchUpload_) SDL_DestroyTexture(stretchUpload_);
-    if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
+    FreeStretchPixels();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -525,19 +524,19 @@ SDL_Texture* SdlRenderer::StretchedOnce(const TexturePtr& texture, const SDL_Rec
         from = c.view;
     }
     if (!from || from->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(from)) return nullptr;
+    stretchUsed_ = presented_;
     if (!stretchPixels_ || stretchPixels_->w < w || stretchPixels_->h < h) {
-        // Grown with room, so that a copy growing a pixel a frame makes them anew seldom.
-        const int sw = std::max(w + w / 2, stretchPixels_ ? stretchPixels_->w : 0);
-        const int sh = std::max(h + h / 2, stretchPixels_ ? stretchPixels_->h : 0);
-        if (stretchUpload_) SDL_DestroyTexture(stretchUpload_);
-        if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
+        // In steps of 64 pixels, so that a copy growing a pixel a frame makes them anew seldom.
+        auto grown = [](int need, int had) { return std::max((need + 63) / 64 * 64, had); };
+        const int sw = grown(w, stretchPixels_ ? stretchPixels_->w : 0);
+        const int sh = grown(h, stretchPixels_ ? stretchPixels_->h : 0);
+        FreeStretchPixels();
         stretchPixels_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
         stretchUpload_ = stretchPixels_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                                             SDL_TEXTUREACCESS_STREAMING, sw, sh)
                                         : nullptr;
         if (!stretchUpload_) {
-            if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
-            stretchPixels_ = nullptr;
+            FreeStretchPixels();
             return nullptr;
         }
         SDL_SetTextureScaleMode(stretchUpload_, SDL_ScaleModeLinear);
@@ -547,6 +546,13 @@ SDL_Texture* SdlRenderer::StretchedOnce(const TexturePtr& texture, const SDL_Rec
     if (SDL_SoftStretchLinear(from, &area, stretchPixels_, &to) != 0) return nullptr;
     if (SDL_UpdateTexture(stretchUpload_, &to, stretchPixels_->pixels, stretchPixels_->pitch) != 0) return nullptr;
     return stretchUpload_;
+}
+
+void SdlRenderer::FreeStretchPixels() {
+    if (stretchUpload_) SDL_DestroyTexture(stretchUpload_);
+    if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
+    stretchUpload_ = nullptr;
+    stretchPixels_ = nullptr;
 }
 
 PixelRect SdlRenderer::OpaqueArea(const DrawQuad& q, const CanvasLayout& layout) {
@@ -641,6 +647,8 @@ PixelRect SdlRenderer::OpaqueCore(const TexturePtr& texture, const SDL_Rect& src
 }
 
 void SdlRenderer::DropUnusedTextures() {
+    // The scratch pixels of one-off stretches go two seconds after the last (a burst's).
+    if (stretchPixels_ && presented_ - stretchUsed_ > 120) FreeStretchPixels();
     // Stretched pictures not drawn for two seconds go too.
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         const bool gone = it->second.texture && it->second.source.expired();

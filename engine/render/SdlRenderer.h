@@ -153,9 +153,12 @@ private:
     // nodes come from a pool that keeps what is given back, so a steady frame allocates nothing.
     std::pmr::unsynchronized_pool_resource scaledPool_;
     std::pmr::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_{&scaledPool_};
-    // StretchedOnce's pixels and their upload, grown to the largest stretch asked for.
+    // StretchedOnce's pixels and their upload, grown to the largest stretch asked for, and
+    // the frame that last used them.
     SDL_Surface* stretchPixels_ = nullptr;
     SDL_Texture* stretchUpload_ = nullptr;
+    std::int64_t stretchUsed_ = 0;
+    void FreeStretchPixels();
 
     // Opaque middles of the parts of pictures that were asked to hide what lies beneath (a
     // popup's panel over a screen that keeps moving), by texture and part. A fixed number,
