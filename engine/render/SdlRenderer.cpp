@@ -524,6 +524,10 @@ SDL_Texture* SdlRenderer::StretchedOnce(const TexturePtr& texture, const SDL_Rec
         from = c.view;
     }
     if (!from || from->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(from)) return nullptr;
+    // A large one (a map zooming in) is left to SDL: its scratch would stay as long as
+    // smaller stretches keep coming.
+    constexpr long long kMostPixels = 512 * 512;
+    if (static_cast<long long>(w) * h > kMostPixels) return nullptr;
     stretchUsed_ = presented_;
     if (!stretchPixels_ || stretchPixels_->w < w || stretchPixels_->h < h) {
         // In steps of 64 pixels, so that a copy growing a pixel a frame makes them anew seldom.
@@ -531,21 +535,28 @@ SDL_Texture* SdlRenderer::StretchedOnce(const TexturePtr& texture, const SDL_Rec
         const int sw = grown(w, stretchPixels_ ? stretchPixels_->w : 0);
         const int sh = grown(h, stretchPixels_ ? stretchPixels_->h : 0);
         FreeStretchPixels();
-        stretchPixels_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
-        stretchUpload_ = stretchPixels_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                                            SDL_TEXTUREACCESS_STREAMING, sw, sh)
-                                        : nullptr;
-        if (!stretchUpload_) {
-            FreeStretchPixels();
-            return nullptr;
-        }
+        stretchUpload_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+        if (!stretchUpload_) return nullptr;
         SDL_SetTextureScaleMode(stretchUpload_, SDL_ScaleModeLinear);
+    }
+    // Stretched straight into the upload's own pixels, seen as a surface while locked.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(stretchUpload_, nullptr, &pixels, &pitch) != 0) return nullptr;
+    if (stretchPixels_ && (stretchPixels_->pixels != pixels || stretchPixels_->pitch != pitch)) {
+        SDL_FreeSurface(stretchPixels_);
+        stretchPixels_ = nullptr;
+    }
+    if (!stretchPixels_) {
+        int sw = 0, sh = 0;
+        SDL_QueryTexture(stretchUpload_, nullptr, nullptr, &sw, &sh);
+        stretchPixels_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, sw, sh, 32, pitch, SDL_PIXELFORMAT_RGBA32);
     }
     SDL_Rect area = src;
     SDL_Rect to{0, 0, w, h};
-    if (SDL_SoftStretchLinear(from, &area, stretchPixels_, &to) != 0) return nullptr;
-    if (SDL_UpdateTexture(stretchUpload_, &to, stretchPixels_->pixels, stretchPixels_->pitch) != 0) return nullptr;
-    return stretchUpload_;
+    const bool ok = stretchPixels_ && SDL_SoftStretchLinear(from, &area, stretchPixels_, &to) == 0;
+    SDL_UnlockTexture(stretchUpload_);
+    return ok ? stretchUpload_ : nullptr;
 }
 
 void SdlRenderer::FreeStretchPixels() {

@@ -153,8 +153,8 @@ private:
     // nodes come from a pool that keeps what is given back, so a steady frame allocates nothing.
     std::pmr::unsynchronized_pool_resource scaledPool_;
     std::pmr::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_{&scaledPool_};
-    // StretchedOnce's pixels and their upload, grown to the largest stretch asked for, and
-    // the frame that last used them.
+    // StretchedOnce's upload, grown to the largest stretch asked for, its pixels seen as a
+    // surface, and the frame that last used them.
     SDL_Surface* stretchPixels_ = nullptr;
     SDL_Texture* stretchUpload_ = nullptr;
     std::int64_t stretchUsed_ = 0;
