@@ -10,10 +10,10 @@
 // - BM_QuietFramesEighteenFlying/...: the same screen with all eighteen flying dice launched in
 //   one frame, timing only the frames while all eighteen fly (no launch, no hit): what many
 //   dice in the air cost, not the worst frame.
-// - BM_VolleyFrames: one whole volley, frame by frame: heap allocations (operator new) and
-//   wall time per frame, frames with a launch, an arrival or a burst's end counted apart from
-//   the others, and the slowest frame (allocations counted on the game thread alone, as the
-//   app tests count them).
+// - BM_VolleyFrames: one whole volley, frame by frame: heap allocations (every one, SDL's and
+//   the C library's too) and wall time per frame, frames with a launch, an arrival or a
+//   burst's end counted apart from the others, and the slowest frame (allocations counted on
+//   the game thread alone, as the app tests count them).
 //
 // The screen is the real play screen (its template, set up for a floor as the game manager
 // does) over a map background, with the sound manager and the game manager's switches; the
