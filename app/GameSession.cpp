@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 
@@ -74,6 +76,20 @@ PixelSize UsableDisplayArea() {
 
 double MillisSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+/// When the first frame was presented, for a benchmark that took the time just before it
+/// started the program: the wall clock (the one clock both sides of an exec share) and the
+/// CPU time of every thread by then.
+void PrintFirstFrame() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    const double cpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                       static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    std::printf("first frame at %lld.%06ld cpu %.6f\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000, cpu);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -223,6 +239,10 @@ void GameSession::AfterStep() {
         char buf[96];
         std::snprintf(buf, sizeof buf, "first frame drawn %.1f ms after start", *firstFrameMillis_);
         Log::Info(buf);
+        if (options_.quitAtFirstFrame) {
+            PrintFirstFrame();
+            engine_->Quit();
+        }
     }
     if (runner_.ScreenshotDue(engine_->RealMicros())) {
         drawer_->ForceRedraw();

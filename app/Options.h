@@ -46,6 +46,8 @@ struct Options {
     ServiceMode signin = ServiceMode::Ok;
     ServiceMode report = ServiceMode::Ok;
     std::optional<std::filesystem::path> dumpState;
+    /// Quit right after the first frame is presented, saying on standard output when that was.
+    bool quitAtFirstFrame = false;
     /// Set by --balance: the game does not start, the tool runs instead.
     std::optional<BalanceOptions> balance;
     bool help = false;
@@ -95,6 +97,9 @@ inline const char* UsageText() {
            "  --signin MODE       stand-in games service sign-in: ok (default), fail\n"
            "  --report MODE       stand-in leaderboard report: ok (default), fail\n"
            "  --dump-state FILE   on exit, write the game's state as JSON to FILE\n"
+           "  --quit-at-first-frame  quit right after the first frame is presented, printing\n"
+           "                      'first frame at S cpu C': the wall clock then (seconds since\n"
+           "                      1970) and the process's CPU seconds by then (for measuring a start)\n"
            "  --balance N         the level designer's tool: play N attempts of every floor through\n"
            "                      the game, headless, on every core, with a bot that stops every\n"
            "                      roll at once; needs --csv\n"
@@ -224,6 +229,7 @@ inline Options ParseOptions(const std::vector<std::string>& args) {
         else if (flag == "--report")
             o.report = ParseMode<ServiceMode>(flag, value(), {{"ok", ServiceMode::Ok}, {"fail", ServiceMode::Fail}});
         else if (flag == "--dump-state") o.dumpState = path();
+        else if (flag == "--quit-at-first-frame") { noValue(); o.quitAtFirstFrame = true; }
         else if (flag == "--balance") attempts = static_cast<int>(ParseWhole(value(), 1000000, "--balance"));
         else if (flag == "--policy")
             policy = ParseMode<BalancePolicy>(flag, value(), {{"plain", BalancePolicy::Plain}, {"continue", BalancePolicy::Continue}, {"gold", BalancePolicy::Gold}});

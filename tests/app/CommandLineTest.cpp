@@ -16,7 +16,7 @@ namespace {
 TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     Options o = ParseOptions({"--data-dir", "/tmp/u", "--assets=/tmp/a", "--headless", "--screen", "720x1280",
                               "--seconds", "2.5", "--script=s.txt", "--seed", "4294967295", "--ads", "none",
-                              "--signin=fail", "--report", "fail", "--dump-state", "out.json"});
+                              "--signin=fail", "--report", "fail", "--dump-state", "out.json", "--quit-at-first-frame"});
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/u"));
     EXPECT_EQ(o.assetsDir, std::filesystem::path("/tmp/a"));
     EXPECT_TRUE(o.headless);
@@ -28,6 +28,7 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(o.signin, ServiceMode::Fail);
     EXPECT_EQ(o.report, ServiceMode::Fail);
     EXPECT_EQ(o.dumpState, std::filesystem::path("out.json"));
+    EXPECT_TRUE(o.quitAtFirstFrame);
     EXPECT_FALSE(o.help);
 
     Options defaults = ParseOptions(std::vector<std::string>{});
@@ -37,6 +38,7 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(defaults.ads, AdsMode::Available);
     EXPECT_EQ(defaults.signin, ServiceMode::Ok);
     EXPECT_EQ(defaults.report, ServiceMode::Ok);
+    EXPECT_FALSE(defaults.quitAtFirstFrame);
     EXPECT_EQ(ParseOptions({"--ads", "off"}).ads, AdsMode::Off);
     EXPECT_DOUBLE_EQ(ParseOptions({"--seconds", "0"}).seconds.value(), 0.0);
     EXPECT_TRUE(ParseOptions({"--help"}).help);
