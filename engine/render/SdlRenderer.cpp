@@ -11,6 +11,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/render/WindowManager.h"
 
 namespace bv {
@@ -151,7 +152,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowSettings& setti
     // Drawing in software, we write into the window's own pixels and send the server only the
     // part that changed. SDL would otherwise pass every frame whole through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (settings.allowAccelerated) {
+    const RendererDecision decision = DecideRenderer(ReadGpuFacts(r->window_, settings.allowAccelerated));
+    if (!decision.reason.empty()) Log::Info("no GPU to draw with (" + std::string(decision.reason) + "); drawing in software");
+    if (decision.choice == RendererChoice::Gpu) {
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // A GL that rasterises on the CPU redraws and sends the whole window for every change;
         // our own software path redraws and sends only what changed. A driver asked for by
