@@ -31,9 +31,12 @@ void PrepareShown(Options&) {
 int RunShown(std::unique_ptr<GameSession> session) {
     FramePacer pacer(60);
     bool background = false;
+    bool first = true;
     while (!session->Done()) {
-        // Waiting first, so that what arrives meanwhile is answered in the frame that follows.
-        const std::int64_t elapsed = background ? 0 : pacer.Wait();
+        // Waiting first, so that what arrives meanwhile is answered in the frame that follows;
+        // but not before the first frame, which shows as soon as the game is ready.
+        const std::int64_t elapsed = background || first ? 0 : pacer.Wait();
+        first = false;
         switch (session->StepShown(elapsed)) {
             case GameSession::Frame::Ran: background = false; break;
             case GameSession::Frame::Resumed:

@@ -195,7 +195,6 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     if (!options.headless) {
         // A map would otherwise be held twice, decoded and uploaded, for as long as it shows.
         renderer_->ReleasePixelsOnUpload(true);
-        renderer_->SetWindowIcon(assets.Resolve("icons/brimvault.svg"));
     }
     Log::Info(std::string("video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
               ", renderer " + renderer_->DriverName() + (renderer_->Vsync() ? " (vsync)" : "") + ", audio " +
@@ -243,6 +242,8 @@ void GameSession::AfterStep() {
             PrintFirstFrame();
             engine_->Quit();
         }
+        // Drawn from its picture, which the first frame need not wait for.
+        if (!options_.headless) renderer_->SetWindowIcon(world_->Assets().Resolve("icons/brimvault.svg"));
     }
     if (runner_.ScreenshotDue(engine_->RealMicros())) {
         drawer_->ForceRedraw();
@@ -285,6 +286,8 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
         return Frame::Background;
     }
     owed_ = std::min(owed_ + std::max<std::int64_t>(elapsedMicros, 0) * 60, kMaxStepsPerFrame * kStepOwed);
+    // Nothing shown yet: the first frame takes its step at once, whatever time has passed.
+    if (drawer_->FramesPresented() == 0) owed_ = std::max(owed_, kStepOwed);
     // A still game is woken before its next step is due only by input, which is answered at
     // once: that step is taken now and paid back by the frames that follow. One step at most
     // is owed back, so that a stream of input (a mouse moving) cannot run the game ahead.
