@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <stdexcept>
 
 #include "app/App.h"
@@ -31,6 +32,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/mixer/AudioSystem.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/SdlRenderer.h"
@@ -132,6 +134,15 @@ struct GameSession::Sdl {
 
 GameSession::GameSession(const Options& options, std::vector<ScriptCommand> script)
     : options_(options), started_(std::chrono::steady_clock::now()), runner_(std::move(script)) {
+    // Every picture is checked from what it declares before anything shows (a bad one stops
+    // the run, named), while SDL starts: the two take about as long, and neither needs the other.
+    std::future<std::unique_ptr<AssetDatabase>> checkedAssets =
+        std::async(kOwnThreads ? std::launch::async : std::launch::deferred, [this] {
+            auto assets = std::make_unique<AssetDatabase>(AssetFolderOf(options_));
+            assets->CheckPictures();
+            if constexpr (kOwnThreads) SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
+            return assets;
+        });
     sdl_ = std::make_unique<Sdl>(options.headless);
 
     const UserFolders folders = FindUserFolders(options.dataDir, FolderEnvironment::Current());
@@ -164,8 +175,9 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     platform_ = std::make_unique<LocalPlatform>(data_, options);
     saving_ = std::make_unique<SavingWatch>(*platform_);
 
+    assets_ = checkedAssets.get();
     WorldSetup setup;
-    setup.assets = AssetFolderOf(options);
+    setup.assetDatabase = assets_.get();
     setup.assetUse = WorldSetup::Assets::Shown;
     setup.fontFile = BuiltFontFile();
     if (options.headless) {

@@ -14,6 +14,7 @@
 
 namespace bv {
 
+class AssetDatabase;
 class AudioSystem;
 class Engine;
 class FolderLock;
@@ -27,8 +28,8 @@ class World;
 /// One run of the game, from the boot scene to its exit status, stepped a frame at a time by
 /// whichever loop drives it: the desktop window's paced loop, the headless loop's fixed steps,
 /// or the browser's animation frames. It holds what the host gives a run (SDL, the user folder,
-/// the sound, the local stand-ins) and the world built on them, made in that order and gone in
-/// the reverse.
+/// the sound, the local stand-ins, the asset folder) and the world built on them, made in that
+/// order and gone in the reverse.
 class GameSession {
 public:
     /// What a shown frame did.
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<LocalPlatform> platform_;
     std::unique_ptr<SavingWatch> saving_;
+    std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<World> world_;
     // The world's parts a session uses every frame.
     Engine* engine_ = nullptr;

@@ -33,15 +33,17 @@ const ComponentRegistry& GameComponents() {
 namespace {
 
 std::unique_ptr<AssetDatabase> OpenAssets(const WorldSetup& setup) {
-    if (setup.assets.empty()) return nullptr;
-    auto assets = std::make_unique<AssetDatabase>(setup.assets);
+    if (setup.assetDatabase || setup.assets.empty()) return nullptr;
+    return std::make_unique<AssetDatabase>(setup.assets);
+}
+
+AssetDatabase* ReadyAssets(AssetDatabase* assets, const WorldSetup& setup) {
+    if (!assets) return nullptr;
     assets->AttachAudio(setup.audio);
     if (setup.fontFile) assets->UseFontFile(*setup.fontFile);
     switch (setup.assetUse) {
         case WorldSetup::Assets::AsNeeded: break;
         case WorldSetup::Assets::Shown:
-            // Before the window opens: a bad picture stops the run before anything shows.
-            assets->CheckPictures();
             assets->PrepareAtlases();
             assets->PrepareClips();
             break;
@@ -73,7 +75,8 @@ World::Links::~Links() {
 
 World::World(const WorldSetup& setup)
     : setup_(setup),
-      assets_(OpenAssets(setup)),
+      ownAssets_(OpenAssets(setup)),
+      assets_(ReadyAssets(setup.assetDatabase ? setup.assetDatabase : ownAssets_.get(), setup)),
       loader_(assets_ ? std::make_unique<TemplateLoader>(*assets_, GameComponents()) : nullptr),
       renderer_(MakeOutput(setup)),
       db_(setup.store || setup.storeFile.empty() ? nullptr : std::make_unique<Database>(setup.storeFile)),
@@ -96,7 +99,7 @@ void World::EndEngine() {
 Engine& World::NewEngine() {
     EndEngine();
     engine_ = std::make_unique<Engine>();
-    engine_->services.assets = assets_.get();
+    engine_->services.assets = assets_;
     engine_->services.renderer = renderer_.get();
     engine_->services.store = store_;
     if (setup_.audio) setup_.audio->Attach(*engine_);

@@ -31,15 +31,17 @@ class UiDrawer;
 const ComponentRegistry& GameComponents();
 
 struct WorldSetup {
-    /// The asset folder; empty for a world of bare objects (no assets, no templates).
+    /// The asset folder; empty for a world of bare objects (no assets, no templates)...
     std::filesystem::path assets;
+    /// ...or a database of it that the caller opened and keeps for longer than the world (the
+    /// game opens its own ahead, to check the pictures while SDL starts).
+    AssetDatabase* assetDatabase = nullptr;
     /// How the assets are readied.
     enum class Assets {
         /// Each read when first asked for.
         AsNeeded,
-        /// For a game that shows itself: every picture checked up front from what it declares
-        /// (a bad one stops the run before its first frame), the screens' pictures decoded
-        /// ahead on the picture thread, the clips made ready.
+        /// For a game that shows itself: the screens' pictures decoded ahead on the picture
+        /// thread, the clips made ready (the game has checked every picture before).
         Shown,
         /// Never drawn, on one engine after another: pictures kept across engines, none
         /// decoded ahead.
@@ -121,7 +123,8 @@ public:
 
 private:
     WorldSetup setup_;
-    std::unique_ptr<AssetDatabase> assets_;
+    std::unique_ptr<AssetDatabase> ownAssets_;
+    AssetDatabase* assets_ = nullptr;
     std::unique_ptr<TemplateLoader> loader_;
     std::unique_ptr<Renderer> renderer_;
     SdlRenderer* drawn_ = nullptr;
