@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 
 #include "engine/assets/PictureCheck.h"
@@ -348,21 +349,58 @@ fs::path AssetDatabase::FontPath() const {
 }
 
 void AssetDatabase::CheckPictures() const {
+    // The files in listing order, each with what is wrong with it once checked; a folder that
+    // cannot be listed further takes its place in that order as a fault of its own.
+    struct Entry {
+        std::string name;
+        fs::path file;
+        std::string fault;
+    };
+    std::vector<Entry> entries;
+    bool stopped = false;  // at a fault of the listing: nothing after it would be named
     for (const char* folder : {"atlases", "Resources"}) {
         std::error_code ec;
         const fs::path top = canonicalRoot_ / folder;
         if (!fs::is_directory(top, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
+        for (auto it = fs::recursive_directory_iterator(top, ec); !ec && !stopped && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             const std::string ext = it->path().extension().string();
             if (ext != ".svg" && ext != ".png") continue;
-            const std::string name = it->path().lexically_relative(canonicalRoot_).generic_string();
-            // Through the one path check, so a link out of the folder is named as such.
-            if (!Exists(name)) continue;
-            if (std::string fault = CheckPictureFile(Resolve(name)); !fault.empty()) throw LoadError(name + ": " + fault);
+            std::string name = it->path().lexically_relative(canonicalRoot_).generic_string();
+            try {
+                // Through the one path check, so a link out of the folder is named as such.
+                if (!Exists(name)) continue;
+                fs::path file = Resolve(name);
+                entries.push_back({std::move(name), std::move(file), {}});
+            } catch (const LoadError& e) {
+                entries.push_back({{}, {}, e.what()});
+                stopped = true;
+            }
         }
-        if (ec) throw LoadError(std::string(folder) + ": cannot be listed (" + ec.message() + ")");
+        if (ec && !stopped) {
+            entries.push_back({{}, {}, std::string(folder) + ": cannot be listed (" + ec.message() + ")"});
+            stopped = true;
+        }
+        if (stopped) break;
     }
+    // Each file is read and parsed whole, a few side by side: the check is most of a start's
+    // work before the window opens.
+    std::atomic<std::size_t> next{0};
+    auto check = [&] {
+        for (std::size_t i; (i = next++) < entries.size();)
+            if (!entries[i].file.empty()) entries[i].fault = CheckPictureFile(entries[i].file);
+    };
+    std::vector<std::thread> helpers;
+    if constexpr (kOwnThreads)
+        for (unsigned i = 0; i < kCheckHelpers; ++i)
+            helpers.emplace_back([&] {
+                check();
+                SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
+            });
+    check();
+    for (std::thread& helper : helpers) helper.join();
+    for (const Entry& e : entries)
+        if (!e.fault.empty()) throw LoadError(e.name.empty() ? e.fault : e.name + ": " + e.fault);
 }
 
 }  // namespace bv

@@ -230,6 +230,36 @@ TEST(AssetDatabaseTest, APictureThatCannotBeDecodedIsALoadErrorNamingIt) {
     }
 }
 
+TEST(AssetDatabaseTest, ThePictureCheckNamesTheFirstBadPictureInListingOrder) {
+    // Checked side by side, the pictures are still reported in the order they are listed:
+    // the same start names the same file whichever thread finished first. Many good pictures
+    // with a few bad ones scattered among them, and the bad ones heavier to parse.
+    AssetTestFolder folder;
+    std::string heavy = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">";
+    for (int i = 0; i < 4000; ++i) heavy += "<rect x=\"1\" y=\"1\" width=\"2\" height=\"2\"/>";
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "atlases/ui/p" + std::to_string(i) + ".svg";
+        if (i % 15 == 7) {
+            folder.Write(name, heavy + "<rect x=\"1e9\" width=\"5\" height=\"5\"/></svg>");
+        } else {
+            folder.WriteSvg(name, 4, 4);
+        }
+    }
+    std::string first;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Root() / "atlases"))
+        if (first.empty() && entry.path().extension() == ".svg" &&
+            std::stoi(entry.path().stem().string().substr(1)) % 15 == 7)
+            first = entry.path().lexically_relative(folder.Root()).generic_string();
+    for (int run = 0; run < 5; ++run) {
+        try {
+            AssetDatabase(folder.Root()).CheckPictures();
+            FAIL() << "passed the check";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(first + ": draws a shape too far outside the picture", 0), 0u) << e.what();
+        }
+    }
+}
+
 TEST(AssetDatabaseTest, SpritesAreFoundByAtlasAndName) {
     AssetTestFolder folder;
     folder.WriteSvg("atlases/ui/button.svg", 20, 10);
