@@ -5,20 +5,28 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace bv {
 
 namespace {
 
+// Far beyond any font a game ships.
+constexpr std::uintmax_t kMaxFontBytes = 64u << 20;
+
 struct Fonts {
     std::map<std::pair<std::string, int>, TTF_Font*> open;
+    // Each file read once, whole: every size opens from these bytes, where opening from the
+    // file would read its tables again in small pieces, a system call each.
+    std::map<std::string, std::string> bytes;
     bool started = false;
     ~Fonts() { Close(); }
     void Close() {
         for (auto& [key, font] : open)
             if (font && TTF_WasInit()) TTF_CloseFont(font);
         open.clear();
+        bytes.clear();
         if (started && TTF_WasInit()) TTF_Quit();
         started = false;
     }
@@ -42,8 +50,23 @@ TTF_Font* FontCache::Get(const std::string& path, int pixelSize) {
         }
         f.started = true;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) Log::Warning("cannot open font " + path + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+    TTF_Font* font = nullptr;
+    std::string problem;
+    auto file = f.bytes.find(path);
+    if (file == f.bytes.end()) {
+        try {
+            file = f.bytes.emplace(path, ReadWholeFile(path, kMaxFontBytes)).first;
+        } catch (const FileReadError& e) {
+            problem = e.Problem();
+        }
+    }
+    if (file != f.bytes.end()) {
+        // The bytes stay until every font is closed.
+        SDL_RWops* in = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+        font = in ? TTF_OpenFontRW(in, 1, pixelSize) : nullptr;
+        if (!font) problem = TTF_GetError();
+    }
+    if (!font) Log::Warning("cannot open font " + path + " at " + std::to_string(pixelSize) + " px: " + problem);
     f.open.emplace(std::move(key), font);
     return font;
 }
