@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -348,6 +351,26 @@ fs::path AssetDatabase::FontPath() const {
     return Resolve(kFontFile);
 }
 
+namespace {
+
+// Helpers for the picture check: one core is left to whoever else starts the game meanwhile
+// (the game's own thread starts SDL), one checks, the rest help. On two cores none do: they
+// would only take turns with SDL's start.
+unsigned CheckHelpers() {
+    if constexpr (!kOwnThreads) {
+        return 0;
+    } else {
+        unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+        return cores > 2 ? std::min(cores - 2, AssetDatabase::kMostCheckHelpers) : 0;
+    }
+}
+
+}  // namespace
+
 void AssetDatabase::CheckPictures() const {
     // The files in listing order, each with what is wrong with it once checked; a folder that
     // cannot be listed further takes its place in that order as a fault of its own.
@@ -390,13 +413,12 @@ void AssetDatabase::CheckPictures() const {
         for (std::size_t i; (i = next++) < entries.size();)
             if (!entries[i].file.empty()) entries[i].fault = CheckPictureFile(entries[i].file);
     };
-    std::vector<std::thread> helpers;
-    if constexpr (kOwnThreads)
-        for (unsigned i = 0; i < kCheckHelpers; ++i)
-            helpers.emplace_back([&] {
-                check();
-                SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
-            });
+    std::vector<std::thread> helpers(CheckHelpers());
+    for (std::thread& helper : helpers)
+        helper = std::thread([&] {
+            check();
+            SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
+        });
     check();
     for (std::thread& helper : helpers) helper.join();
     for (const Entry& e : entries)

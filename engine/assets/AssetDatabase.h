@@ -100,9 +100,10 @@ public:
     void UseFontFile(std::filesystem::path file) { fontFile_ = std::move(file); }
     /// Every picture below atlases/ and Resources/, checked without decoding (declared size,
     /// whole and undamaged), so a bad one stops the game at start and not when first drawn.
-    /// Throws LoadError naming the first bad file. The files are checked on a few threads.
+    /// Throws LoadError naming the first bad file. The files are checked on a few threads, as
+    /// many as there are cores to spare beyond the caller's and one more.
     void CheckPictures() const;
-    static constexpr unsigned kCheckHelpers = 3;
+    static constexpr unsigned kMostCheckHelpers = 3;
 
     /// Clips loaded after this go through `audio` (which must outlive this database).
     void AttachAudio(AudioSystem* audio) { audio_ = audio; }
