@@ -3,9 +3,12 @@
 # (bench/bare/bare_sdl_start.cpp, built with the benches) that opens the same window and
 # presents one frame the way the game does without a GPU. Three measures, each of RUNS pairs
 # (the two programs one after the other, in turns which goes first): in a window (SIZE, on a
-# fresh Xvfb for every pair, SDL_AUDIODRIVER=dummy, the renderer the game picks itself), the
-# same pinned to two cores (taskset -c 0,1), and headless (HEADLESS_SIZE, SDL's dummy video
-# driver and an offscreen surface).
+# fresh Xvfb for every pair that, like a desktop's, does not reset between clients and has
+# served one already (an unmeasured start of the bare program: a fresh server's first client
+# waits for its keymap, and one after a reset for the reset); SDL_AUDIODRIVER=dummy; the
+# renderer the game picks itself), the same pinned to two cores
+# (taskset -c 0,1), and headless (HEADLESS_SIZE, SDL's dummy video driver and an offscreen
+# surface).
 #
 # "First presented frame" is seen the same way in both programs: run with
 # --quit-at-first-frame, each prints `first frame at S cpu C` on standard output right after its
@@ -40,7 +43,7 @@ trap cleanup EXIT
 fresh_x() {
   stop_x
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${xscreen}x24" -nolisten tcp 3> "$work/display" 2> /dev/null &
+  Xvfb -displayfd 3 -screen 0 "${xscreen}x24" -nolisten tcp -noreset 3> "$work/display" 2> /dev/null &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -80,7 +83,11 @@ measure() {
   : > "$work/game.txt"
   : > "$work/bare.txt"
   for run in $(seq 0 "$runs"); do
-    [ "$mode" = window ] && fresh_x
+    if [ "$mode" = window ]; then
+      fresh_x
+      # A desktop's server has served clients long before: neither program pays its first.
+      "$bare" "${flags[@]}" > /dev/null
+    fi
     if ((run % 2)); then
       g=$(start "$pin" "${game_cmd[@]}" "${flags[@]}")
       b=$(start "$pin" "$bare" "${flags[@]}")
