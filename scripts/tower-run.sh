@@ -14,10 +14,13 @@
 #   TOWER_KEEP=DIR scripts/tower-run.sh    keep the script, the state dump, the log and the
 #                                          memory samples (seconds, resident, private and
 #                                          VmHWM in KiB) in DIR
+#   TOWER_SIZE=WxH scripts/tower-run.sh    the window's size (540x960 unless told)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release/brimvault}
 top=${TOWER_FLOORS:-70}
+size=${TOWER_SIZE:-540x960}
+[[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "tower-run: TOWER_SIZE is WxH, not '$size'" >&2; exit 2; }
 [[ "$top" =~ ^[0-9]+$ ]] && [ "$top" -ge 1 ] && [ "$top" -le 70 ] || { echo "tower-run: TOWER_FLOORS is 1 to 70, not '$top'" >&2; exit 2; }
 [ -x "$bin" ] || { echo "tower-run: no game binary at $bin (build the release preset first)" >&2; exit 2; }
 work=$(mktemp -d)
@@ -54,7 +57,9 @@ echo "tower-run: floors ${floors[*]}; about $((first + ${#floors[@]} * cycle)) s
 
 if [ "${TOWER_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
     command -v Xvfb > /dev/null || { echo "tower-run: needs Xvfb (Debian package xvfb)" >&2; exit 2; }
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+    # A screen that holds the whole window.
+    xscreen=$(awk -F x '{printf "%dx%d", ($1 > 1280 ? $1 : 1280), ($2 > 1024 ? $2 : 1024)}' <<< "$size")
+    Xvfb -displayfd 3 -screen 0 "${xscreen}x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
     xvfb=$!
     trap 'kill "$xvfb" 2> /dev/null; keep' EXIT
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -62,7 +67,7 @@ if [ "${TOWER_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
 fi
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-/usr/bin/time -v -o "$work/time.txt" "$bin" --screen 540x960 --data-dir "$work/user" --ads none --seed 1 \
+/usr/bin/time -v -o "$work/time.txt" "$bin" --screen "$size" --data-dir "$work/user" --ads none --seed 1 \
     --script "$work/tower.script" --dump-state "$work/state.json" > "$work/out.txt" 2>&1 &
 timer=$!
 game=""
