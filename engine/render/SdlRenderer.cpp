@@ -215,6 +215,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(PixelSize size) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (auto& [key, e] : turned_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    turned_.clear();
     for (auto& [key, e] : scaled_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     scaled_.clear();
@@ -364,14 +367,106 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
         if (SDL_Texture* pre = Prepared(q.texture, src, w, h, kUntinted, false)) {
             from = pre;
             part = nullptr;
-            SDL_SetTextureBlendMode(pre, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(pre, mod[0], mod[1], mod[2]);
-            SDL_SetTextureAlphaMod(pre, mod[3]);
         }
     }
     // SDL turns clockwise on a y-down screen; canvas angles are counter-clockwise.
-    SDL_RenderCopyExF(renderer_, from, part, &dst, -static_cast<double>(q.rotation), &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    double angle = -static_cast<double>(q.rotation);
+    if (!accelerated_) {
+        // A turned picture has clear corners whatever it is: blended, whether laid down from
+        // a kept copy or turned now, so that both give the same pixels.
+        if (const Turned* turned = TurnedCopy(q.texture, from, part, src, dst, angle, centre, flip)) {
+            SDL_SetTextureBlendMode(turned->texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(turned->texture, mod[0], mod[1], mod[2]);
+            SDL_SetTextureAlphaMod(turned->texture, mod[3]);
+            const SDL_Rect at{static_cast<int>(dst.x) + turned->placed.x, static_cast<int>(dst.y) + turned->placed.y,
+                              turned->placed.w, turned->placed.h};
+            SDL_RenderCopy(renderer_, turned->texture, nullptr, &at);
+            return;
+        }
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetTextureBlendMode(from, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
+    SDL_SetTextureColorMod(from, mod[0], mod[1], mod[2]);
+    SDL_SetTextureAlphaMod(from, mod[3]);
+    SDL_RenderCopyExF(renderer_, from, part, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+std::size_t SdlRenderer::TurnedHash::operator()(const TurnedKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.id);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.step, k.flip}) h = h * 1000003u ^ std::hash<int>()(v);
+    for (float v : {k.stepDegrees, k.cx, k.cy}) h = h * 1000003u ^ std::hash<float>()(v);
+    return h;
+}
+
+const SdlRenderer::Turned* SdlRenderer::TurnedCopy(const TexturePtr& texture, SDL_Texture* from, const SDL_Rect* part,
+                                                   const SDL_Rect& src, const SDL_FRect& dst, double& angle,
+                                                   const SDL_FPoint& centre, int flip) {
+    // SDL lays a turned picture down at the shown rectangle's corner cut to whole pixels, and
+    // turns it at the shown size cut the same way, about the centre as given.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0) return nullptr;
+    const double cx = centre.x, cy = centre.y, right = w - cx, bottom = h - cy;
+    const double reach = std::max({std::hypot(cx, cy), std::hypot(right, cy), std::hypot(cx, bottom), std::hypot(right, bottom)});
+    if (reach < 1.0) return nullptr;
+    constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+    const float stepDegrees = static_cast<float>(kDegreesPerRadian / reach);
+    const double steps = std::round(angle / stepDegrees);
+    if (std::abs(steps) > 1e6) return nullptr;
+    angle = steps * stepDegrees;
+    const TurnedKey key{texture->Id(), src.x, src.y, src.w, src.h, w, h, static_cast<int>(steps), stepDegrees,
+                        centre.x, centre.y, flip};
+    auto [it, added] = turned_.try_emplace(key);
+    Turned& e = it->second;
+    e.lastSeen = presented_;
+    if (e.texture) return &e;
+    if (added) {
+        e.source = texture;
+        return nullptr;
+    }
+    // The turned corners, widened by a pixel and a half: what SDL's turning can touch.
+    const double a = angle / kDegreesPerRadian, c = std::cos(a), s = std::sin(a);
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (const auto& [px, py] : {std::pair{0.0, 0.0}, {double(w), 0.0}, {0.0, double(h)}, {double(w), double(h)}}) {
+        const double dx = px - cx, dy = py - cy;
+        const double x = cx + dx * c - dy * s, y = cy + dx * s + dy * c;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    const PixelRect placed{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                          static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)) + 4,
+                          static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0)) + 4};
+    const std::size_t bytes = static_cast<std::size_t>(placed.w) * placed.h * 4;
+    if (turnedBytes_ + bytes > kTurnedBudget) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, placed.w, placed.h);
+    if (!copy) return nullptr;
+    // SDL turns into the copy as it would onto the screen, into clear pixels; without blending
+    // it puts the turned pixels down as they are, their alpha too.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    bool ok = SDL_SetRenderTarget(renderer_, copy) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        const SDL_FRect at{static_cast<float>(-placed.x), static_cast<float>(-placed.y), dst.w, dst.h};
+        ok = SDL_RenderCopyExF(renderer_, from, part, &at, angle, &centre, static_cast<SDL_RendererFlip>(flip)) == 0;
+        SDL_RenderFlush(renderer_);
+        ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    }
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (!ok) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    e.texture = copy;
+    e.placed = placed;
+    e.bytes = bytes;
+    turnedBytes_ += bytes;
+    return &e;
 }
 
 void SdlRenderer::EndFrame() {
@@ -663,6 +758,15 @@ PixelRect SdlRenderer::OpaqueCore(const TexturePtr& texture, const SDL_Rect& src
 void SdlRenderer::DropUnusedTextures() {
     // The scratch pixels of one-off stretches go two seconds after the last (a burst's).
     if (stretchPixels_ && presented_ - stretchUsed_ > 120) FreeStretchPixels();
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (it->second.source.expired() || presented_ - it->second.lastSeen > kTurnedKeptFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            turnedBytes_ -= it->second.bytes;
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Stretched pictures not drawn for two seconds go too.
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         const bool gone = it->second.texture && it->second.source.expired();

@@ -14,6 +14,8 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_FPoint;
 union SDL_Event;
 
 namespace bv {
@@ -159,6 +161,44 @@ private:
     SDL_Texture* stretchUpload_ = nullptr;
     std::int64_t stretchUsed_ = 0;
     void FreeStretchPixels();
+
+    // Software turning makes and fills a picture of the turned size every frame: 2 ms a frame
+    // for a monster of 400 x 380 pixels that wobbles. A turned copy is kept instead, by
+    // picture, part, shown size, angle, centre and mirroring, once its key has come round a
+    // second time (a wobble comes back to every angle within two seconds; a confetto spins on).
+    // The angle goes in steps that move the picture's farthest pixel by at most a pixel, so
+    // that a slow wobble reuses its copies without showing steps.
+    struct TurnedKey {
+        std::uint64_t id;
+        int sx, sy, sw, sh, w, h;
+        int step;            // the angle, in steps of `stepDegrees`
+        float stepDegrees;   // fixed by the size and centre, kept so that keys compare exactly
+        float cx, cy;        // the centre, from the shown rectangle's top-left corner
+        int flip;
+        friend bool operator==(const TurnedKey&, const TurnedKey&) = default;
+    };
+    struct TurnedHash {
+        std::size_t operator()(const TurnedKey& k) const;
+    };
+    struct Turned {
+        SDL_Texture* texture = nullptr;  // null until the key comes round again
+        std::weak_ptr<const Texture> source;
+        std::int64_t lastSeen = 0;
+        PixelRect placed;  // from the shown rectangle's top-left corner, in whole pixels
+        std::size_t bytes = 0;
+    };
+    /// Puts `angle` (degrees, clockwise) on its step, and gives the kept turned copy for this
+    /// draw, made now if its key was seen before; null when there is none to be had (first
+    /// sight, or the copies already fill their budget), and the picture is turned as it is.
+    const Turned* TurnedCopy(const TexturePtr& texture, SDL_Texture* from, const SDL_Rect* part, const SDL_Rect& src,
+                             const SDL_FRect& dst, double& angle, const SDL_FPoint& centre, int flip);
+    std::pmr::unsynchronized_pool_resource turnedPool_;
+    std::pmr::unordered_map<TurnedKey, Turned, TurnedHash> turned_{&turnedPool_};
+    std::size_t turnedBytes_ = 0;
+    // A wobble's copies together: 45 of 670 KB at 1080 x 1920.
+    static constexpr std::size_t kTurnedBudget = std::size_t{48} << 20;
+    // Frames a kept turned copy stays unseen: more than a slow wobble takes to come back.
+    static constexpr std::int64_t kTurnedKeptFrames = 240;
 
     // Opaque middles of the parts of pictures that were asked to hide what lies beneath (a
     // popup's panel over a screen that keeps moving), by texture and part. A fixed number,
