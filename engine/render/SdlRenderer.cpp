@@ -20,6 +20,36 @@ namespace {
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
+constexpr std::uint8_t kUntinted[4] = {255, 255, 255, 255};
+
+// The largest rectangle about the middle of `part` whose pixels all pass `inside`, grown from
+// the middle a line at a time on each side while the new line passes: a rounded panel gives
+// nearly all of itself. Empty when the middle pixel does not pass.
+template <typename Inside>
+PixelRect GrowFromMiddle(const SDL_Rect& part, Inside inside) {
+    int x0 = part.x + part.w / 2, y0 = part.y + part.h / 2;
+    if (!inside(x0, y0)) return {};
+    auto row = [&](int y, int from, int to) {
+        for (int x = from; x < to; ++x)
+            if (!inside(x, y)) return false;
+        return true;
+    };
+    auto column = [&](int x, int from, int to) {
+        for (int y = from; y < to; ++y)
+            if (!inside(x, y)) return false;
+        return true;
+    };
+    int x1 = x0 + 1, y1 = y0 + 1;
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > part.x && column(x0 - 1, y0, y1)) --x0, grew = true;
+        if (x1 < part.x + part.w && column(x1, y0, y1)) ++x1, grew = true;
+        if (y0 > part.y && row(y0 - 1, x0, x1)) --y0, grew = true;
+        if (y1 < part.y + part.h && row(y1, x0, x1)) ++y1, grew = true;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 
 // Cuts a scaled copy down to the part inside `clip`. SDL's software renderer stretches a copy
@@ -321,25 +351,34 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
             // round differently from frame to frame and leave seams.
             if (!ClipCopy(layout_.viewport, src, dst)) return;
             const bool tinted = mod[0] != 255 || mod[1] != 255 || mod[2] != 255 || mod[3] != 255;
-            if (!accelerated_ && (tinted || src.w != dst.w || src.h != dst.h)) {
+            const bool stretched = src.w != dst.w || src.h != dst.h;
+            if (!accelerated_ && (tinted || stretched)) {
                 const PixelRect placed{dst.x, dst.y, dst.w, dst.h};
                 const bool cut = !region_.Empty() && !(placed.Intersect(region_) == placed);
-                if (SDL_Texture* pre = Prepared(q.texture, src, dst.w, dst.h, mod, cut)) {
-                    SDL_SetTextureBlendMode(pre, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                    // The tint is in the copy; a turned draw of it may have left one on it.
-                    SDL_SetTextureColorMod(pre, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(pre, 255);
-                    SDL_RenderCopy(renderer_, pre, nullptr, &dst);
+                const Scaled* pre = Prepared(q.texture, src, dst.w, dst.h, mod, cut);
+                const std::uint8_t* left = kUntinted;  // what SDL tints as it lays the copy down
+                if (!pre && tinted && stretched) {
+                    // A tint that changes from frame to frame (a glow fading in and out):
+                    // SDL tints the kept stretched copy rather than stretching anew.
+                    pre = Prepared(q.texture, src, dst.w, dst.h, kUntinted, cut);
+                    left = mod;
+                }
+                if (pre) {
+                    SDL_SetTextureBlendMode(pre->texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    // A turned draw of the copy may have left a tint on it.
+                    SDL_SetTextureColorMod(pre->texture, left[0], left[1], left[2]);
+                    SDL_SetTextureAlphaMod(pre->texture, left[3]);
+                    DrawKept(*pre, dst, blend);
                     return;
                 }
-                if (src.w != dst.w || src.h != dst.h) {
+                if (stretched) {
                     if (SDL_Texture* once = StretchedOnce(q.texture, src, dst.w, dst.h)) {
                         // Tinted as SDL tints a stretch of its own: as it lays it down.
                         SDL_SetTextureBlendMode(once, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                         SDL_SetTextureColorMod(once, mod[0], mod[1], mod[2]);
                         SDL_SetTextureAlphaMod(once, mod[3]);
-                        const SDL_Rect stretched{0, 0, dst.w, dst.h};
-                        SDL_RenderCopy(renderer_, once, &stretched, &dst);
+                        const SDL_Rect scratch{0, 0, dst.w, dst.h};
+                        SDL_RenderCopy(renderer_, once, &scratch, &dst);
                         return;
                     }
                 }
@@ -363,9 +402,8 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
     const SDL_Rect* part = &src;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (!accelerated_ && w > 0 && h > 0 && (w != src.w || h != src.h)) {
-        constexpr std::uint8_t kUntinted[4] = {255, 255, 255, 255};
-        if (SDL_Texture* pre = Prepared(q.texture, src, w, h, kUntinted, false)) {
-            from = pre;
+        if (const Scaled* pre = Prepared(q.texture, src, w, h, kUntinted, false)) {
+            from = pre->texture;
             part = nullptr;
         }
     }
@@ -541,14 +579,14 @@ std::size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
-SDL_Texture* SdlRenderer::Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h,
-                                   const std::uint8_t mod[4], bool cut) {
+const SdlRenderer::Scaled* SdlRenderer::Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h,
+                                                 const std::uint8_t mod[4], bool cut) {
     const std::uint32_t packed = static_cast<std::uint32_t>(mod[0]) << 24 | static_cast<std::uint32_t>(mod[1]) << 16 |
                                  static_cast<std::uint32_t>(mod[2]) << 8 | mod[3];
     Scaled& e = scaled_[ScaledKey{texture->Id(), src.x, src.y, src.w, src.h, w, h, packed}];
     const bool again = e.lastSeen >= presented_ - 1;
     e.lastSeen = presented_;
-    if (e.texture) return e.texture;
+    if (e.texture) return &e;
     // A copy that changes every frame (a tween on its scale or alpha) is drawn directly; one
     // that the redrawn region cuts must be exact at once.
     if (!again && !cut) return nullptr;
@@ -590,13 +628,38 @@ SDL_Texture* SdlRenderer::Prepared(const TexturePtr& texture, const SDL_Rect& sr
                 for (int c = 0; c < 4; ++c) p[x + c] = static_cast<Uint8>((p[x + c] * mod[c] + 127) / 255);
         }
     }
+    if (ok && !texture->Opaque()) {
+        const SDL_Rect whole{0, 0, w, h};
+        e.clear = GrowFromMiddle(whole, [&](int x, int y) {
+            return static_cast<const Uint8*>(to->pixels)[y * to->pitch + x * 4 + 3] == 0;
+        });
+    }
     // Filtered as a turned copy is turned; a copy laid down at its own size is not filtered.
     if (ok) e.texture = SDL_CreateTextureFromSurface(renderer_, to);
     if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     if (to) SDL_FreeSurface(to);
     if (converted) SDL_FreeSurface(converted);
     e.source = texture;
-    return e.texture;
+    return e.texture ? &e : nullptr;
+}
+
+void SdlRenderer::DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend) {
+    // A frame or a ring (a glow about the pan) is blended only where it has pixels: its clear
+    // middle would leave what lies beneath as it is.
+    const PixelRect& c = copy.clear;
+    if (!blend || c.Area() * 4 < static_cast<long long>(dst.w) * dst.h) {
+        SDL_RenderCopy(renderer_, copy.texture, nullptr, &dst);
+        return;
+    }
+    const SDL_Rect parts[4] = {{0, 0, dst.w, c.y},
+                               {0, c.y + c.h, dst.w, dst.h - c.y - c.h},
+                               {0, c.y, c.x, c.h},
+                               {c.x + c.w, c.y, dst.w - c.x - c.w, c.h}};
+    for (const SDL_Rect& from : parts) {
+        if (from.w <= 0 || from.h <= 0) continue;
+        const SDL_Rect to{dst.x + from.x, dst.y + from.y, from.w, from.h};
+        SDL_RenderCopy(renderer_, copy.texture, &from, &to);
+    }
 }
 
 SDL_Texture* SdlRenderer::StretchedOnce(const TexturePtr& texture, const SDL_Rect& src, int w, int h) {
@@ -724,31 +787,7 @@ PixelRect SdlRenderer::OpaqueCore(const TexturePtr& texture, const SDL_Rect& src
     SDL_Rect part;
     if (pixels && pixels.BytesPerPixel() == 4 && SDL_IntersectRect(&src, &inside, &part)) {
         const Uint32 mask = pixels.AlphaMask();
-        auto opaque = [&](int x, int y) { return mask != 0 ? (pixels.Row(y)[x] & mask) == mask : true; };
-        auto rowOpaque = [&](int y, int from, int to) {
-            for (int x = from; x < to; ++x)
-                if (!opaque(x, y)) return false;
-            return true;
-        };
-        auto columnOpaque = [&](int x, int from, int to) {
-            for (int y = from; y < to; ++y)
-                if (!opaque(x, y)) return false;
-            return true;
-        };
-        // Grown from the middle a line at a time on each side, while the new line is opaque:
-        // a rounded panel gives nearly all of itself.
-        int x0 = part.x + part.w / 2, y0 = part.y + part.h / 2;
-        if (opaque(x0, y0)) {
-            int x1 = x0 + 1, y1 = y0 + 1;
-            for (bool grew = true; grew;) {
-                grew = false;
-                if (x0 > part.x && columnOpaque(x0 - 1, y0, y1)) --x0, grew = true;
-                if (x1 < part.x + part.w && columnOpaque(x1, y0, y1)) ++x1, grew = true;
-                if (y0 > part.y && rowOpaque(y0 - 1, x0, x1)) --y0, grew = true;
-                if (y1 < part.y + part.h && rowOpaque(y1, x0, x1)) ++y1, grew = true;
-            }
-            core = {x0, y0, x1 - x0, y1 - y0};
-        }
+        core = GrowFromMiddle(part, [&](int x, int y) { return mask != 0 ? (pixels.Row(y)[x] & mask) == mask : true; });
     }
     cores_[nextCore_] = Core{texture->Id(), wanted, core, texture};
     nextCore_ = (nextCore_ + 1) % cores_.size();

@@ -101,8 +101,6 @@ private:
     SDL_Texture* UploadReadable(SDL_Surface* surface);
     /// The upload that holds a picture's pixels once they are released; null otherwise.
     SDL_Texture* ReadableUpload(const TexturePtr& texture) const;
-    SDL_Texture* Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h, const std::uint8_t mod[4],
-                          bool cut);
     /// A copy stretched to w x h that changes from frame to frame (a tween on its scale),
     /// stretched now into kept scratch pixels, at (0, 0) of the texture returned: SDL's own
     /// stretch of a blended copy makes and frees a picture of the shown size in every draw.
@@ -150,7 +148,14 @@ private:
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture> source;
         std::int64_t lastSeen = -2;
+        PixelRect clear;  // its clear middle, in its own pixels
     };
+    /// The kept stretched or tinted copy of a picture's part at a shown size, made now if
+    /// it was drawn alike in the last frame (or must be exact at once: `cut`); null otherwise.
+    const Scaled* Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h, const std::uint8_t mod[4],
+                           bool cut);
+    /// Lays a kept copy down at `dst`, its own size, leaving out a clear middle when blended.
+    void DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend);
     // A copy tweened in scale is a new key every frame and goes two seconds later: its map
     // nodes come from a pool that keeps what is given back, so a steady frame allocates nothing.
     std::pmr::unsynchronized_pool_resource scaledPool_;
