@@ -4,6 +4,7 @@
 #include "engine/math/Vec.h"
 #include "engine/render/CanvasLayout.h"
 #include "engine/render/DrawQuad.h"
+#include "engine/render/PixelRegion.h"
 #include "engine/render/Rect.h"
 
 namespace bv {
@@ -26,7 +27,7 @@ public:
     virtual bool RetainsFrame() const { return false; }
     /// Starts a frame that redraws only `region` (output pixels) and keeps the rest of the
     /// last frame. Every quad of the frame is still passed to Draw, in order.
-    virtual void BeginPartialFrame(const CanvasLayout& layout, PixelRect region) {
+    virtual void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region) {
         (void)region;
         BeginFrame(layout);
     }

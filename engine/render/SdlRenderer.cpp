@@ -283,7 +283,7 @@ Vec2 SdlRenderer::WindowToOutput(Vec2 p) const {
 
 void SdlRenderer::BeginFrame(const CanvasLayout& layout) {
     layout_ = layout;
-    region_ = {};
+    region_.Clear();
     frame_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -292,18 +292,20 @@ void SdlRenderer::BeginFrame(const CanvasLayout& layout) {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-void SdlRenderer::BeginPartialFrame(const CanvasLayout& layout, PixelRect region) {
-    const PixelRect inside = region.Intersect(layout.viewport);
+void SdlRenderer::BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region) {
+    const PixelRegion inside = region.Intersect(layout.viewport);
     if (!RetainsFrame() || !(layout == layout_) || inside.Empty()) {
         BeginFrame(layout);
         return;
     }
     frame_.clear();
     region_ = inside;
-    SDL_Rect clip{inside.x, inside.y, inside.w, inside.h};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    for (const PixelRect& r : region_) {
+        const SDL_Rect fill{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRect(renderer_, &fill);
+    }
 }
 
 void SdlRenderer::Draw(const DrawQuad& quad) {
@@ -311,13 +313,27 @@ void SdlRenderer::Draw(const DrawQuad& quad) {
     DrawNow(quad);
 }
 
+void SdlRenderer::DrawNow(const DrawQuad& q) {
+    if (region_.Empty()) {
+        DrawIn(q, {});
+        return;
+    }
+    // Each rectangle of the region on its own, clipped to it.
+    const PixelRect bounds = OutputBounds(q, layout_);
+    for (const PixelRect& r : region_) {
+        if (bounds.Intersect(r).Empty()) continue;
+        const SDL_Rect clip{r.x, r.y, r.w, r.h};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        DrawIn(q, r);
+    }
+}
+
 void SdlRenderer::Prepare(const TexturePtr& picture) {
     if (picture) Upload(picture);
 }
 
-void SdlRenderer::DrawNow(const DrawQuad& q) {
+void SdlRenderer::DrawIn(const DrawQuad& q, const PixelRect& clip) {
     if (!q.texture || q.color.a <= 0.0f || q.rect.w <= 0.0f || q.rect.h <= 0.0f) return;
-    if (!region_.Empty() && OutputBounds(q, layout_).Intersect(region_).Empty()) return;
     const Cached* cached = Upload(q.texture);
     if (!cached) return;
     SDL_Texture* t = cached->texture;
@@ -354,7 +370,7 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
             const bool stretched = src.w != dst.w || src.h != dst.h;
             if (!accelerated_ && (tinted || stretched)) {
                 const PixelRect placed{dst.x, dst.y, dst.w, dst.h};
-                const bool cut = !region_.Empty() && !(placed.Intersect(region_) == placed);
+                const bool cut = !clip.Empty() && !(placed.Intersect(clip) == placed);
                 const Scaled* pre = Prepared(q.texture, src, dst.w, dst.h, mod, cut);
                 const std::uint8_t* left = kUntinted;  // what SDL tints as it lays the copy down
                 if (!pre && tinted && stretched) {
@@ -508,11 +524,13 @@ const SdlRenderer::Turned* SdlRenderer::TurnedCopy(const TexturePtr& texture, SD
 }
 
 void SdlRenderer::EndFrame() {
-    SDL_Rect changed{region_.x, region_.y, region_.w, region_.h};
     if (window_ && !accelerated_ && !region_.Empty()) {
         // What SDL's present does in software, but for the redrawn region only.
+        std::array<SDL_Rect, PixelRegion::kMaxRects> changed;
+        std::size_t n = 0;
+        for (const PixelRect& r : region_) changed[n++] = SDL_Rect{r.x, r.y, r.w, r.h};
         SDL_RenderFlush(renderer_);
-        if (SDL_UpdateWindowSurfaceRects(window_, &changed, 1) != 0) SDL_RenderPresent(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(n)) != 0) SDL_RenderPresent(renderer_);
     } else {
         SDL_RenderPresent(renderer_);
     }

@@ -46,7 +46,7 @@ public:
     void BeginFrame(const CanvasLayout& layout) override;
     /// Software targets keep their pixels; a GPU's back buffer does not.
     bool RetainsFrame() const override { return !accelerated_; }
-    void BeginPartialFrame(const CanvasLayout& layout, PixelRect region) override;
+    void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region) override;
     PixelRect OpaqueArea(const DrawQuad& quad, const CanvasLayout& layout) override;
     bool Covers(const DrawQuad& quad, const CanvasLayout& layout, PixelRect region) override;
     void Draw(const DrawQuad& quad) override;
@@ -107,6 +107,8 @@ private:
     /// Null when the picture's pixels are not at hand in RGBA32.
     SDL_Texture* StretchedOnce(const TexturePtr& texture, const SDL_Rect& src, int w, int h);
     void DrawNow(const DrawQuad& quad);
+    /// Draws a quad within `clip`, a rectangle of the redrawn region (empty: the whole frame).
+    void DrawIn(const DrawQuad& quad, const PixelRect& clip);
     void DropUnusedTextures();
     /// The largest opaque rectangle about the middle of `src`, in texture pixels; empty when
     /// its middle lets something through.
@@ -125,7 +127,7 @@ private:
     int windowedX_ = 0, windowedY_ = 0;
     bool coveringDisplay_ = false;  // full screen done by hand, without a window manager
     CanvasLayout layout_;
-    PixelRect region_;  // what this frame redraws; empty for the whole output
+    PixelRegion region_;  // what this frame redraws; empty for the whole output
     // A window's back buffer is gone after a present; keep the frame to draw it again for a
     // screenshot.
     std::vector<DrawQuad> frame_;

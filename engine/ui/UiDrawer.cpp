@@ -29,7 +29,7 @@ bool UiDrawer::DrawFrame() {
     // The same quads, changed in place (a breathing title, a moving hand): only the region
     // they cover, before and after, can look different.
     const bool inPlace = !force_ && !invalid && layout == lastLayout_ && current_.size() == last_.size();
-    PixelRect damage;
+    PixelRegion damage;
     if (inPlace) {
         damage = Damage(layout);
         if (damage.Empty()) {
@@ -71,7 +71,7 @@ std::size_t UiDrawer::FirstUncovered(const CanvasLayout& layout) {
     return 0;
 }
 
-PixelRect UiDrawer::Damage(const CanvasLayout& layout) {
+PixelRegion UiDrawer::Damage(const CanvasLayout& layout) {
     layout_ = layout;
     const std::size_t n = current_.size();
     same_.resize(n);
@@ -80,7 +80,7 @@ PixelRect UiDrawer::Damage(const CanvasLayout& layout) {
         same_[i] = DrawsSame(current_[i], last_[i], layout) ? kSame : kChanged;
         covers_[i] = {};
     }
-    PixelRect damage;
+    PixelRegion damage;
     for (std::size_t i = 0; i < n; ++i) {
         if (same_[i] == kChanged) {
             AddUncovered(OutputBounds(last_[i], layout).Intersect(layout.viewport), i + 1, 0, damage);
@@ -98,7 +98,7 @@ const PixelRect& UiDrawer::Cover(std::size_t j) {
     return covers_[j];
 }
 
-void UiDrawer::AddUncovered(PixelRect r, std::size_t from, int depth, PixelRect& damage) {
+void UiDrawer::AddUncovered(PixelRect r, std::size_t from, int depth, PixelRegion& damage) {
     // What an unchanged quad drawn later paints opaquely looks the same whatever changed under
     // it (a screen that keeps moving under a popup). `r` is cut into at most four pieces
     // around such a quad's opaque area; each piece is looked at against the quad's other
@@ -120,7 +120,7 @@ void UiDrawer::AddUncovered(PixelRect r, std::size_t from, int depth, PixelRect&
         AddUncovered({cRight, c.y, right - cRight, c.h}, j, depth + 1, damage);
         return;
     }
-    damage = damage.Union(r);
+    damage.Add(r);
 }
 
 }  // namespace bv

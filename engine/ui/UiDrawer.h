@@ -5,6 +5,7 @@
 
 #include "engine/render/CanvasLayout.h"
 #include "engine/render/DrawQuad.h"
+#include "engine/render/PixelRegion.h"
 
 namespace bv {
 
@@ -43,12 +44,12 @@ public:
 private:
     /// The output pixels that the quads changed in place since the last presented frame can
     /// show differently; empty when none.
-    PixelRect Damage(const CanvasLayout& layout);
+    PixelRegion Damage(const CanvasLayout& layout);
     /// The last quad that paints the whole viewport opaquely, whose predecessors cannot show;
     /// 0 when none does.
     std::size_t FirstUncovered(const CanvasLayout& layout);
     /// Adds to `damage` what of `r` no unchanged quad from `from` on covers opaquely.
-    void AddUncovered(PixelRect r, std::size_t from, int depth, PixelRect& damage);
+    void AddUncovered(PixelRect r, std::size_t from, int depth, PixelRegion& damage);
     /// What the unchanged quad `j` paints opaquely, asked of the renderer when first needed.
     const PixelRect& Cover(std::size_t j);
     static constexpr int kCoverDepth = 6;
