@@ -491,7 +491,7 @@ const SdlRenderer::Turned* SdlRenderer::TurnedCopy(const TexturePtr& texture, SD
                           static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0)) + 4};
     const std::size_t bytes = static_cast<std::size_t>(placed.w) * placed.h * 4;
     if (turnedBytes_ + bytes > kTurnedBudget) return nullptr;
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, placed.w, placed.h);
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, KeptFormat(false), SDL_TEXTUREACCESS_TARGET, placed.w, placed.h);
     if (!copy) return nullptr;
     // SDL turns into the copy as it would onto the screen, into clear pixels; without blending
     // it puts the turned pixels down as they are, their alpha too.
@@ -652,13 +652,35 @@ const SdlRenderer::Scaled* SdlRenderer::Prepared(const TexturePtr& texture, cons
             return static_cast<const Uint8*>(to->pixels)[y * to->pitch + x * 4 + 3] == 0;
         });
     }
+    if (ok) e.texture = KeptTexture(to, texture->Opaque() && mod[3] == 255);
     // Filtered as a turned copy is turned; a copy laid down at its own size is not filtered.
-    if (ok) e.texture = SDL_CreateTextureFromSurface(renderer_, to);
     if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     if (to) SDL_FreeSurface(to);
     if (converted) SDL_FreeSurface(converted);
     e.source = texture;
     return e.texture ? &e : nullptr;
+}
+
+Uint32 SdlRenderer::KeptFormat(bool opaque) const {
+    // SDL lays a picture in the output's own format down row by row as it is, and blends one
+    // in the output's order of channels without swapping them (a fifth faster).
+    const Uint32 out = window_ ? SDL_GetWindowPixelFormat(window_) : surface_->format->format;
+    if (opaque && SDL_BYTESPERPIXEL(out) == 4 && !SDL_ISPIXELFORMAT_ALPHA(out)) return out;
+    if (out == SDL_PIXELFORMAT_RGB888 || out == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+SDL_Texture* SdlRenderer::KeptTexture(SDL_Surface* pixels, bool opaque) {
+    const Uint32 format = KeptFormat(opaque);
+    SDL_Surface* converted = pixels->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(pixels, format, 0);
+    SDL_Surface* from = converted ? converted : pixels;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, from->format->format, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
+    if (t && SDL_UpdateTexture(t, nullptr, from->pixels, from->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (converted) SDL_FreeSurface(converted);
+    return t;
 }
 
 void SdlRenderer::DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend) {

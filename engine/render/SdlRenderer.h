@@ -156,6 +156,12 @@ private:
     /// it was drawn alike in the last frame (or must be exact at once: `cut`); null otherwise.
     const Scaled* Prepared(const TexturePtr& texture, const SDL_Rect& src, int w, int h, const std::uint8_t mod[4],
                            bool cut);
+    /// The pixel format of kept copies: the output's own for opaque ones, else one with alpha
+    /// in the output's order of channels.
+    std::uint32_t KeptFormat(bool opaque) const;
+    /// A texture of `pixels` in KeptFormat, null on failure. Streaming: SDL would keep a static
+    /// one without alpha run-length coded.
+    SDL_Texture* KeptTexture(SDL_Surface* pixels, bool opaque);
     /// Lays a kept copy down at `dst`, its own size, leaving out a clear middle when blended.
     void DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend);
     // A copy tweened in scale is a new key every frame and goes two seconds later: its map
