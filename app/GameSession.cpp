@@ -342,7 +342,8 @@ Json GameSession::State() const {
     state["frames"] = Json{{"count", frames_.Count()},
                            {"median_ms", ms(frames_.Percentile(0.5))},
                            {"p99_ms", ms(frames_.Percentile(0.99))},
-                           {"longest_ms", ms(static_cast<double>(frames_.Longest()))}};
+                           {"longest_ms", ms(static_cast<double>(frames_.Longest()))},
+                           {"over_refresh", frames_.OverRefresh()}};
     return state;
 }
 

@@ -95,6 +95,8 @@ frames = state.get("frames")
 if frames and all(k in frames for k in ("count", "median_ms", "p99_ms", "longest_ms")):
     print("frames: %d, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms" %
           (frames["count"], frames["median_ms"], frames["p99_ms"], frames["longest_ms"]))
+    if "over_refresh" in frames:
+        print("frames over 16.7 ms (a 60 Hz refresh): %d" % frames["over_refresh"])
 elif frames:
     print("frames:", json.dumps(frames))
 else:

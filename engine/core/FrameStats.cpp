@@ -23,6 +23,7 @@ void FrameStats::Add(std::int64_t micros) {
     sums_[bin] += static_cast<std::uint64_t>(micros);
     ++count_;
     longest_ = std::max(longest_, micros);
+    if (micros > kRefreshMicros) ++overRefresh_;
 }
 
 double FrameStats::Percentile(double fraction) const {

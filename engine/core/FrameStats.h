@@ -15,6 +15,10 @@ public:
     std::int64_t Count() const { return count_; }
     /// The longest frame, exactly, in microseconds.
     std::int64_t Longest() const { return longest_; }
+    /// A refresh of a 60 Hz screen, in microseconds: a frame that takes longer misses one.
+    static constexpr std::int64_t kRefreshMicros = 16'667;
+    /// The frames that took longer than a refresh, exactly.
+    std::int64_t OverRefresh() const { return overRefresh_; }
     /// The time that this fraction of the frames took at most (0.5 for the median, 0.99 for
     /// the 99th percentile), in microseconds, to within one per cent; 0 before any frame.
     double Percentile(double fraction) const;
@@ -30,6 +34,7 @@ private:
     std::array<std::uint64_t, kBins> sums_{};
     std::int64_t count_ = 0;
     std::int64_t longest_ = 0;
+    std::int64_t overRefresh_ = 0;
 };
 
 }  // namespace bv

@@ -61,6 +61,13 @@ TEST(FrameStatsTest, MedianPercentileAndLongestOfRunsOfFrames) {
     }
 }
 
+TEST(FrameStatsTest, FramesOverARefreshAreCountedExactly) {
+    FrameStats s;
+    // Either side of 16,667 microseconds, within the one per cent that the bins are wide.
+    for (std::int64_t micros : {16'600, 16'667, 16'668, 16'700, 40'000, 2'000}) s.Add(micros);
+    EXPECT_EQ(s.OverRefresh(), 3);
+}
+
 TEST(FrameStatsTest, SummaryReadsInMilliseconds) {
     FrameStats s;
     for (int i = 0; i < 99; ++i) s.Add(2000);
