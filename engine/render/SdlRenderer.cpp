@@ -490,7 +490,10 @@ const SdlRenderer::Turned* SdlRenderer::TurnedCopy(const TexturePtr& texture, SD
                           static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)) + 4,
                           static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0)) + 4};
     const std::size_t bytes = static_cast<std::size_t>(placed.w) * placed.h * 4;
-    if (turnedBytes_ + bytes > kTurnedBudget) return nullptr;
+    // Made in a frame that redraws a part only, one a frame: a frame drawn whole (a screen
+    // fading in over a zooming map) has enough to do.
+    if (turnedBytes_ + bytes > kTurnedBudget || region_.Empty() || turnedMadeAt_ == presented_) return nullptr;
+    turnedMadeAt_ = presented_;
     SDL_Texture* copy = SDL_CreateTexture(renderer_, KeptFormat(false), SDL_TEXTUREACCESS_TARGET, placed.w, placed.h);
     if (!copy) return nullptr;
     // SDL turns into the copy as it would onto the screen, into clear pixels; without blending
@@ -624,7 +627,14 @@ const SdlRenderer::Scaled* SdlRenderer::Prepared(const TexturePtr& texture, cons
         if (!converted) return nullptr;
         from = converted;
     }
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // Untinted, the copy is made in its kept format at once (a map's copy is as big as the
+    // screen: converting it afterwards cost a frame at its start some milliseconds more); the
+    // stretch works on the part converted first, which it filters channel by channel alike.
+    const SDL_Rect all{0, 0, from->w, from->h};
+    SDL_Rect inside{};
+    const bool direct = packed == 0xffffffffu && SDL_IntersectRect(&src, &all, &inside) && SDL_RectEquals(&inside, &src);
+    const Uint32 format = direct ? KeptFormat(texture->Opaque()) : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     SDL_Rect area = src;
     bool ok = false;
     if (to) {
@@ -634,6 +644,14 @@ const SdlRenderer::Scaled* SdlRenderer::Prepared(const TexturePtr& texture, cons
             SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);  // a plain copy of the pixels
             ok = SDL_BlitSurface(from, &area, to, nullptr) == 0;
             SDL_SetSurfaceBlendMode(from, before);
+        } else if (format != SDL_PIXELFORMAT_RGBA32) {
+            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+                static_cast<Uint8*>(from->pixels) + src.y * from->pitch + src.x * 4, src.w, src.h, 32, from->pitch,
+                SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* part = view ? SDL_ConvertSurfaceFormat(view, format, 0) : nullptr;
+            ok = part && SDL_SoftStretchLinear(part, nullptr, to, nullptr) == 0;
+            if (part) SDL_FreeSurface(part);
+            if (view) SDL_FreeSurface(view);
         } else {
             ok = SDL_SoftStretchLinear(from, &area, to, nullptr) == 0;
         }

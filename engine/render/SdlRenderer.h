@@ -208,6 +208,7 @@ private:
     std::pmr::unsynchronized_pool_resource turnedPool_;
     std::pmr::unordered_map<TurnedKey, Turned, TurnedHash> turned_{&turnedPool_};
     std::size_t turnedBytes_ = 0;
+    std::int64_t turnedMadeAt_ = -1;  // the frame that made the last turned copy
     // A wobble's copies together: 45 of 670 KB at 1080 x 1920.
     static constexpr std::size_t kTurnedBudget = std::size_t{48} << 20;
     // Frames a kept turned copy stays unseen: more than a slow wobble takes to come back.

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/render/FramePacer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/PixelRegion.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UIRoot.h"
@@ -98,6 +100,102 @@ TEST_F(RenderDrawPassTest, DestroyedObjectsLeaveTheFrameTheyAreDestroyedIn) {
     EXPECT_EQ(Presented(1), 1);
     EXPECT_TRUE(renderer.LastFrame().empty());
     EXPECT_EQ(renderer.LastLayout().canvasWidth, 1080.0f);
+}
+
+/// Keeps its pixels, as a software target does, and remembers the region of each partial frame.
+class RetainingRenderer : public NullRenderer {
+public:
+    bool RetainsFrame() const override { return true; }
+    void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region) override {
+        regions.push_back(region);
+        BeginFrame(layout);
+    }
+    std::vector<PixelRegion> regions;
+};
+
+TEST(DrawPassRegionTest, ChangesFarApartRedrawEachItsOwnRectangle) {
+    Engine engine;
+    RetainingRenderer renderer;
+    UiDrawer drawer(engine, renderer);
+    engine.CreateObject("UI Root").AddComponent<UIRoot>();
+    auto card = [&](const char* name, Vec2 at) -> SceneObject& {
+        SceneObject& o = engine.CreateObject(name);
+        o.localPosition = {at.x, at.y, 0};
+        auto& t = o.AddComponent<UITexture>();
+        t.mainTexture = Solid(name);
+        t.width = t.height = 100;
+        return o;
+    };
+    SceneObject& top = card("Top", {0, 700});
+    SceneObject& bottom = card("Bottom", {0, -700});
+    SceneObject& beside = card("Beside", {120, -700});
+    engine.StepFixed();
+    // 1080 x 1920 pixels: a unit a pixel, so each card and its move take some 110 x 100.
+    auto regionAfter = [&](auto change) {
+        change();
+        engine.StepFixed();
+        return renderer.regions.back();
+    };
+    const PixelRegion apart = regionAfter([&] {
+        top.localPosition.x += 4;
+        bottom.localPosition.x += 4;
+    });
+    ASSERT_EQ(apart.Count(), 2u);
+    EXPECT_LT(apart.Area(), 2 * 120 * 110);
+    EXPECT_GT(apart.Bounds().h, 1400);  // the screen between them is not in it
+    // Side by side, two changes are one rectangle round both.
+    const PixelRegion together = regionAfter([&] {
+        bottom.localPosition.x -= 4;
+        beside.localPosition.x -= 4;
+    });
+    ASSERT_EQ(together.Count(), 1u);
+    EXPECT_LT(together.Area(), 240 * 110);
+}
+
+TEST(PixelRegionTest, RectanglesMergeWhereOneCostsLittleMoreThanTwo) {
+    struct Case {
+        const char* what;
+        std::vector<PixelRect> added;
+        std::size_t count;
+        long long area;
+    };
+    const Case cases[] = {
+        {"far apart", {{0, 0, 100, 100}, {0, 1000, 100, 100}}, 2, 20'000},
+        {"overlapping", {{0, 0, 100, 100}, {50, 50, 100, 100}}, 1, 150 * 150},
+        {"touching", {{0, 0, 100, 100}, {100, 0, 100, 100}}, 1, 200 * 100},
+        {"one inside another", {{0, 0, 300, 300}, {10, 10, 20, 20}}, 1, 300 * 300},
+        {"a third joining two into one", {{0, 0, 100, 100}, {200, 0, 100, 100}, {90, 0, 120, 100}}, 1, 300 * 100},
+        {"empty ones add nothing", {{0, 0, 0, 50}, {5, 5, 10, -1}}, 0, 0},
+        {"more than there are places: the nearest join",
+         {{0, 0, 100, 100}, {0, 300, 100, 100}, {0, 600, 100, 100}, {0, 900, 100, 100}, {0, 1200, 100, 100},
+          {0, 1500, 100, 100}, {300, 1500, 100, 100}},
+         PixelRegion::kMaxRects, 5 * 100 * 100 + 400 * 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PixelRegion region;
+        for (const PixelRect& r : c.added) region.Add(r);
+        EXPECT_EQ(region.Count(), c.count);
+        EXPECT_EQ(region.Area(), c.area);
+        // Whatever was added is inside the region.
+        for (const PixelRect& r : c.added) {
+            if (r.Empty()) continue;
+            bool held = false;
+            for (const PixelRect& k : region) held = held || k.Intersect(r) == r;
+            EXPECT_TRUE(held);
+        }
+    }
+}
+
+TEST(PixelRegionTest, CutToAClipDropsWhatFallsOutside) {
+    PixelRegion region;
+    region.Add({-50, -50, 100, 100});
+    region.Add({500, 500, 100, 100});
+    region.Add({2000, 0, 100, 100});
+    const PixelRegion cut = region.Intersect({0, 0, 1080, 1920});
+    ASSERT_EQ(cut.Count(), 2u);
+    EXPECT_EQ(cut.Area(), 50 * 50 + 100 * 100);
+    EXPECT_EQ(cut.Bounds(), (PixelRect{0, 0, 600, 600}));
 }
 
 // The pacer's own reports are checked against bounds that hold however late a busy machine

@@ -434,6 +434,56 @@ TEST_F(RenderOffscreenTest, ATurnedPictureLooksTheSameFromItsKeptCopy) {
     EXPECT_LE(worst, 8) << "of " << shown << " pixels shown";
 }
 
+// A glow round a pan: a ring of 40 x 30 pixels, 6 wide, its middle clear, in two colours.
+TexturePtr Ring() {
+    SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int edge = std::min({x, y, 39 - x, 29 - y});
+            SDL_Rect px{x, y, 1, 1};
+            SDL_FillRect(p, &px, SDL_MapRGBA(p->format, 255, static_cast<Uint8>(200 - edge * 20), 40,
+                                             edge < 6 ? static_cast<Uint8>(255 - edge * 30) : 0));
+        }
+    return std::make_shared<const bv::Texture>("ring", p);
+}
+
+// A stretched picture whose alpha changes every frame is tinted from its kept stretched copy,
+// laid down round its clear middle; each frame must look as that frame drawn by a renderer of
+// its own, which stretches and tints straight from the upload, to within a byte of rounding.
+TEST_F(RenderOffscreenTest, AFadingStretchedPictureLooksAsDrawnAfresh) {
+    Open(270, 480);
+    Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = Gradient("background", 270, 480);
+    auto& glow = Texture("Glow", {0, -200}, 1000, 700, {0, 0, 0, 255});
+    glow.mainTexture = Ring();
+    std::vector<DrawQuad> quads;
+    const std::string mine = (folder.Root() / "mine.png").string(), fresh = (folder.Root() / "fresh.png").string();
+    int worst = 0, middleChanged = 0;
+    for (int i = 0; i < 8; ++i) {
+        glow.SetAlpha(0.45f + 0.07f * static_cast<float>(i));
+        engine.StepFixed();
+        const CanvasLayout layout = CanvasLayout::Compute({270, 480});
+        CollectDrawList(engine, layout, db.get(), quads);
+        auto reference = CreateOffscreenRenderer(270, 480);
+        reference->BeginFrame(layout);
+        for (const DrawQuad& q : quads) reference->Draw(q);
+        reference->EndFrame();
+        ASSERT_TRUE(renderer->SaveScreenshot(mine));
+        ASSERT_TRUE(reference->SaveScreenshot(fresh));
+        const Picture a(mine), b(fresh);
+        ASSERT_TRUE(a.Loaded() && b.Loaded());
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 270; ++x) {
+                const Rgb p = a.At(x, y), q = b.At(x, y);
+                worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        // The middle of the ring: the background's own pixel.
+        const Rgb mid = a.At(135, 530 / 2), under = {(135 * 7) % 256, ((530 / 2) * 3) % 256, (135 * (530 / 2)) % 256};
+        if (!Near(mid, under, 0)) ++middleChanged;
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_EQ(middleChanged, 0);
+}
+
 TEST_F(PartialRedrawTest, ChangesThatShowNoNewPixelsPresentNothing) {
     struct Case {
         const char* what;
