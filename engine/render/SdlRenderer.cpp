@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -357,9 +358,11 @@ void SdlRenderer::DrawIn(const DrawQuad& q, const PixelRect& clip) {
             const std::uint8_t* texel = q.texture->Texel();
             // In bytes, as copies are tinted: colours that round alike fill alike.
             auto tint = [](std::uint8_t channel, std::uint8_t m) { return static_cast<Uint8>((channel * m + 127) / 255); };
+            const Uint8 r = tint(texel[0], mod[0]), g = tint(texel[1], mod[1]), b = tint(texel[2], mod[2]),
+                        a = tint(texel[3], mod[3]);
+            if (blend && !accelerated_ && BlendFill(dst, r, g, b, a)) return;
             SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, tint(texel[0], mod[0]), tint(texel[1], mod[1]), tint(texel[2], mod[2]),
-                                   tint(texel[3], mod[3]));
+            SDL_SetRenderDrawColor(renderer_, r, g, b, a);
             SDL_RenderFillRect(renderer_, &dst);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         } else {
@@ -444,6 +447,52 @@ void SdlRenderer::DrawIn(const DrawQuad& q, const PixelRect& clip) {
     SDL_SetTextureColorMod(from, mod[0], mod[1], mod[2]);
     SDL_SetTextureAlphaMod(from, mod[3]);
     SDL_RenderCopyExF(renderer_, from, part, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderer::BlendFill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    if (!target || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
+    SDL_Rect area{0, 0, target->w, target->h}, clip{};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (!SDL_IntersectRect(&area, &rect, &area)) return true;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
+    // SDL's sums, each channel: (255 - a) * pixel / 255 + colour * a / 255, whole numbers; here
+    // on four channels at once, each in 16 bits of a 64-bit word, the division by 255 as
+    // (v + 1 + v / 256) / 256, which is exact for every product of two bytes.
+    auto premultiplied = [a](Uint8 c) { return static_cast<Uint8>(c * a / 255); };
+    const Uint32 colour = SDL_MapRGBA(target->format, premultiplied(r), premultiplied(g), premultiplied(b), a);
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull, kOnes = 0x0001000100010001ull;
+    const std::uint64_t inverse = 255u - a;
+    const std::uint64_t twice = std::uint64_t{colour} | std::uint64_t{colour} << 32;
+    const std::uint64_t addEven = twice & kLanes, addOdd = (twice >> 8) & kLanes;
+    auto scale = [inverse](std::uint64_t lanes) {
+        const std::uint64_t v = lanes * inverse;
+        return ((v + kOnes + ((v >> 8) & kLanes)) >> 8) & kLanes;
+    };
+    auto blendTwo = [&](std::uint64_t d) {
+        return (scale(d & kLanes) + addEven) | (scale((d >> 8) & kLanes) + addOdd) << 8;
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch;
+        int x = area.x;
+        const int end = area.x + area.w;
+        for (; x + 1 < end; x += 2) {
+            std::uint64_t d;
+            std::memcpy(&d, row + x * 4, 8);
+            d = blendTwo(d);
+            std::memcpy(row + x * 4, &d, 8);
+        }
+        if (x < end) {
+            Uint32 one;
+            std::memcpy(&one, row + x * 4, 4);
+            one = static_cast<Uint32>(blendTwo(one));
+            std::memcpy(row + x * 4, &one, 4);
+        }
+    }
+    return true;
 }
 
 std::size_t SdlRenderer::TurnedHash::operator()(const TurnedKey& k) const {

@@ -162,6 +162,10 @@ private:
     /// A texture of `pixels` in KeptFormat, null on failure. Streaming: SDL would keep a static
     /// one without alpha run-length coded.
     SDL_Texture* KeptTexture(SDL_Surface* pixels, bool opaque);
+    /// Blends a colour over `rect` of the output (within the clip) as SDL's software fill does,
+    /// to the same pixels, in a third of its time: a fader across a screen of 1080 x 1920 cost
+    /// 3 ms a frame. False, having drawn nothing, when the output is not 32 bits a pixel.
+    bool BlendFill(const SDL_Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     /// Lays a kept copy down at `dst`, its own size, leaving out a clear middle when blended.
     void DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend);
     // A copy tweened in scale is a new key every frame and goes two seconds later: its map

@@ -484,6 +484,51 @@ TEST_F(RenderOffscreenTest, AFadingStretchedPictureLooksAsDrawnAfresh) {
     EXPECT_EQ(middleChanged, 0);
 }
 
+// A translucent colour (a fader) is blended over the frame by the renderer itself: to the very
+// pixels that SDL's own fill gives over the same frame.
+TEST_F(RenderOffscreenTest, ATranslucentFillLaysDownWhatSdlsOwnWould) {
+    Open(270, 480);
+    Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = Gradient("background", 270, 480);
+    engine.StepFixed();
+    const std::string under = (folder.Root() / "under.png").string();
+    ASSERT_TRUE(renderer->SaveScreenshot(under));
+    // 400 canvas units square about the middle: pixels 85 to 184 across, 190 to 289 down;
+    // an odd width too, so that a row ends on a pixel of its own.
+    Texture("Fader", {0, 0}, 400, 400, {40, 120, 200, 255}).SetAlpha(0.6f);
+    Texture("Strip", {-2, -500}, 404, 40, {250, 10, 90, 255}).SetAlpha(0.3f);
+    drawer->ForceRedraw();
+    engine.StepFixed();
+    const Picture mine(Shot());
+
+    SDL_Surface* loaded = IMG_Load(under.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    const PixelRect fader = WholePixelRect(drawer->LastFrame()[1], CanvasLayout::Compute({270, 480}));
+    const PixelRect strip = WholePixelRect(drawer->LastFrame()[2], CanvasLayout::Compute({270, 480}));
+    EXPECT_EQ(fader, (PixelRect{85, 190, 100, 100}));
+    EXPECT_EQ(strip.w % 2, 1);
+    const SDL_Rect fills[2] = {{fader.x, fader.y, fader.w, fader.h}, {strip.x, strip.y, strip.w, strip.h}};
+    SDL_SetRenderDrawColor(sdl, 40, 120, 200, 153);
+    SDL_RenderFillRect(sdl, &fills[0]);
+    SDL_SetRenderDrawColor(sdl, 250, 10, 90, 77);
+    SDL_RenderFillRect(sdl, &fills[1]);
+    SDL_RenderFlush(sdl);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 270; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch + x * 4;
+            const Rgb m = mine.At(x, y);
+            if (m.r != p[0] || m.g != p[1] || m.b != p[2]) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(expected);
+}
+
 TEST_F(PartialRedrawTest, ChangesThatShowNoNewPixelsPresentNothing) {
     struct Case {
         const char* what;
