@@ -513,7 +513,7 @@ const SdlRenderer::Turned* SdlRenderer::TurnedCopy(const TexturePtr& texture, SD
     const double reach = std::max({std::hypot(cx, cy), std::hypot(right, cy), std::hypot(cx, bottom), std::hypot(right, bottom)});
     if (reach < 1.0) return nullptr;
     constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
-    const float stepDegrees = static_cast<float>(kDegreesPerRadian / reach);
+    const float stepDegrees = static_cast<float>(kDegreesPerRadian * kTurnStepPixels / reach);
     const double steps = std::round(angle / stepDegrees);
     if (std::abs(steps) > 1e6) return nullptr;
     angle = steps * stepDegrees;

@@ -205,15 +205,19 @@ private:
         std::size_t bytes = 0;
     };
     /// Puts `angle` (degrees, clockwise) on its step, and gives the kept turned copy for this
-    /// draw, made now if its key was seen before; null when there is none to be had (first
-    /// sight, or the copies already fill their budget), and the picture is turned as it is.
+    /// draw, made now if its key was seen before; null when there is none to be had yet (first
+    /// sight, a frame drawn whole, one made already this frame, the budget full), and the
+    /// picture is turned as it is.
     const Turned* TurnedCopy(const TexturePtr& texture, SDL_Texture* from, const SDL_Rect* part, const SDL_Rect& src,
                              const SDL_FRect& dst, double& angle, const SDL_FPoint& centre, int flip);
     std::pmr::unsynchronized_pool_resource turnedPool_;
     std::pmr::unordered_map<TurnedKey, Turned, TurnedHash> turned_{&turnedPool_};
     std::size_t turnedBytes_ = 0;
     std::int64_t turnedMadeAt_ = -1;  // the frame that made the last turned copy
-    // A wobble's copies together: 45 of 670 KB at 1080 x 1920.
+    // How far a step of the angle moves the farthest pixel: a wobble of 3 degrees each way at
+    // 1080 x 1920 keeps 45 copies of 670 KB; twice the step would halve that, in coarser steps.
+    static constexpr double kTurnStepPixels = 1.0;
+    // A wobble's copies together, and room to spare.
     static constexpr std::size_t kTurnedBudget = std::size_t{48} << 20;
     // Frames a kept turned copy stays unseen: more than a slow wobble takes to come back.
     static constexpr std::int64_t kTurnedKeptFrames = 240;
