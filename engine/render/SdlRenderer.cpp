@@ -383,11 +383,7 @@ void SdlRenderer::DrawIn(const DrawQuad& q, const PixelRect& clip) {
                     left = mod;
                 }
                 if (pre) {
-                    SDL_SetTextureBlendMode(pre->texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                    // A turned draw of the copy may have left a tint on it.
-                    SDL_SetTextureColorMod(pre->texture, left[0], left[1], left[2]);
-                    SDL_SetTextureAlphaMod(pre->texture, left[3]);
-                    DrawKept(*pre, dst, blend);
+                    DrawKept(*pre, dst, blend, left);
                     return;
                 }
                 if (stretched) {
@@ -750,12 +746,24 @@ SDL_Texture* SdlRenderer::KeptTexture(SDL_Surface* pixels, bool opaque) {
     return t;
 }
 
-void SdlRenderer::DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend) {
+void SdlRenderer::DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend, const std::uint8_t tint[4]) {
+    SDL_SetTextureBlendMode(copy.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    // A turned draw of the copy may have left a tint on it.
+    SDL_SetTextureColorMod(copy.texture, tint[0], tint[1], tint[2]);
+    SDL_SetTextureAlphaMod(copy.texture, tint[3]);
+    // A copy only faded is blended by the renderer itself where it can: SDL's blitter for a
+    // faded picture costs three times its plain one.
+    const bool fadedOnly = blend && tint[3] != 255 && tint[0] == 255 && tint[1] == 255 && tint[2] == 255;
+    auto lay = [&](const SDL_Rect* from, const SDL_Rect& to) {
+        const SDL_Rect whole{0, 0, dst.w, dst.h};
+        if (!fadedOnly || !BlendFaded(copy.texture, from ? *from : whole, to, tint[3]))
+            SDL_RenderCopy(renderer_, copy.texture, from, &to);
+    };
     // A frame or a ring (a glow about the pan) is blended only where it has pixels: its clear
     // middle would leave what lies beneath as it is.
     const PixelRect& c = copy.clear;
     if (!blend || c.Area() * 4 < static_cast<long long>(dst.w) * dst.h) {
-        SDL_RenderCopy(renderer_, copy.texture, nullptr, &dst);
+        lay(nullptr, dst);
         return;
     }
     const SDL_Rect parts[4] = {{0, 0, dst.w, c.y},
@@ -764,8 +772,7 @@ void SdlRenderer::DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend) 
                                {c.x + c.w, c.y, dst.w - c.x - c.w, c.h}};
     for (const SDL_Rect& from : parts) {
         if (from.w <= 0 || from.h <= 0) continue;
-        const SDL_Rect to{dst.x + from.x, dst.y + from.y, from.w, from.h};
-        SDL_RenderCopy(renderer_, copy.texture, &from, &to);
+        lay(&from, SDL_Rect{dst.x + from.x, dst.y + from.y, from.w, from.h});
     }
 }
 
@@ -832,6 +839,63 @@ void SdlRenderer::FreeStretchPixels() {
     if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
     stretchUpload_ = nullptr;
     stretchPixels_ = nullptr;
+}
+
+bool SdlRenderer::BlendFaded(SDL_Texture* copy, const SDL_Rect& from, const SDL_Rect& to, std::uint8_t fade) {
+    SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (!target || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target) ||
+        SDL_QueryTexture(copy, &format, nullptr, &w, &h) != 0)
+        return false;
+    // The copy's colours where the output has them, its alpha in the top byte, the output's
+    // top byte alpha or nothing.
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    const SDL_PixelFormat* out = target->format;
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) || bpp != 32 || a != 0xFF000000u ||
+        r != out->Rmask || g != out->Gmask || b != out->Bmask || (out->Amask != 0 && out->Amask != a))
+        return false;
+    SDL_Rect area{0, 0, target->w, target->h}, clip{};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (!SDL_IntersectRect(&area, &to, &area)) return true;
+    if (from.x + (area.x - to.x) < 0 || from.y + (area.y - to.y) < 0 || from.x + (area.x - to.x) + area.w > w ||
+        from.y + (area.y - to.y) + area.h > h)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
+    // SDL's sums, each channel: alpha = a * fade / 255, colour = c * alpha / 255, then
+    // colour + (255 - alpha) * pixel / 255, and for an output with alpha its alpha
+    // alpha + (255 - alpha) * its alpha / 255; whole numbers, two channels at a time in 16 bits
+    // of a 32-bit word each, the division by 255 as (v + 1 + v / 256) / 256.
+    constexpr Uint32 kLanes = 0x00FF00FF, kOnes = 0x00010001;
+    auto div255 = [](Uint32 v) { return ((v + kOnes + ((v >> 8) & kLanes)) >> 8) & kLanes; };
+    const bool outAlpha = out->Amask != 0;
+    for (int y = 0; y < area.h; ++y) {
+        const auto* src = static_cast<const Uint8*>(pixels) + static_cast<std::ptrdiff_t>(from.y + area.y - to.y + y) * pitch +
+                          (from.x + area.x - to.x) * 4;
+        auto* row = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(area.y + y) * target->pitch + area.x * 4;
+        for (int x = 0; x < area.w; ++x) {
+            Uint32 s, d;
+            std::memcpy(&s, src + x * 4, 4);
+            const Uint32 alpha = (s >> 24) * fade / 255;
+            if (alpha == 0) continue;
+            std::memcpy(&d, row + x * 4, 4);
+            const Uint32 inverse = 255 - alpha;
+            const Uint32 even = div255((s & kLanes) * alpha) + div255((d & kLanes) * inverse);
+            Uint32 odd = div255(((s >> 8) & 0xFF) * alpha) + div255(((d >> 8) & kLanes) * inverse);
+            odd = outAlpha ? (odd & 0xFF) | (alpha + (odd >> 16)) << 16 : odd & 0xFF;
+            d = even | odd << 8;
+            std::memcpy(row + x * 4, &d, 4);
+        }
+    }
+    SDL_UnlockTexture(copy);
+    return true;
 }
 
 PixelRect SdlRenderer::OpaqueArea(const DrawQuad& q, const CanvasLayout& layout) {

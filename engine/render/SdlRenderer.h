@@ -166,8 +166,13 @@ private:
     /// to the same pixels, in a third of its time: a fader across a screen of 1080 x 1920 cost
     /// 3 ms a frame. False, having drawn nothing, when the output is not 32 bits a pixel.
     bool BlendFill(const SDL_Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-    /// Lays a kept copy down at `dst`, its own size, leaving out a clear middle when blended.
-    void DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend);
+    /// Lays a kept copy down at `dst`, its own size, tinted, leaving out a clear middle when
+    /// blended.
+    void DrawKept(const Scaled& copy, const SDL_Rect& dst, bool blend, const std::uint8_t tint[4]);
+    /// Blends the part `from` of a kept copy with alpha, faded by `fade`, over `to` of the
+    /// output (within the clip) as SDL's blitter does, to the same pixels, in a third of its
+    /// time. False, having drawn nothing, when the copy's format does not suit the output's.
+    bool BlendFaded(SDL_Texture* copy, const SDL_Rect& from, const SDL_Rect& to, std::uint8_t fade);
     // A copy tweened in scale is a new key every frame and goes two seconds later: its map
     // nodes come from a pool that keeps what is given back, so a steady frame allocates nothing.
     std::pmr::unsynchronized_pool_resource scaledPool_;

@@ -484,6 +484,45 @@ TEST_F(RenderOffscreenTest, AFadingStretchedPictureLooksAsDrawnAfresh) {
     EXPECT_EQ(middleChanged, 0);
 }
 
+// A fading picture laid down from its kept stretched copy is blended by the renderer itself:
+// to the very pixels that SDL's blitter gives, fading the same copy over the same frame.
+TEST_F(RenderOffscreenTest, AFadedKeptCopyLaysDownWhatSdlsBlitterWould) {
+    Open(270, 480);
+    Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = Gradient("background", 270, 480);
+    engine.StepFixed();
+    const std::string under = (folder.Root() / "under.png").string();
+    ASSERT_TRUE(renderer->SaveScreenshot(under));
+    auto& glow = Texture("Glow", {10, -200}, 1000, 702, {0, 0, 0, 255});
+    glow.mainTexture = Ring();
+    glow.SetAlpha(0.5f);
+    engine.StepFixed();  // drawn straight from the upload; its stretched copy is kept from here on
+    glow.SetAlpha(0.55f);
+    engine.StepFixed();
+    const Picture mine(Shot());
+
+    SDL_Surface* loaded = IMG_Load(under.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const PixelRect placed = WholePixelRect(drawer->LastFrame()[1], CanvasLayout::Compute({270, 480}));
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, placed.w, placed.h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(SDL_SoftStretchLinear(glow.mainTexture->Surface(), nullptr, copy, nullptr), 0);
+    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(copy, ColorByte(0.55f));
+    SDL_Rect at{placed.x, placed.y, placed.w, placed.h};
+    ASSERT_EQ(SDL_BlitSurface(copy, nullptr, expected, &at), 0);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 270; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch + x * 4;
+            const Rgb m = mine.At(x, y);
+            if (m.r != p[0] || m.g != p[1] || m.b != p[2]) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(copy);
+    SDL_FreeSurface(expected);
+}
+
 // A translucent colour (a fader) is blended over the frame by the renderer itself: to the very
 // pixels that SDL's own fill gives over the same frame.
 TEST_F(RenderOffscreenTest, ATranslucentFillLaysDownWhatSdlsOwnWould) {
