@@ -63,9 +63,6 @@ constexpr std::int64_t kStepOwed = 1000000;
 constexpr std::int64_t kStepSlack = kStepOwed / 4;
 // A stall longer than this many steps (100 ms: a window drag, a debugger) is not caught up.
 constexpr std::int64_t kMaxStepsPerFrame = 6;
-// A window that has shown nothing new for this long is still, and is stepped slowly until
-// something changes or input arrives.
-constexpr std::int64_t kStillAfterMicros = 500000;
 
 fs::path WindowFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
 
@@ -234,7 +231,7 @@ GameSession::~GameSession() = default;
 
 bool GameSession::Done() const { return status_.has_value() || engine_->QuitRequested() || HungUp(); }
 
-bool GameSession::Still() const { return engine_->RealMicros() - shownAt_ > kStillAfterMicros; }
+bool GameSession::Still() const { return still_.Still(engine_->RealMicros()); }
 
 std::int64_t GameSession::FramesPresented() const { return drawer_->FramesPresented(); }
 
@@ -286,7 +283,9 @@ void GameSession::StepFixed() {
 
 GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
     const auto begin = std::chrono::steady_clock::now();
-    input_->PumpEvents();
+    // As it was while the loop waited: input that woke a still game is answered at once.
+    const bool still = Still();
+    if (input_->PumpEvents()) still_.Input(engine_->RealMicros());
     if (SetBackground(input_->InBackground() || hiddenByHost_) && !background_) {
         owed_ = 0;
         return Frame::Resumed;
@@ -303,7 +302,7 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
     // A still game is woken before its next step is due only by input, which is answered at
     // once: that step is taken now and paid back by the frames that follow. One step at most
     // is owed back, so that a stream of input (a mouse moving) cannot run the game ahead.
-    bool answer = Still() && owed_ >= -kStepSlack && owed_ < kStepOwed - kStepSlack;
+    bool answer = still && owed_ >= -kStepSlack && owed_ < kStepOwed - kStepSlack;
     while ((answer || owed_ >= kStepOwed - kStepSlack) && !Done()) {
         Step();
         owed_ -= kStepOwed;
@@ -311,10 +310,8 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
     }
     drawer_->DrawFrame();
     EndFrame(begin);
-    if (drawer_->FramesPresented() != shown_) {
-        shown_ = drawer_->FramesPresented();
-        shownAt_ = engine_->RealMicros();
-    }
+    still_.Frame(engine_->RealMicros(), drawer_->FramesPresented() != shown_);
+    shown_ = drawer_->FramesPresented();
     return Frame::Ran;
 }
 

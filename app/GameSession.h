@@ -11,6 +11,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/JsonFwd.h"
+#include "engine/render/StillWatch.h"
 
 namespace bv {
 
@@ -61,7 +62,8 @@ public:
 
     /// The game asked to quit, a data fault stopped it, its time ran out or a hang-up came.
     bool Done() const;
-    /// Nothing new was presented for a while: a loop may step it slowly.
+    /// Little or nothing new is being presented and no input comes: a loop may step it slowly
+    /// (input still wakes it at once).
     bool Still() const;
     std::int64_t FramesPresented() const;
     /// Ends the run: remembers the window's size and writes the state dump when asked.
@@ -114,7 +116,7 @@ private:
     bool background_ = false;
     bool hiddenByHost_ = false;
     std::int64_t shown_ = 0;
-    std::int64_t shownAt_ = 0;
+    StillWatch still_;
     /// Wall time a shown game has not stepped yet, in sixtieths of a microsecond.
     std::int64_t owed_ = 0;
 };

@@ -199,9 +199,14 @@ void Input::HandleEvent(const SDL_Event& e) {
     }
 }
 
-void Input::PumpEvents() {
+bool Input::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    bool any = false;
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+        any = true;
+    }
+    return any;
 }
 
 void Input::SetWindowState(bool minimised, bool hidden, bool appBackground, bool focused) {

@@ -51,8 +51,8 @@ public:
 
     // ---- fed by the front end ----
     void HandleEvent(const SDL_Event& e);
-    /// Drains SDL's event queue into HandleEvent.
-    void PumpEvents();
+    /// Drains SDL's event queue into HandleEvent; true when anything came.
+    bool PumpEvents();
 
     // ---- read by the game ----
     bool BackPressed() const { return back_; }
