@@ -44,12 +44,11 @@ AssetDatabase* ReadyAssets(AssetDatabase* assets, const WorldSetup& setup) {
     switch (setup.assetUse) {
         case WorldSetup::Assets::AsNeeded: break;
         case WorldSetup::Assets::Shown:
-            assets->PrepareAtlases();
             assets->PrepareClips();
             break;
         case WorldSetup::Assets::Undrawn:
             assets->KeepTextures();
-            assets->SkipDecodeAhead();
+            assets->SkipPixels();
             break;
     }
     return assets;

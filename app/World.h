@@ -40,11 +40,12 @@ struct WorldSetup {
     enum class Assets {
         /// Each read when first asked for.
         AsNeeded,
-        /// For a game that shows itself: the screens' pictures decoded ahead on the picture
-        /// thread, the clips made ready (the game has checked every picture before).
+        /// For a game that shows itself: the clips made ready (the game has checked every
+        /// picture before). Pictures are decoded as the screens that show them are about to
+        /// come.
         Shown,
-        /// Never drawn, on one engine after another: pictures kept across engines, none
-        /// decoded ahead.
+        /// Never drawn, on one engine after another: pictures only sized, never decoded, and
+        /// kept across engines.
         Undrawn,
     } assetUse = Assets::AsNeeded;
     /// The labels' font from outside the asset folder (a build that uses the system's shared

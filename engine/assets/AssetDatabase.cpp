@@ -138,11 +138,11 @@ fs::path AssetDatabase::FindPicture(const std::string& stem) const {
     return {};
 }
 
-TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path& file) {
+TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path& file, int shownWidth) {
     // Checked and decoded through one reading, the format taken from the content: a header
     // claiming a huge size is refused before the decoder allocates it (or chews on it for
     // seconds), and what passes is what is drawn.
-    DecodedPicture decoded = DecodePictureFile(file);
+    DecodedPicture decoded = DecodePictureFile(file, shownWidth);
     if (!decoded.fault.empty()) throw LoadError(name + ": " + decoded.fault);
     // SVGs come out as RGBA32 already: a conversion would hold a map twice for a moment.
     SDL_Surface* rgba = decoded.surface.release();
@@ -152,55 +152,109 @@ TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path&
         SDL_FreeSurface(loaded);
         if (!rgba) throw LoadError(name + ": picture cannot be converted (" + SDL_GetError() + ")");
     }
-    return std::make_shared<const Texture>(name, rgba);
+    return std::make_shared<const Texture>(name, rgba, decoded.width, decoded.height);
 }
 
-TexturePtr AssetDatabase::Alive(std::string_view resourcePath) const {
-    auto it = textures_.find(resourcePath);
-    return it == textures_.end() ? nullptr : it->second.texture.lock();
+namespace {
+
+TexturePtr SizePicture(const std::string& name, const fs::path& file) {
+    DecodedPicture sized = SizePictureFile(file);
+    if (!sized.fault.empty()) throw LoadError(name + ": " + sized.fault);
+    return std::make_shared<const Texture>(name, nullptr, sized.width, sized.height);
 }
 
-TexturePtr AssetDatabase::LoadTexture(std::string_view resourcePath) {
-    if (auto it = textures_.find(resourcePath); it != textures_.end()) {
+std::string SpriteKey(std::string_view atlas, std::string_view sprite) {
+    return std::string(atlas) + "/" + std::string(sprite);
+}
+
+}  // namespace
+
+namespace {
+
+/// Whether a picture decoded for one width is what another asks for: any width from the
+/// picture's own up (0 among them) asks for it at its own size.
+bool SameDecode(const Texture& picture, int a, int b) {
+    const auto drawn = [&](int shown) { return shown <= 0 || shown >= picture.Width() ? picture.Width() : shown; };
+    return drawn(a) == drawn(b);
+}
+
+}  // namespace
+
+TexturePtr AssetDatabase::Alive(const PictureKind& kind, std::string_view name, int shownWidth) const {
+    auto it = kind.entries.find(name);
+    if (it == kind.entries.end()) return nullptr;
+    TexturePtr alive = it->second.texture.lock();
+    return alive && SameDecode(*alive, it->second.shownWidth, shownWidth) ? alive : nullptr;
+}
+
+TexturePtr AssetDatabase::LoadPicture(PictureKind& kind, const std::string& name, int shownWidth) {
+    if (auto it = kind.entries.find(name); it != kind.entries.end()) {
         if (it->second.missing) return nullptr;
-        if (TexturePtr alive = it->second.texture.lock()) return alive;
+        if (TexturePtr alive = Alive(kind, name, shownWidth)) return alive;
     }
-    if (std::string fault = CheckPathForm(resourcePath); !fault.empty())
-        throw LoadError("refused resource path " + Quoted(resourcePath) + ": " + fault);
-    const std::string key(resourcePath);
-    fs::path file = FindPicture("Resources/" + key);
-    TexturePtr tex = file.empty() ? nullptr : pictures_.Take(key, file);
-    TextureEntry& entry = textures_[key];
+    const fs::path file = FindPicture(kind.folder + name);
+    TexturePtr tex;
+    auto prepared = kind.prepared.find(name);
+    if (!file.empty() && !pixels_) tex = SizePicture(name, file);
+    if (!file.empty() && pixels_) {
+        // One being decoded ahead for a width that comes to the same (its own size asked for
+        // as 0 or as more) is taken rather than decoded again.
+        if (prepared != kind.prepared.end() && !prepared->second.file.empty()) {
+            TexturePtr ahead = pictures_.Take(name, file, prepared->second.shownWidth);
+            prepared->second.file.clear();
+            prepared->second.texture = ahead;
+            if (ahead && SameDecode(*ahead, prepared->second.shownWidth, shownWidth)) tex = std::move(ahead);
+        }
+        if (!tex) tex = pictures_.Take(name, file, shownWidth);
+    }
+    PictureEntry& entry = kind.entries[name];
     entry.texture = tex;
+    entry.shownWidth = shownWidth;
     entry.missing = !tex;
     if (tex && keepTextures_) kept_.push_back(tex);
-    if (auto it = prepared_.find(key); it != prepared_.end()) it->second.texture = tex;
+    if (prepared != kind.prepared.end() && tex && SameDecode(*tex, prepared->second.shownWidth, shownWidth))
+        prepared->second.texture = tex;
     return tex;
 }
 
-void AssetDatabase::PrepareTextures(const std::vector<std::string>& resourcePaths) {
-    if (!decodeAhead_) return;
-    std::map<std::string, PreparedTexture, std::less<>> next;
-    for (const std::string& path : resourcePaths) {
-        if (path.empty() || !CheckPathForm(path).empty() || next.contains(path)) continue;
-        if (auto it = prepared_.find(path); it != prepared_.end()) {
-            next.emplace(path, std::move(it->second));
-            prepared_.erase(it);
+void AssetDatabase::Prepare(PictureKind& kind, const std::vector<std::pair<std::string, int>>& wanted) {
+    if (!pixels_) return;
+    std::map<std::string, PreparedPicture, std::less<>> next;
+    for (const auto& [name, shownWidth] : wanted) {
+        if (next.contains(name)) continue;
+        if (auto it = kind.prepared.find(name); it != kind.prepared.end() && it->second.shownWidth == shownWidth) {
+            next.insert(kind.prepared.extract(it));
             continue;
         }
-        PreparedTexture p;
-        p.texture = Alive(path);
+        PreparedPicture p{shownWidth, {}, Alive(kind, name, shownWidth)};
         if (!p.texture) {
-            p.file = FindPicture("Resources/" + path);
+            try {
+                p.file = FindPicture(kind.folder + name);
+            } catch (const LoadError&) {
+                continue;  // a link out of the folder: asked for by name, it is refused there
+            }
             if (p.file.empty()) continue;
-            pictures_.Request(path, p.file);
+            pictures_.Request(name, p.file, p.shownWidth);
         }
-        next.emplace(path, std::move(p));
+        next.emplace(name, std::move(p));
     }
     // Those no longer about to be needed go, unless a screen still shows them.
-    for (auto& [path, p] : prepared_)
+    for (auto& [name, p] : kind.prepared)
         if (!p.texture && !p.file.empty()) pictures_.Cancel(p.file);
-    prepared_.swap(next);
+    kind.prepared.swap(next);
+}
+
+TexturePtr AssetDatabase::LoadTexture(std::string_view resourcePath, int shownWidth) {
+    if (std::string fault = CheckPathForm(resourcePath); !fault.empty())
+        throw LoadError("refused resource path " + Quoted(resourcePath) + ": " + fault);
+    return LoadPicture(textures_, std::string(resourcePath), shownWidth);
+}
+
+void AssetDatabase::PrepareTextures(const std::vector<ShownPicture>& pictures) {
+    std::vector<std::pair<std::string, int>> wanted;
+    for (const ShownPicture& p : pictures)
+        if (!p.path.empty() && CheckPathForm(p.path).empty()) wanted.emplace_back(p.path, p.shownWidth);
+    Prepare(textures_, wanted);
 }
 
 bool AssetDatabase::HasAtlas(std::string_view atlas) const {
@@ -211,53 +265,45 @@ bool AssetDatabase::HasAtlas(std::string_view atlas) const {
 
 bool AssetDatabase::HasSprite(std::string_view atlas, std::string_view sprite) const {
     if (!CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) return false;
-    const std::string stem = "atlases/" + std::string(atlas) + "/" + std::string(sprite);
+    const std::string stem = "atlases/" + SpriteKey(atlas, sprite);
     return Exists(stem + ".svg") || Exists(stem + ".png");
 }
 
+std::vector<std::string> AssetDatabase::AtlasSprites(std::string_view atlas) const {
+    std::vector<std::string> names;
+    if (!HasAtlas(atlas)) return names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(Resolve("atlases/" + std::string(atlas)), ec)) {
+        const fs::path& p = entry.path();
+        if (p.extension() != ".svg" && p.extension() != ".png") continue;
+        std::string name = p.stem().string();
+        if (HasSprite(atlas, name) && (names.empty() || names.back() != name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 TexturePtr AssetDatabase::Sprite(std::string_view atlas, std::string_view sprite) {
-    std::string key = std::string(atlas) + "/" + std::string(sprite);
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    const std::string key = SpriteKey(atlas, sprite);
     for (std::string_view part : {atlas, sprite})
         if (std::string fault = CheckPathForm(part); !fault.empty())
             throw LoadError("refused sprite name " + Quoted(key) + ": " + fault);
-    fs::path file = FindPicture("atlases/" + key);
-    TexturePtr tex = file.empty() ? nullptr : pictures_.Take(key, file);
-    sprites_.emplace(std::move(key), tex);
-    return tex;
+    return LoadPicture(sprites_, key, 0);
+}
+
+void AssetDatabase::PrepareSprites(const std::vector<SpritePath>& sprites) {
+    std::vector<std::pair<std::string, int>> wanted;
+    for (const SpritePath& s : sprites)
+        if (CheckPathForm(s.atlas).empty() && CheckPathForm(s.sprite).empty()) wanted.emplace_back(SpriteKey(s.atlas, s.sprite), 0);
+    Prepare(sprites_, wanted);
 }
 
 void AssetDatabase::HurrySprite(std::string_view atlas, std::string_view sprite) {
-    std::string key = std::string(atlas) + "/" + std::string(sprite);
-    if (sprites_.contains(key) || !CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) return;
+    if (!pixels_ || !CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) return;
+    const std::string key = SpriteKey(atlas, sprite);
+    if (Alive(sprites_, key, 0)) return;
     if (fs::path file = FindPicture("atlases/" + key); !file.empty()) pictures_.Hurry(key, file);
-}
-
-void AssetDatabase::PrepareAtlases() {
-    std::error_code ec;
-    const fs::path atlases = canonicalRoot_ / "atlases";
-    std::vector<fs::path> files;
-    for (const auto& atlas : fs::directory_iterator(atlases, ec)) {
-        if (!atlas.is_directory(ec)) continue;
-        for (const auto& picture : fs::directory_iterator(atlas.path(), ec)) {
-            const fs::path& p = picture.path();
-            if (picture.is_regular_file(ec) && (p.extension() == ".svg" || p.extension() == ".png")) files.push_back(p);
-        }
-    }
-    // In name order, so that a run decodes in the same order on every machine.
-    std::sort(files.begin(), files.end());
-    for (const fs::path& p : files) {
-        const std::string atlas = p.parent_path().filename().string(), sprite = p.stem().string();
-        // Through the same checks as a sprite asked for by name, and only the file it would find.
-        if (!CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) continue;
-        if (sprites_.contains(atlas + "/" + sprite)) continue;
-        try {
-            if (fs::path file = FindPicture("atlases/" + atlas + "/" + sprite); file == p)
-                pictures_.Request(atlas + "/" + sprite, file);
-        } catch (const LoadError&) {
-            // A link that leads outside the folder: asked for by name, it is refused there.
-        }
-    }
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/assets/PictureLoader.h"
+#include "engine/assets/PicturePaths.h"
 #include "engine/assets/Texture.h"
 
 namespace bv {
@@ -51,32 +52,40 @@ public:
     static constexpr std::uintmax_t kMaxTextBytes = 16u << 20;
 
     /// A texture by resource path below "Resources" (extension .svg or .png looked up); null
-    /// when there is none. A file that is there but cannot be decoded throws LoadError. It is
-    /// kept while someone holds it (or it is prepared): a picture nobody shows is released.
-    TexturePtr LoadTexture(std::string_view resourcePath);
-    /// The textures about to be needed (resource paths as LoadTexture takes them): those not in
-    /// memory are decoded ahead on the picture thread, and all are kept until the next call
-    /// names others. Paths that name no picture are passed over.
-    void PrepareTextures(const std::vector<std::string>& resourcePaths);
-    /// From now on every texture loaded stays in memory for this database's life, held or not:
+    /// when there is none. A file that is there but cannot be decoded throws LoadError. An SVG
+    /// is drawn `shownWidth` pixels wide when that is less than its own width (0: its own
+    /// size); its size stays its own (see Texture). It is kept while someone holds it (or it
+    /// is prepared): a picture nobody shows is released.
+    TexturePtr LoadTexture(std::string_view resourcePath, int shownWidth = 0);
+    /// The textures about to be needed: those not in memory are decoded ahead on the picture
+    /// threads, and all are kept until the next call names others. Paths that name no picture
+    /// are passed over.
+    void PrepareTextures(const std::vector<ShownPicture>& pictures);
+    /// From now on every picture loaded stays in memory for this database's life, held or not:
     /// for a tool that plays many short-lived engines over one folder, each of which would
-    /// otherwise decode the same pictures again.
+    /// otherwise read the same pictures again.
     void KeepTextures() { keepTextures_ = true; }
-    /// From now on PrepareTextures is only a hint that is not taken: for a world that is never
-    /// drawn, where decoding pictures ahead would only be work thrown away.
-    void SkipDecodeAhead() { decodeAhead_ = false; }
-    /// A sprite of an atlas (folder "atlases/<atlas>"), cached for the run; null when there is none.
+    /// From now on pictures come without pixels, their sizes read from their files (checked as
+    /// at start, nothing drawn), and preparing is a hint that is not taken: for a world that is
+    /// never drawn, where pixels would only be work thrown away.
+    void SkipPixels() { pixels_ = false; }
+    /// A sprite of an atlas (folder "atlases/<atlas>"); null when there is none. Kept, as a
+    /// texture is, while someone holds it or it is prepared.
     TexturePtr Sprite(std::string_view atlas, std::string_view sprite);
-    /// Decodes every sprite of every atlas ahead, on the picture thread: the screens' pictures
-    /// are ready when the screens first show.
-    void PrepareAtlases();
-    /// Puts a sprite's decode ahead of every other not begun (the next screen's pictures);
-    /// nothing for one already decoded and taken, or that does not exist.
+    /// The sprites the next screens show: those not in memory are decoded ahead on the picture
+    /// threads, and all are kept until the next call names others. Names of no picture are
+    /// passed over.
+    void PrepareSprites(const std::vector<SpritePath>& sprites);
+    /// Puts a sprite's decode ahead of every other not begun (what the next frame must show);
+    /// nothing for one in memory, or that does not exist.
     void HurrySprite(std::string_view atlas, std::string_view sprite);
     /// The one place where a picture file becomes pixels, on whichever thread; `name` names it
     /// in the LoadError thrown for a file that cannot be decoded.
-    static TexturePtr DecodePicture(const std::string& name, const std::filesystem::path& file);
+    static TexturePtr DecodePicture(const std::string& name, const std::filesystem::path& file, int shownWidth);
     bool HasAtlas(std::string_view atlas) const;
+    /// The names of an atlas's pictures (the files Sprite would find), in name order; none for
+    /// an atlas that is not there.
+    std::vector<std::string> AtlasSprites(std::string_view atlas) const;
     bool HasSprite(std::string_view atlas, std::string_view sprite) const;
     /// A sound clip by name, cached; null when there is none. Looked for as an effect,
     /// "sounds/<name>.wav" (decoded whole), then as music, "music/<name>.ogg" (Ogg Vorbis,
@@ -112,8 +121,6 @@ private:
     std::filesystem::path FindPicture(const std::string& stem) const;
     /// What is at a resource path (following links), looked at once per name unless `lookAgain`.
     std::filesystem::file_type KindOf(std::string_view resourcePath, std::error_code& ec, bool lookAgain) const;
-    /// The texture in memory for a resource path, or null.
-    TexturePtr Alive(std::string_view resourcePath) const;
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
@@ -126,22 +133,34 @@ private:
     // link that leads nowhere is kept as `symlink`.
     mutable std::map<std::string, std::filesystem::file_type, std::less<>> kinds_;
     AudioSystem* audio_ = nullptr;
-    // Misses are cached too (as null, or a texture entry marked missing), so asking every frame
-    // for a missing name stays cheap.
-    struct TextureEntry {
+    // The pictures of one kind (textures below "Resources/", sprites below "atlases/") by
+    // name ("Maps/map01", "ui/button"), held by whoever shows them. Misses are cached too (an
+    // entry marked missing), so asking every frame for a missing name stays cheap.
+    struct PictureEntry {
         std::weak_ptr<const Texture> texture;
+        int shownWidth = 0;
         bool missing = false;
     };
-    std::map<std::string, TextureEntry, std::less<>> textures_;
-    struct PreparedTexture {
-        std::filesystem::path file;
-        TexturePtr texture;  // null while it is being decoded
+    // What a Prepare call named: kept until the next call of the same kind names others.
+    struct PreparedPicture {
+        int shownWidth = 0;
+        std::filesystem::path file;  // set while being decoded ahead
+        TexturePtr texture;          // null while it is being decoded
     };
-    std::map<std::string, PreparedTexture, std::less<>> prepared_;
+    struct PictureKind {
+        const char* folder;
+        std::map<std::string, PictureEntry, std::less<>> entries;
+        std::map<std::string, PreparedPicture, std::less<>> prepared;
+    };
+    PictureKind textures_{"Resources/", {}, {}};
+    PictureKind sprites_{"atlases/", {}, {}};
+    /// A picture by name: the one in memory, else decoded (or only sized, without pixels).
+    TexturePtr LoadPicture(PictureKind& kind, const std::string& name, int shownWidth);
+    TexturePtr Alive(const PictureKind& kind, std::string_view name, int shownWidth) const;
+    void Prepare(PictureKind& kind, const std::vector<std::pair<std::string, int>>& wanted);
     bool keepTextures_ = false;
-    bool decodeAhead_ = true;
+    bool pixels_ = true;
     std::vector<TexturePtr> kept_;
-    std::map<std::string, TexturePtr, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     // A clip, or the error that loading it gave.
     struct LoadedClip {

@@ -205,9 +205,9 @@ std::string ParseSvg(const std::string& b, SvgImage& image) {
 
 // ---- Either -------------------------------------------------------------------------------
 
-/// The one reading behind the check and the decoder; with `pixels`, an SVG is rasterised too
-/// (a PNG is decoded either way, being checked by decoding).
-DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels) {
+/// The one reading behind the check and the decoder; with `pixels`, an SVG is rasterised too,
+/// `shownWidth` pixels wide (a PNG is decoded either way, being checked by decoding).
+DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels, int shownWidth) {
     DecodedPicture out;
     const PictureFormat format = ContentFormat(bytes);
     if (format == PictureFormat::Png && named == PictureFormat::Svg) {
@@ -216,12 +216,25 @@ DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels) 
     }
     if (named == PictureFormat::Png) {
         out.fault = CheckPng(bytes, out.surface);
+        if (out.surface) {
+            out.width = out.surface->w;
+            out.height = out.surface->h;
+        }
+        if (!pixels) out.surface.reset();
         return out;
     }
     SvgImage image;
     out.fault = ParseSvg(bytes, image);
-    if (!out.fault.empty() || !pixels) return out;
-    const int w = static_cast<int>(std::ceil(image->width)), h = static_cast<int>(std::ceil(image->height));
+    if (!out.fault.empty()) return out;
+    out.width = static_cast<int>(std::ceil(image->width));
+    out.height = static_cast<int>(std::ceil(image->height));
+    if (!pixels) return out;
+    // Never past the declared size, and never below a pixel: a smaller copy is all a small
+    // window shows, and a larger one would cost memory for what stretching gives as well.
+    float scale = 1.0f;
+    if (shownWidth > 0 && static_cast<float>(shownWidth) < image->width) scale = static_cast<float>(shownWidth) / image->width;
+    const int w = std::max(1, static_cast<int>(std::ceil(image->width * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(image->height * scale)));
     out.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     std::unique_ptr<NSVGrasterizer, void (*)(NSVGrasterizer*)> raster(nsvgCreateRasterizer(), nsvgDeleteRasterizer);
     if (!out.surface || !raster) {
@@ -229,14 +242,14 @@ DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels) 
         out.fault = std::string("cannot be drawn (") + SDL_GetError() + ")";
         return out;
     }
-    nsvgRasterize(raster.get(), image.get(), 0, 0, 1, static_cast<unsigned char*>(out.surface->pixels), w, h,
+    nsvgRasterize(raster.get(), image.get(), 0, 0, scale, static_cast<unsigned char*>(out.surface->pixels), w, h,
                   out.surface->pitch);
     return out;
 }
 
-DecodedPicture FromFile(const std::filesystem::path& file, bool pixels) {
+DecodedPicture FromFile(const std::filesystem::path& file, bool pixels, int shownWidth) {
     try {
-        return Read(ReadWholeFile(file, kMaxPictureFileBytes), NamedFormat(file), pixels);
+        return Read(ReadWholeFile(file, kMaxPictureFileBytes), NamedFormat(file), pixels, shownWidth);
     } catch (const FileReadError& e) {
         DecodedPicture out;
         out.fault = e.Problem();
@@ -250,12 +263,20 @@ PictureFormat NamedFormat(const std::filesystem::path& file) {
     return file.extension() == ".svg" ? PictureFormat::Svg : PictureFormat::Png;
 }
 
-std::string CheckPictureBytes(const std::string& bytes, PictureFormat named) { return Read(bytes, named, false).fault; }
+std::string CheckPictureBytes(const std::string& bytes, PictureFormat named) {
+    return Read(bytes, named, false, 0).fault;
+}
 
-DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named) { return Read(bytes, named, true); }
+DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named, int shownWidth) {
+    return Read(bytes, named, true, shownWidth);
+}
 
-std::string CheckPictureFile(const std::filesystem::path& file) { return FromFile(file, false).fault; }
+std::string CheckPictureFile(const std::filesystem::path& file) { return FromFile(file, false, 0).fault; }
 
-DecodedPicture DecodePictureFile(const std::filesystem::path& file) { return FromFile(file, true); }
+DecodedPicture DecodePictureFile(const std::filesystem::path& file, int shownWidth) {
+    return FromFile(file, true, shownWidth);
+}
+
+DecodedPicture SizePictureFile(const std::filesystem::path& file) { return FromFile(file, false, 0); }
 
 }  // namespace bv

@@ -33,13 +33,20 @@ std::string CheckPictureFile(const std::filesystem::path& file);
 std::string CheckPictureBytes(const std::string& bytes, PictureFormat named);
 
 /// A picture decoded (RGBA32 for an SVG, whatever the PNG holds otherwise), or what is wrong.
+/// `width` and `height` are its declared size, whatever size its pixels were drawn at.
 struct DecodedPicture {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
     std::string fault;
+    int width = 0;
+    int height = 0;
 };
 
 /// Checks then decodes, through the one reading: what passes the check is what is decoded.
-DecodedPicture DecodePictureFile(const std::filesystem::path& file);
-DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named);
+/// An SVG is drawn `shownWidth` pixels wide, keeping its shape (never wider than its declared
+/// size: 0, or more, is that size); a PNG comes out at its own size whatever is asked.
+DecodedPicture DecodePictureFile(const std::filesystem::path& file, int shownWidth = 0);
+DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named, int shownWidth = 0);
+/// Checks and reads the declared size only: no pixels are kept (and an SVG is not drawn).
+DecodedPicture SizePictureFile(const std::filesystem::path& file);
 
 }  // namespace bv

@@ -39,16 +39,22 @@ PictureLoader::~PictureLoader() {
     for (std::thread& w : workers_) w.join();
 }
 
-void PictureLoader::Request(const std::string& name, const std::filesystem::path& file) { Queue(name, file, false); }
+void PictureLoader::Request(const std::string& name, const std::filesystem::path& file, int shownWidth) {
+    Queue(name, file, shownWidth, false);
+}
 
-void PictureLoader::Hurry(const std::string& name, const std::filesystem::path& file) { Queue(name, file, true); }
+void PictureLoader::Hurry(const std::string& name, const std::filesystem::path& file, int shownWidth) {
+    Queue(name, file, shownWidth, true);
+}
 
-void PictureLoader::Queue(const std::string& name, const std::filesystem::path& file, bool first) {
+void PictureLoader::Queue(const std::string& name, const std::filesystem::path& file, int shownWidth, bool first) {
     // With no workers to decode ahead, Take decodes in place.
     if constexpr (!kOwnThreads) return;
     {
         std::lock_guard lock(mutex_);
         if (auto it = jobs_.find(file); it != jobs_.end()) {
+            if (it->second->shownWidth != shownWidth && it->second->state == Job::State::Queued)
+                it->second->shownWidth = shownWidth;
             if (!first || it->second->state != Job::State::Queued) return;
             // To the front: the queue holds each job once, so it moves rather than repeats.
             queue_.erase(std::find(queue_.begin(), queue_.end(), it->second));
@@ -58,6 +64,7 @@ void PictureLoader::Queue(const std::string& name, const std::filesystem::path& 
         auto job = std::make_shared<Job>();
         job->name = name;
         job->file = file;
+        job->shownWidth = shownWidth;
         jobs_.emplace(file, job);
         if (first) {
             queue_.push_front(std::move(job));
@@ -70,17 +77,17 @@ void PictureLoader::Queue(const std::string& name, const std::filesystem::path& 
     queued_.notify_one();
 }
 
-TexturePtr PictureLoader::Take(const std::string& name, const std::filesystem::path& file) {
+TexturePtr PictureLoader::Take(const std::string& name, const std::filesystem::path& file, int shownWidth) {
     std::unique_lock lock(mutex_);
     auto it = jobs_.find(file);
-    if (it == jobs_.end() || it->second->state == Job::State::Queued) {
-        // Not begun: waiting for the queue before it would only cost time.
+    if (it == jobs_.end() || it->second->state == Job::State::Queued || it->second->shownWidth != shownWidth) {
+        // Not begun (waiting for the queue would only cost time), or for another width.
         if (it != jobs_.end()) {
-            it->second->state = Job::State::Dropped;
+            if (it->second->state == Job::State::Queued) it->second->state = Job::State::Dropped;
             jobs_.erase(it);
         }
         lock.unlock();
-        return decode_(name, file);
+        return decode_(name, file, shownWidth);
     }
     std::shared_ptr<Job> job = it->second;
     jobs_.erase(it);
@@ -115,7 +122,7 @@ void PictureLoader::Work() {
         TexturePtr picture;
         std::exception_ptr error;
         try {
-            picture = decode_(job->name, job->file);
+            picture = decode_(job->name, job->file, job->shownWidth);
         } catch (...) {
             error = std::current_exception();
         }

@@ -1,5 +1,7 @@
 #include "engine/assets/TemplateLoader.h"
 
+#include <cctype>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -240,6 +242,72 @@ std::shared_ptr<const Json> TemplateLoader::Parse(const std::string& file) {
     auto json = std::make_shared<const Json>(ParseJsonData(assets_.ReadText(file), file));
     parsed_.emplace(file, json);
     return json;
+}
+
+std::vector<SpritePath> TemplateLoader::TemplateSprites(std::string_view templateName) {
+    if (!HasTemplate(templateName)) return {};
+    return SpritesNamedBy(TemplateFile(templateName));
+}
+
+std::vector<SpritePath> TemplateLoader::SceneSprites(std::string_view sceneName) {
+    if (!HasScene(sceneName)) return {};
+    return SpritesNamedBy(SceneFile(sceneName));
+}
+
+std::vector<SpritePath> TemplateLoader::SpritesNamedBy(const std::string& first) {
+    std::set<std::string, std::less<>> atlases, texts, files{first};
+    std::vector<std::string> toRead{first};
+    while (!toRead.empty()) {
+        const std::string file = std::move(toRead.back());
+        toRead.pop_back();
+        std::shared_ptr<const Json> json;
+        try {
+            json = Parse(file);
+        } catch (const LoadError&) {
+            continue;  // loading it says what is wrong
+        }
+        std::vector<const Json*> values{json.get()};
+        while (!values.empty()) {
+            const Json& v = *values.back();
+            values.pop_back();
+            if (v.is_object()) {
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (it.key() == "atlas" && it->is_string()) atlases.insert(it->get<std::string>());
+                    values.push_back(&*it);
+                }
+            } else if (v.is_array()) {
+                for (const Json& item : v) values.push_back(&item);
+            } else if (v.is_string()) {
+                const std::string& text = v.get_ref<const std::string&>();
+                if (!texts.insert(text).second) continue;
+                if (std::string t = TemplateFile(text); HasTemplate(text) && files.insert(t).second) toRead.push_back(t);
+            }
+        }
+    }
+    // A numbered picture comes with the numbered pictures beside it: code counts through them
+    // (a die's faces and tumbling frames, "n_frontdice6" naming "n_dice0" and "n_frontdice1",
+    // and the digits "f0" to "f9").
+    const auto family = [](std::string_view name) -> std::optional<std::string_view> {
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name.back()))) return std::nullopt;
+        const std::size_t cut = name.rfind('_');
+        if (cut != std::string_view::npos) return name.substr(0, cut + 1);
+        return name.substr(0, name.find_last_not_of("0123456789") + 1);
+    };
+    std::vector<SpritePath> sprites;
+    for (const std::string& atlas : atlases) {
+        std::set<std::string_view> families;
+        for (const std::string& text : texts)
+            if (assets_.HasSprite(atlas, text)) {
+                sprites.push_back({atlas, text});
+                if (auto f = family(text)) families.insert(*f);
+            }
+        if (families.empty()) continue;
+        for (const std::string& name : assets_.AtlasSprites(atlas)) {
+            const auto f = family(name);
+            if (f && families.contains(*f) && !texts.contains(name)) sprites.push_back({atlas, name});
+        }
+    }
+    return sprites;
 }
 
 void TemplateLoader::Remember(const LoadError& e) {

@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/assets/PicturePaths.h"
 #include "engine/scene/Reflection.h"
 
 namespace bv {
@@ -68,6 +70,13 @@ public:
     /// Each template is checked once per loader.
     void CheckTemplate(std::string_view name, Engine& engine);
 
+    /// The sprites a template's (or a scene's) file names, and those of the templates it names
+    /// in turn: every text in the files that is the name of a picture in one of the atlases
+    /// the files name (a sprite's own, a button's looks). What code picks by itself is not
+    /// among them. A file that cannot be read names none.
+    std::vector<SpritePath> TemplateSprites(std::string_view templateName);
+    std::vector<SpritePath> SceneSprites(std::string_view sceneName);
+
     /// The scene loaded last ("" before the first).
     const std::string& SceneName() const { return sceneName_; }
 
@@ -94,6 +103,7 @@ private:
     class Build;
 
     std::shared_ptr<const Json> Parse(const std::string& file);
+    std::vector<SpritePath> SpritesNamedBy(const std::string& file);
     void Remember(const LoadError& e);
 
     AssetDatabase& assets_;

@@ -37,8 +37,11 @@ void Inspect(SDL_Surface* s, bool& opaque, bool& uniform, std::uint8_t texel[4])
 }  // namespace
 
 Texture::Texture(std::string name, SDL_Surface* surface)
-    : name_(std::move(name)), surface_(surface), width_(surface ? surface->w : 0), height_(surface ? surface->h : 0),
-      id_(g_nextTextureId++) {
+    : Texture(std::move(name), surface, surface ? surface->w : 0, surface ? surface->h : 0) {}
+
+Texture::Texture(std::string name, SDL_Surface* surface, int width, int height)
+    : name_(std::move(name)), surface_(surface), width_(width), height_(height),
+      pixelWidth_(surface ? surface->w : 0), pixelHeight_(surface ? surface->h : 0), id_(g_nextTextureId++) {
     if (surface_) Inspect(surface_, opaque_, uniform_, texel_);
 }
 

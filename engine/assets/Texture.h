@@ -10,9 +10,15 @@ namespace bv {
 /// A picture in memory (RGBA32 surface), loaded once from the asset folder. The renderer
 /// uploads it on first draw and keys its cache by `id`. Its pixels are looked at once, where
 /// it is made (a picture decoded ahead is looked at on the decoding thread, not at upload).
+///
+/// Its size (`Width`, `Height`, what layout goes by) is the picture's own; its pixels may be
+/// fewer (`PixelWidth`, `PixelHeight`: a map drawn at the size a small window shows it), and a
+/// picture for a world that is never drawn has none at all.
 class Texture {
 public:
-    Texture(std::string name, SDL_Surface* surface);  // takes ownership
+    Texture(std::string name, SDL_Surface* surface);  // takes ownership; sized as its pixels
+    /// Pixels (owned, may be null) standing for a picture of `width` x `height`.
+    Texture(std::string name, SDL_Surface* surface, int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -20,6 +26,9 @@ public:
     const std::string& Name() const { return name_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    /// The size of the pixels, in which draw sources are given (kept after they are released).
+    int PixelWidth() const { return pixelWidth_; }
+    int PixelHeight() const { return pixelHeight_; }
     /// The decoded pixels; null once a renderer has taken its own copy and let them go.
     SDL_Surface* Surface() const { return surface_; }
     /// Frees the decoded pixels: a renderer that keeps its own copy of the picture calls this
@@ -38,6 +47,8 @@ private:
     mutable SDL_Surface* surface_;  // the pixels may go while the picture is shared
     int width_;
     int height_;
+    int pixelWidth_;
+    int pixelHeight_;
     std::uint64_t id_;
     bool opaque_ = false;
     bool uniform_ = false;

@@ -933,8 +933,8 @@ bool SdlRenderer::Covers(const DrawQuad& q, const CanvasLayout& layout, PixelRec
     const double px = static_cast<double>(src.w) / placed.w, py = static_cast<double>(src.h) / placed.h;
     const int x0 = std::max({src.x, 0, static_cast<int>(std::floor(src.x + (region.x - placed.x) * px)) - 1});
     const int y0 = std::max({src.y, 0, static_cast<int>(std::floor(src.y + (region.y - placed.y) * py)) - 1});
-    const int x1 = std::min({src.x + src.w, q.texture->Width(), static_cast<int>(std::ceil(src.x + (region.x + region.w - placed.x) * px)) + 1});
-    const int y1 = std::min({src.y + src.h, q.texture->Height(), static_cast<int>(std::ceil(src.y + (region.y + region.h - placed.y) * py)) + 1});
+    const int x1 = std::min({src.x + src.w, q.texture->PixelWidth(), static_cast<int>(std::ceil(src.x + (region.x + region.w - placed.x) * px)) + 1});
+    const int y1 = std::min({src.y + src.h, q.texture->PixelHeight(), static_cast<int>(std::ceil(src.y + (region.y + region.h - placed.y) * py)) + 1});
     // Looked at pixel by pixel only for small regions: a strip beside a picture's opaque core.
     if (x1 <= x0 || y1 <= y0 || static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxCoverTest) return false;
     const PixelLock pixels(q.texture->Surface(), ReadableUpload(q.texture));

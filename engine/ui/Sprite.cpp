@@ -24,6 +24,10 @@ TexturePtr Sprite::Resolve(AssetDatabase* assets) {
     if (!assets || atlas.empty() || spriteName.empty()) return nullptr;
     try {
         picture_ = assets->Sprite(atlas, spriteName);
+        if (picture_ && std::find(shown_.begin(), shown_.end(), picture_) == shown_.end()) {
+            shown_[nextShown_] = picture_;
+            nextShown_ = (nextShown_ + 1) % shown_.size();
+        }
         if (!picture_) Log::Warning("sprite " + atlas + "/" + spriteName + " does not exist (object " + Object().Path() + ")");
     } catch (const std::exception& e) {
         // A bad name set by code: show nothing rather than lose the frame.
@@ -47,7 +51,8 @@ void Sprite::Collect(DrawContext& ctx, const Transform2D& world) {
     if (!p || fill <= 0.0f) return;
     RectF local = LocalRect();
     local.w *= fill;
-    ctx.Add(world, local, p, {0, 0, static_cast<float>(p->Width()) * fill, static_cast<float>(p->Height())}, color);
+    ctx.Add(world, local, p, {0, 0, static_cast<float>(p->PixelWidth()) * fill, static_cast<float>(p->PixelHeight())},
+            color);
 }
 
 void Sprite::CheckLoaded(LoadContext& ctx) const {

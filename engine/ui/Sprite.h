@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/ui/Widget.h"
@@ -44,6 +45,11 @@ private:
     std::string resolvedName_;
     TexturePtr picture_;
     bool resolved_ = false;
+    // Every picture this sprite has shown, kept while it lives: one that cycles through a few
+    // (a tumbling die) would otherwise have them released and decoded again, frame after frame.
+    // A fixed ring, the oldest making way: keeping one allocates nothing.
+    std::array<TexturePtr, 16> shown_;
+    std::size_t nextShown_ = 0;
 };
 
 }  // namespace bv

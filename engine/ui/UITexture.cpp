@@ -11,7 +11,7 @@ void UITexture::MakePixelPerfect() {
 void UITexture::Collect(DrawContext& ctx, const Transform2D& world) {
     if (!mainTexture) return;
     ctx.Add(world, LocalRect(), mainTexture,
-            {0, 0, static_cast<float>(mainTexture->Width()), static_cast<float>(mainTexture->Height())}, color);
+            {0, 0, static_cast<float>(mainTexture->PixelWidth()), static_cast<float>(mainTexture->PixelHeight())}, color);
 }
 
 }  // namespace bv

@@ -121,6 +121,20 @@ void DecodeShownSprites(Engine& engine, AssetDatabase& assets) {
     for (Sprite* sprite : shown) sprite->Picture();
 }
 
+std::vector<SpritePath> SpritesUnder(const SceneObject& root) {
+    std::vector<SpritePath> sprites;
+    std::vector<const SceneObject*> objects{&root};
+    while (!objects.empty()) {
+        const SceneObject& o = *objects.back();
+        objects.pop_back();
+        for (const auto& c : o.Components())
+            if (const auto* sprite = dynamic_cast<const Sprite*>(c.get()); sprite && !sprite->spriteName.empty())
+                sprites.push_back({sprite->atlas, sprite->spriteName});
+        for (const auto& child : o.Children()) objects.push_back(child.get());
+    }
+    return sprites;
+}
+
 PointerHit HitTest(Engine& engine, Vec2 canvasPoint) {
     PointerHit hit;
     auto visit = [&](SceneObject& o, const Transform2D& world) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/assets/PicturePaths.h"
 #include "engine/render/CanvasLayout.h"
 #include "engine/render/DrawQuad.h"
 #include "engine/ui/Transform2D.h"
@@ -26,6 +27,9 @@ void CollectDrawList(Engine& engine, const CanvasLayout& layout, AssetDatabase* 
 /// Has every picture that the shown sprites name decoded now, all at once on the picture
 /// workers (ahead of other decodes waiting), so that the first frame of a screen only draws.
 void DecodeShownSprites(Engine& engine, AssetDatabase& assets);
+
+/// The pictures that the sprites under `root` name, shown or not yet (inactive objects too).
+std::vector<SpritePath> SpritesUnder(const SceneObject& root);
 
 /// The pointer's target at a canvas point: the topmost object whose live widget contains the
 /// point and which has a live button (`button` set) or a widget that blocks the pointer

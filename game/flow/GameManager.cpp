@@ -3,18 +3,21 @@
 #include <algorithm>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/TemplateLoader.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UITexture.h"
+#include "engine/ui/UiTree.h"
 #include "game/combat/Monster.h"
 #include "game/home/HomeLayer.h"
 #include "game/home/ShopPopupLayer.h"
 #include "game/play/GameLayer.h"
 #include "game/services/FadeController.h"
 #include "game/services/HapticGate.h"
+#include "game/services/ScreenManager.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
 #include "platform/BuildSettings.h"
@@ -38,11 +41,11 @@ namespace {
 
 constexpr float kSwitchSeconds = 1.0f;
 
-TexturePtr LoadTexture(const std::string& path) {
+TexturePtr LoadTexture(const std::string& path, int shownWidth = 0) {
     AssetDatabase* assets = Engine::Current().services.assets;
     if (!assets || path.empty()) return nullptr;
     try {
-        return assets->LoadTexture(path);
+        return assets->LoadTexture(path, shownWidth);
     } catch (const LoadError& e) {
         Log::Error(e.what());
         return nullptr;
@@ -86,21 +89,39 @@ void GameManager::Start() {
     SoundManager* sound = SoundManager::Instance();
     if (sound) sound->FollowSwitch(progress_);
     CurLevelInfo = table_.RowOfFloor(progress_->CurFloor());
+    PrepareScreenPictures();
     SetGameState(GameStateType::HOME);
     if (sound) sound->PlayBGM();
 }
 
 // ---- screens -------------------------------------------------------------------------------
 
+void GameManager::PrepareScreenPictures() {
+    AssetDatabase* assets = GetEngine().services.assets;
+    if (!assets) return;
+    // Each screen of the scene is one tap from the others (the shop opens over home and play
+    // alike), so all stay ready; what only the ad and leaderboard overlays show is not among
+    // them. With them, what the screen shown has made for itself and not shown yet (the
+    // confetti of a cleared floor).
+    TemplateLoader& loader = TemplateLoader::Current();
+    std::vector<SpritePath> sprites = loader.SceneSprites(loader.SceneName());
+    if (const SceneObject* screen = CurLayer.Get()) {
+        std::vector<SpritePath> made = SpritesUnder(*screen);
+        sprites.insert(sprites.end(), made.begin(), made.end());
+    }
+    assets->PrepareSprites(sprites);
+}
+
 void GameManager::ShowMap() {
     if (!BG) return;
-    if (auto* texture = BG->GetComponent<UITexture>()) texture->mainTexture = LoadTexture(CurLevelInfo.Map);
+    if (auto* texture = BG->GetComponent<UITexture>()) texture->mainTexture = LoadTexture(CurLevelInfo.Map, ScreenManager::MapShownWidth());
 }
 
 void GameManager::SetGameState(GameStateType state) {
     if (SceneObject* current = CurLayer.Get()) GetEngine().Destroy(*current);
     CurLayer = nullptr;
     GameState = state;
+    screenPicturesDue_ = 2;
 
     if (state == GameStateType::GAMEPLAY) {
         ShowMap();
@@ -268,7 +289,11 @@ bool GameManager::CountAdChance() {
 
 FadeController* GameManager::ScreenFader() { return Fader ? Fader->GetComponent<FadeController>() : nullptr; }
 
-void GameManager::Update(float) { PrepareNextFloor(); }
+void GameManager::Update(float) {
+    PrepareNextFloor();
+    // A screen makes its own pieces as it starts, in the frame after it is made.
+    if (screenPicturesDue_ > 0 && --screenPicturesDue_ == 0) PrepareScreenPictures();
+}
 
 void GameManager::PrepareNextFloor() {
     const std::int32_t floor = progress_->CurFloor();
@@ -278,7 +303,7 @@ void GameManager::PrepareNextFloor() {
     preparedFloor_ = next;
     AssetDatabase* assets = GetEngine().services.assets;
     if (!assets) return;
-    assets->PrepareTextures(table_.RowOfFloor(next).Pictures());
+    assets->PrepareTextures(table_.RowOfFloor(next).Pictures(ScreenManager::MapShownWidth()));
 }
 
 }  // namespace bv

@@ -143,6 +143,8 @@ private:
     static Ref<GameManager> _instance;
 
     void ShowMap();
+    /// Keeps the scene's screens' sprites decoded ahead (see AssetDatabase::PrepareSprites).
+    void PrepareScreenPictures();
     /// Has the pictures of the floor that can come next decoded ahead (and keeps them), each
     /// time that floor changes: the player's floor from the home screen, the one above it
     /// while a floor is being played.
@@ -154,6 +156,8 @@ private:
     std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
     LevelTable table_;
     std::int32_t preparedFloor_ = 0;
+    // Frames until the screen just made has made its own pieces and its pictures are prepared.
+    int screenPicturesDue_ = 0;
 };
 
 }  // namespace bv

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/services/ScreenManager.h"
 #include "game/state/LevelTable.h"
 #include "game/state/Progress.h"
 #include "platform/AttributionSdk.h"
@@ -46,10 +47,12 @@ void InitManager::PrepareSavedFloor() {
     // Only a hint for decoding: the saved value is read and mended for play at the start.
     KeyValueStore* store = GetEngine().services.store;
     const int saved = store ? store->GetInt(Progress::Name(SavedKey::Floor), 1) : 1;
+    // The main scene's screens come next: their sprites decode while this one shows.
+    assets->PrepareSprites(TemplateLoader::Current().SceneSprites(MainSceneName));
     try {
         const LevelTable table = LevelTable::Read(*assets);
         if (table.Rows() == 0) return;
-        assets->PrepareTextures(table.RowOfFloor(saved).Pictures());
+        assets->PrepareTextures(table.RowOfFloor(saved).Pictures(ScreenManager::MapShownWidth()));
     } catch (const std::exception&) {
         // The main scene reads the table again and says what is wrong with it.
     }

@@ -1,5 +1,7 @@
 #include "game/services/ScreenManager.h"
 
+#include <cmath>
+
 #include "engine/core/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
@@ -33,6 +35,12 @@ void ScreenManager::SetScreen() {
     // A screen that says it has a cut-out at the top is one, whatever its aspect.
     if (IsNotchAspect(screen.w, screen.h) || Application::SafeAreaTop() > 0) _isNotchScreen = true;
     ResetAnchor();
+}
+
+int ScreenManager::MapShownWidth() {
+    const CanvasLayout layout = UIRoot::Layout();
+    const float widest = layout.canvasHeight * CanvasLayout::kWidestAspect;
+    return static_cast<int>(std::ceil(widest * layout.pixelsPerUnit));
 }
 
 void ScreenManager::ResetAnchor() {

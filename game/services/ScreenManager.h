@@ -32,6 +32,10 @@ public:
     /// Switches every anchor on the active objects to run only once.
     void ResetAnchor();
 
+    /// How many output pixels wide the floor's map is shown: the background is laid as wide as
+    /// the widest canvas (3:4), so that no screen's aspect shows its edge.
+    static int MapShownWidth();
+
     /// The decision for a screen of this size in pixels.
     static bool IsNotchAspect(int widthPixels, int heightPixels);
 

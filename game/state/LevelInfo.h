@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/PicturePaths.h"
+
 namespace bv {
 
 /// The most hit points a monster may have: a file asking for more is refused, so the
@@ -23,8 +25,10 @@ struct LevelInfo {
 
     /// A monster picture of the row ("idle" or "struck"); empty for a row without a monster.
     std::string MonsterPicture(const char* look) const { return Monster.empty() ? std::string() : Monster + "/" + look; }
-    /// What the floor shows: its map and its monster's two looks.
-    std::vector<std::string> Pictures() const { return {Map, MonsterPicture("idle"), MonsterPicture("struck")}; }
+    /// What the floor shows: its map, `mapShownWidth` pixels wide, and its monster's two looks.
+    std::vector<ShownPicture> Pictures(int mapShownWidth) const {
+        return {{Map, mapShownWidth}, {MonsterPicture("idle")}, {MonsterPicture("struck")}};
+    }
 };
 
 }  // namespace bv

@@ -166,14 +166,55 @@ TEST(AssetDatabaseTest, KeptTexturesStayWhenNobodyHoldsThem) {
     EXPECT_EQ(db.LoadTexture("Maps/none"), nullptr);
 }
 
-TEST(AssetDatabaseTest, WithoutDecodeAheadPreparingKeepsNothing) {
+TEST(AssetDatabaseTest, AWorldNeverDrawnGetsPicturesSizedButWithoutPixels) {
     AssetTestFolder folder;
     folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
+    folder.WriteSvg("atlases/ui/button.svg", 20, 10);
+    folder.Write("Resources/Broken/pic.svg", "<svg width='10' height='10'>");
     AssetDatabase db(folder.Root());
-    db.SkipDecodeAhead();
-    db.PrepareTextures({"Maps/map01"});
+    db.SkipPixels();
+    db.PrepareTextures({{"Maps/map01"}});
     std::weak_ptr<const Texture> loaded = db.LoadTexture("Maps/map01");
-    EXPECT_TRUE(loaded.expired()) << "only a prepared texture outlives its holders";
+    EXPECT_TRUE(loaded.expired()) << "preparing is a hint not taken: only a prepared texture outlives its holders";
+    for (TexturePtr t : {db.LoadTexture("Maps/map01"), db.Sprite("ui", "button")}) {
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->Surface(), nullptr) << t->Name();
+        EXPECT_EQ(t->PixelWidth(), 0) << t->Name();
+    }
+    EXPECT_EQ(db.LoadTexture("Maps/map01")->Width(), 40);
+    EXPECT_EQ(db.LoadTexture("Maps/map01")->Height(), 30);
+    EXPECT_EQ(db.Sprite("ui", "button")->Width(), 20);
+    EXPECT_EQ(db.LoadTexture("Maps/none"), nullptr);
+    try {
+        db.LoadTexture("Broken/pic");
+        FAIL() << "a damaged picture passed without pixels";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken/pic"), std::string::npos) << e.what();
+    }
+}
+
+TEST(AssetDatabaseTest, APictureShownNarrowerIsDecodedAtThatWidthAndKeepsItsSize) {
+    AssetTestFolder folder;
+    folder.WriteSvg("Resources/Maps/map01.svg", 40, 30, "#00ff00");
+    AssetDatabase db(folder.Root());
+    struct Case {
+        int shownWidth, pixelWidth, pixelHeight;
+    };
+    for (Case c : {Case{0, 40, 30}, Case{20, 20, 15}, Case{13, 13, 10}, Case{40, 40, 30}, Case{400, 40, 30}}) {
+        TexturePtr map = db.LoadTexture("Maps/map01", c.shownWidth);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->Width(), 40) << "shown " << c.shownWidth;
+        EXPECT_EQ(map->Height(), 30) << "shown " << c.shownWidth;
+        EXPECT_EQ(map->PixelWidth(), c.pixelWidth) << "shown " << c.shownWidth;
+        EXPECT_EQ(map->PixelHeight(), c.pixelHeight) << "shown " << c.shownWidth;
+        ASSERT_EQ(map->Surface()->w, c.pixelWidth);
+        const auto* px = static_cast<const Uint8*>(map->Surface()->pixels) + (c.pixelHeight / 2) * map->Surface()->pitch +
+                         (c.pixelWidth / 2) * 4;
+        EXPECT_EQ(px[1], 255) << "the whole picture is drawn, only smaller";
+    }
+    TexturePtr narrow = db.LoadTexture("Maps/map01", 20);
+    EXPECT_EQ(db.LoadTexture("Maps/map01", 20), narrow) << "one in memory at the width asked for is shared";
+    EXPECT_NE(db.LoadTexture("Maps/map01"), narrow);
 }
 
 TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
@@ -181,17 +222,18 @@ TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
     folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
     folder.WriteSvg("Resources/Maps/map02.svg", 20, 10);
     AssetDatabase db(folder.Root());
-    db.PrepareTextures({"Maps/map01", "Maps/none", "", "../Maps/map02"});  // the last three name nothing
-    TexturePtr map01 = db.LoadTexture("Maps/map01");
+    db.PrepareTextures({{"Maps/map01", 20}, {"Maps/none"}, {""}, {"../Maps/map02"}});  // the last three name nothing
+    TexturePtr map01 = db.LoadTexture("Maps/map01", 20);
     ASSERT_TRUE(map01);
     EXPECT_EQ(map01->Name(), "Maps/map01");
     EXPECT_EQ(map01->Width(), 40);
+    EXPECT_EQ(map01->PixelWidth(), 20) << "decoded ahead at the width it was prepared for";
     std::weak_ptr<const Texture> kept = map01;
     map01.reset();
     EXPECT_FALSE(kept.expired()) << "a prepared texture goes only when others are prepared";
-    EXPECT_EQ(db.LoadTexture("Maps/map01"), kept.lock());
+    EXPECT_EQ(db.LoadTexture("Maps/map01", 20), kept.lock());
 
-    db.PrepareTextures({"Maps/map02"});
+    db.PrepareTextures({{"Maps/map02"}});
     EXPECT_TRUE(kept.expired());
     std::weak_ptr<const Texture> map02 = db.LoadTexture("Maps/map02");
     EXPECT_FALSE(map02.expired());
@@ -199,13 +241,14 @@ TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
     EXPECT_TRUE(map02.expired());
 }
 
-TEST(AssetDatabaseTest, PreparedAtlasesGiveTheSameSpritesAsAskingByName) {
+TEST(AssetDatabaseTest, PreparedSpritesAreTheSameAsAskedForByNameAndKeptUntilOthersArePrepared) {
     AssetTestFolder folder;
     folder.WriteSvg("atlases/ui/button.svg", 20, 10, "#0000ff");
     folder.WriteSvg("atlases/dice/d1.svg", 8, 8);
     folder.Write("atlases/dice/notes.txt", "not a picture");
     AssetDatabase ahead(folder.Root()), inPlace(folder.Root());
-    ahead.PrepareAtlases();
+    ahead.PrepareSprites({{"ui", "button"}, {"dice", "d1"}, {"dice", "notes"}, {"..", "x"}, {"ui", "none"}});
+    std::vector<std::weak_ptr<const Texture>> kept;
     for (auto [atlas, sprite] : {std::pair{"ui", "button"}, std::pair{"dice", "d1"}}) {
         TexturePtr a = ahead.Sprite(atlas, sprite), b = inPlace.Sprite(atlas, sprite);
         ASSERT_TRUE(a && b) << atlas << "/" << sprite;
@@ -215,7 +258,14 @@ TEST(AssetDatabaseTest, PreparedAtlasesGiveTheSameSpritesAsAskingByName) {
         EXPECT_EQ(std::memcmp(a->Surface()->pixels, b->Surface()->pixels,
                               static_cast<std::size_t>(a->Surface()->pitch) * a->Height()), 0);
         EXPECT_EQ(a->Opaque(), b->Opaque());
+        kept.push_back(a);
     }
+    for (const auto& k : kept) EXPECT_FALSE(k.expired()) << "prepared sprites stay while nobody holds them";
+    ahead.PrepareSprites({{"dice", "d1"}});
+    EXPECT_TRUE(kept[0].expired()) << "no longer prepared and held by nobody";
+    EXPECT_FALSE(kept[1].expired());
+    std::weak_ptr<const Texture> unprepared = inPlace.Sprite("ui", "button");
+    EXPECT_TRUE(unprepared.expired()) << "a sprite nobody shows is released";
 }
 
 TEST(AssetDatabaseTest, APictureThatCannotBeDecodedIsALoadErrorNamingIt) {

@@ -17,12 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A decoder whose pictures are as wide as their file name is long, that counts its decodes
-/// per file and can be held at a gate, so a test knows what the picture thread is doing.
+/// A decoder whose pictures are as wide as their file name is long (or as the width they are
+/// shown at, when asked), that counts its decodes per file and can be held at a gate, so a test
+/// knows what the picture thread is doing.
 class GatedDecoder {
 public:
     PictureLoader::Decoder Function() {
-        return [this](const std::string& name, const fs::path& file) -> TexturePtr {
+        return [this](const std::string& name, const fs::path& file, int shownWidth) -> TexturePtr {
             std::unique_lock lock(m_);
             ++started_[file.string()];
             threads_[file.string()] = std::this_thread::get_id();
@@ -30,8 +31,8 @@ public:
             changed_.wait(lock, [&] { return open_ || released_.contains(file.string()); });
             ++decodes_[file.string()];
             if (file.extension() == ".bad") throw LoadError(name + ": picture cannot be decoded (test)");
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(file.string().size()), 1, 32,
-                                                            SDL_PIXELFORMAT_RGBA32);
+            const int width = shownWidth > 0 ? shownWidth : static_cast<int>(file.string().size());
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, 1, 32, SDL_PIXELFORMAT_RGBA32);
             return std::make_shared<const Texture>(name, s);
         };
     }
@@ -121,6 +122,24 @@ TEST(PictureLoaderTest, APictureNotBegunIsDecodedByTheTakerAndOneUnderWayIsWaite
     // One under way is waited for and decoded once.
     EXPECT_EQ(loader.Take("busy0.svg", "busy0.svg")->Width(), 9);
     EXPECT_EQ(decoder.Decodes("busy0.svg"), 1);
+}
+
+TEST(PictureLoaderTest, APictureTakenAtAnotherWidthThanRequestedIsDecodedAtTheWidthTaken) {
+    GatedDecoder decoder;
+    PictureLoader loader(decoder.Function());
+    loader.Request("Maps/a", "a.svg", 3);
+    EXPECT_EQ(loader.Take("Maps/a", "a.svg", 3)->Width(), 3);
+    loader.Request("Maps/a", "a.svg", 3);
+    decoder.WaitStarted("a.svg");
+    EXPECT_EQ(loader.Take("Maps/a", "a.svg", 4)->Width(), 4);
+    EXPECT_EQ(loader.Outstanding(), 0u) << "the decode at the width no longer wanted is let go";
+    // A request asked again at another width before it begins is decoded at the newer one.
+    KeepWorkersBusy(loader, decoder);
+    loader.Request("Maps/b", "b.svg", 2);
+    loader.Request("Maps/b", "b.svg", 6);
+    decoder.Open();
+    EXPECT_EQ(loader.Take("Maps/b", "b.svg", 6)->Width(), 6);
+    EXPECT_EQ(decoder.Decodes("b.svg"), 1);
 }
 
 TEST(PictureLoaderTest, ADecodeErrorComesOutOfTakeWhereverItRan) {
