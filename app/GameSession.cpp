@@ -175,7 +175,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     assets_ = checkedAssets.get();
     WorldSetup setup;
     setup.assetDatabase = assets_.get();
-    setup.assetUse = WorldSetup::Assets::Shown;
+    // Headless runs draw only for their screenshots (see below).
+    setup.assetUse = options.headless ? WorldSetup::Assets::ShownNowAndThen : WorldSetup::Assets::Shown;
     setup.fontFile = BuiltFontFile();
     if (options.headless) {
         auto [w, h] = options.screen.value_or(std::make_pair(kHeadlessWidth, kHeadlessHeight));
@@ -201,10 +202,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     input_ = world_->GetInput();
     renderer_ = world_->Drawn();
     AssetDatabase& assets = world_->Assets();
-    if (!options.headless) {
-        // A map would otherwise be held twice, decoded and uploaded, for as long as it shows.
-        renderer_->ReleasePixelsOnUpload(true);
-    }
+    // A map would otherwise be held twice, decoded and uploaded, for as long as it shows.
+    renderer_->ReleasePixelsOnUpload(true);
     Log::Info(std::string("video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
               ", renderer " + renderer_->DriverName() + (renderer_->Vsync() ? " (vsync)" : "") + ", audio " +
               audio_->KindName() + ", assets " + assets.CanonicalRoot().string());

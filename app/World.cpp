@@ -44,7 +44,9 @@ AssetDatabase* ReadyAssets(AssetDatabase* assets, const WorldSetup& setup) {
     switch (setup.assetUse) {
         case WorldSetup::Assets::AsNeeded: break;
         case WorldSetup::Assets::Shown:
+        case WorldSetup::Assets::ShownNowAndThen:
             assets->PrepareClips();
+            if (setup.assetUse == WorldSetup::Assets::ShownNowAndThen) assets->DecodeWhenAsked();
             break;
         case WorldSetup::Assets::Undrawn:
             assets->KeepTextures();

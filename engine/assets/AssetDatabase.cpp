@@ -138,11 +138,11 @@ fs::path AssetDatabase::FindPicture(const std::string& stem) const {
     return {};
 }
 
-TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path& file, int shownWidth) {
+TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path& file, const PictureView& view) {
     // Checked and decoded through one reading, the format taken from the content: a header
     // claiming a huge size is refused before the decoder allocates it (or chews on it for
     // seconds), and what passes is what is drawn.
-    DecodedPicture decoded = DecodePictureFile(file, shownWidth);
+    DecodedPicture decoded = DecodePictureFile(file, view);
     if (!decoded.fault.empty()) throw LoadError(name + ": " + decoded.fault);
     // SVGs come out as RGBA32 already: a conversion would hold a map twice for a moment.
     SDL_Surface* rgba = decoded.surface.release();
@@ -157,8 +157,8 @@ TexturePtr AssetDatabase::DecodePicture(const std::string& name, const fs::path&
 
 namespace {
 
-TexturePtr SizePicture(const std::string& name, const fs::path& file) {
-    DecodedPicture sized = SizePictureFile(file);
+TexturePtr SizePicture(const std::string& name, const fs::path& file, const PictureView& view) {
+    DecodedPicture sized = SizePictureFile(file, view);
     if (!sized.fault.empty()) throw LoadError(name + ": " + sized.fault);
     return std::make_shared<const Texture>(name, nullptr, sized.width, sized.height);
 }
@@ -169,64 +169,41 @@ std::string SpriteKey(std::string_view atlas, std::string_view sprite) {
 
 }  // namespace
 
-namespace {
-
-/// Whether a picture decoded for one width is what another asks for: any width from the
-/// picture's own up (0 among them) asks for it at its own size.
-bool SameDecode(const Texture& picture, int a, int b) {
-    const auto drawn = [&](int shown) { return shown <= 0 || shown >= picture.Width() ? picture.Width() : shown; };
-    return drawn(a) == drawn(b);
-}
-
-}  // namespace
-
-TexturePtr AssetDatabase::Alive(const PictureKind& kind, std::string_view name, int shownWidth) const {
+TexturePtr AssetDatabase::Alive(const PictureKind& kind, std::string_view name, const PictureView& view) const {
     auto it = kind.entries.find(name);
-    if (it == kind.entries.end()) return nullptr;
-    TexturePtr alive = it->second.texture.lock();
-    return alive && SameDecode(*alive, it->second.shownWidth, shownWidth) ? alive : nullptr;
+    return it == kind.entries.end() || it->second.view != view ? nullptr : it->second.texture.lock();
 }
 
-TexturePtr AssetDatabase::LoadPicture(PictureKind& kind, const std::string& name, int shownWidth) {
+TexturePtr AssetDatabase::LoadPicture(PictureKind& kind, const std::string& name, const PictureView& view) {
     if (auto it = kind.entries.find(name); it != kind.entries.end()) {
         if (it->second.missing) return nullptr;
-        if (TexturePtr alive = Alive(kind, name, shownWidth)) return alive;
+        if (TexturePtr alive = Alive(kind, name, view)) return alive;
     }
     const fs::path file = FindPicture(kind.folder + name);
     TexturePtr tex;
-    auto prepared = kind.prepared.find(name);
-    if (!file.empty() && !pixels_) tex = SizePicture(name, file);
-    if (!file.empty() && pixels_) {
-        // One being decoded ahead for a width that comes to the same (its own size asked for
-        // as 0 or as more) is taken rather than decoded again.
-        if (prepared != kind.prepared.end() && !prepared->second.file.empty()) {
-            TexturePtr ahead = pictures_.Take(name, file, prepared->second.shownWidth);
-            prepared->second.file.clear();
-            prepared->second.texture = ahead;
-            if (ahead && SameDecode(*ahead, prepared->second.shownWidth, shownWidth)) tex = std::move(ahead);
-        }
-        if (!tex) tex = pictures_.Take(name, file, shownWidth);
-    }
+    if (!file.empty()) tex = pixels_ ? pictures_.Take(name, file, view) : SizePicture(name, file, view);
     PictureEntry& entry = kind.entries[name];
     entry.texture = tex;
-    entry.shownWidth = shownWidth;
+    entry.view = view;
     entry.missing = !tex;
     if (tex && keepTextures_) kept_.push_back(tex);
-    if (prepared != kind.prepared.end() && tex && SameDecode(*tex, prepared->second.shownWidth, shownWidth))
-        prepared->second.texture = tex;
+    if (auto it = kind.prepared.find(name); it != kind.prepared.end() && it->second.view == view) {
+        it->second.texture = tex;
+        it->second.file.clear();
+    }
     return tex;
 }
 
-void AssetDatabase::Prepare(PictureKind& kind, const std::vector<std::pair<std::string, int>>& wanted) {
-    if (!pixels_) return;
+void AssetDatabase::Prepare(PictureKind& kind, const std::vector<std::pair<std::string, PictureView>>& wanted) {
+    if (!pixels_ || !decodeAhead_) return;
     std::map<std::string, PreparedPicture, std::less<>> next;
-    for (const auto& [name, shownWidth] : wanted) {
+    for (const auto& [name, view] : wanted) {
         if (next.contains(name)) continue;
-        if (auto it = kind.prepared.find(name); it != kind.prepared.end() && it->second.shownWidth == shownWidth) {
+        if (auto it = kind.prepared.find(name); it != kind.prepared.end() && it->second.view == view) {
             next.insert(kind.prepared.extract(it));
             continue;
         }
-        PreparedPicture p{shownWidth, {}, Alive(kind, name, shownWidth)};
+        PreparedPicture p{view, {}, Alive(kind, name, view)};
         if (!p.texture) {
             try {
                 p.file = FindPicture(kind.folder + name);
@@ -234,7 +211,7 @@ void AssetDatabase::Prepare(PictureKind& kind, const std::vector<std::pair<std::
                 continue;  // a link out of the folder: asked for by name, it is refused there
             }
             if (p.file.empty()) continue;
-            pictures_.Request(name, p.file, p.shownWidth);
+            pictures_.Request(name, p.file, p.view);
         }
         next.emplace(name, std::move(p));
     }
@@ -244,16 +221,16 @@ void AssetDatabase::Prepare(PictureKind& kind, const std::vector<std::pair<std::
     kind.prepared.swap(next);
 }
 
-TexturePtr AssetDatabase::LoadTexture(std::string_view resourcePath, int shownWidth) {
+TexturePtr AssetDatabase::LoadTexture(std::string_view resourcePath, const PictureView& view) {
     if (std::string fault = CheckPathForm(resourcePath); !fault.empty())
         throw LoadError("refused resource path " + Quoted(resourcePath) + ": " + fault);
-    return LoadPicture(textures_, std::string(resourcePath), shownWidth);
+    return LoadPicture(textures_, std::string(resourcePath), view);
 }
 
 void AssetDatabase::PrepareTextures(const std::vector<ShownPicture>& pictures) {
-    std::vector<std::pair<std::string, int>> wanted;
+    std::vector<std::pair<std::string, PictureView>> wanted;
     for (const ShownPicture& p : pictures)
-        if (!p.path.empty() && CheckPathForm(p.path).empty()) wanted.emplace_back(p.path, p.shownWidth);
+        if (!p.path.empty() && CheckPathForm(p.path).empty()) wanted.emplace_back(p.path, p.view);
     Prepare(textures_, wanted);
 }
 
@@ -289,20 +266,21 @@ TexturePtr AssetDatabase::Sprite(std::string_view atlas, std::string_view sprite
     for (std::string_view part : {atlas, sprite})
         if (std::string fault = CheckPathForm(part); !fault.empty())
             throw LoadError("refused sprite name " + Quoted(key) + ": " + fault);
-    return LoadPicture(sprites_, key, 0);
+    return LoadPicture(sprites_, key, {});
 }
 
 void AssetDatabase::PrepareSprites(const std::vector<SpritePath>& sprites) {
-    std::vector<std::pair<std::string, int>> wanted;
+    std::vector<std::pair<std::string, PictureView>> wanted;
     for (const SpritePath& s : sprites)
-        if (CheckPathForm(s.atlas).empty() && CheckPathForm(s.sprite).empty()) wanted.emplace_back(SpriteKey(s.atlas, s.sprite), 0);
+        if (CheckPathForm(s.atlas).empty() && CheckPathForm(s.sprite).empty())
+            wanted.emplace_back(SpriteKey(s.atlas, s.sprite), PictureView{});
     Prepare(sprites_, wanted);
 }
 
 void AssetDatabase::HurrySprite(std::string_view atlas, std::string_view sprite) {
     if (!pixels_ || !CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) return;
     const std::string key = SpriteKey(atlas, sprite);
-    if (Alive(sprites_, key, 0)) return;
+    if (Alive(sprites_, key, {})) return;
     if (fs::path file = FindPicture("atlases/" + key); !file.empty()) pictures_.Hurry(key, file);
 }
 

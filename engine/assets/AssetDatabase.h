@@ -53,10 +53,9 @@ public:
 
     /// A texture by resource path below "Resources" (extension .svg or .png looked up); null
     /// when there is none. A file that is there but cannot be decoded throws LoadError. An SVG
-    /// is drawn `shownWidth` pixels wide when that is less than its own width (0: its own
-    /// size); its size stays its own (see Texture). It is kept while someone holds it (or it
-    /// is prepared): a picture nobody shows is released.
-    TexturePtr LoadTexture(std::string_view resourcePath, int shownWidth = 0);
+    /// is decoded as `view` shows it (the whole picture at its own size by default). It is kept
+    /// while someone holds it (or it is prepared): a picture nobody shows is released.
+    TexturePtr LoadTexture(std::string_view resourcePath, const PictureView& view = {});
     /// The textures about to be needed: those not in memory are decoded ahead on the picture
     /// threads, and all are kept until the next call names others. Paths that name no picture
     /// are passed over.
@@ -69,6 +68,10 @@ public:
     /// at start, nothing drawn), and preparing is a hint that is not taken: for a world that is
     /// never drawn, where pixels would only be work thrown away.
     void SkipPixels() { pixels_ = false; }
+    /// From now on preparing is a hint that is not taken, and each picture is decoded when
+    /// first asked for: for a world drawn only now and then (a headless run, for its
+    /// screenshots), where pictures decoded ahead would mostly wait in memory for nothing.
+    void DecodeWhenAsked() { decodeAhead_ = false; }
     /// A sprite of an atlas (folder "atlases/<atlas>"); null when there is none. Kept, as a
     /// texture is, while someone holds it or it is prepared.
     TexturePtr Sprite(std::string_view atlas, std::string_view sprite);
@@ -81,7 +84,7 @@ public:
     void HurrySprite(std::string_view atlas, std::string_view sprite);
     /// The one place where a picture file becomes pixels, on whichever thread; `name` names it
     /// in the LoadError thrown for a file that cannot be decoded.
-    static TexturePtr DecodePicture(const std::string& name, const std::filesystem::path& file, int shownWidth);
+    static TexturePtr DecodePicture(const std::string& name, const std::filesystem::path& file, const PictureView& view);
     bool HasAtlas(std::string_view atlas) const;
     /// The names of an atlas's pictures (the files Sprite would find), in name order; none for
     /// an atlas that is not there.
@@ -138,12 +141,12 @@ private:
     // entry marked missing), so asking every frame for a missing name stays cheap.
     struct PictureEntry {
         std::weak_ptr<const Texture> texture;
-        int shownWidth = 0;
+        PictureView view;
         bool missing = false;
     };
     // What a Prepare call named: kept until the next call of the same kind names others.
     struct PreparedPicture {
-        int shownWidth = 0;
+        PictureView view;
         std::filesystem::path file;  // set while being decoded ahead
         TexturePtr texture;          // null while it is being decoded
     };
@@ -155,11 +158,12 @@ private:
     PictureKind textures_{"Resources/", {}, {}};
     PictureKind sprites_{"atlases/", {}, {}};
     /// A picture by name: the one in memory, else decoded (or only sized, without pixels).
-    TexturePtr LoadPicture(PictureKind& kind, const std::string& name, int shownWidth);
-    TexturePtr Alive(const PictureKind& kind, std::string_view name, int shownWidth) const;
-    void Prepare(PictureKind& kind, const std::vector<std::pair<std::string, int>>& wanted);
+    TexturePtr LoadPicture(PictureKind& kind, const std::string& name, const PictureView& view);
+    TexturePtr Alive(const PictureKind& kind, std::string_view name, const PictureView& view) const;
+    void Prepare(PictureKind& kind, const std::vector<std::pair<std::string, PictureView>>& wanted);
     bool keepTextures_ = false;
     bool pixels_ = true;
+    bool decodeAhead_ = true;
     std::vector<TexturePtr> kept_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     // A clip, or the error that loading it gave.

@@ -206,8 +206,8 @@ std::string ParseSvg(const std::string& b, SvgImage& image) {
 // ---- Either -------------------------------------------------------------------------------
 
 /// The one reading behind the check and the decoder; with `pixels`, an SVG is rasterised too,
-/// `shownWidth` pixels wide (a PNG is decoded either way, being checked by decoding).
-DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels, int shownWidth) {
+/// as `view` shows it (a PNG is decoded either way, being checked by decoding).
+DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels, const PictureView& view) {
     DecodedPicture out;
     const PictureFormat format = ContentFormat(bytes);
     if (format == PictureFormat::Png && named == PictureFormat::Svg) {
@@ -228,13 +228,28 @@ DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels, 
     if (!out.fault.empty()) return out;
     out.width = static_cast<int>(std::ceil(image->width));
     out.height = static_cast<int>(std::ceil(image->height));
+    float scale = 1.0f, tx = 0.0f, ty = 0.0f;
+    int w = out.width, h = out.height;
+    if (!view.Whole()) {
+        // The part that shows, at the pixels it covers on the output: a small window decodes
+        // less of a large map, a large one draws it without stretching.
+        const float laidHeight = view.laidWidth * image->height / image->width;
+        const float partWidth = std::min(view.partWidth, view.laidWidth);
+        const float partHeight = std::min(view.partHeight, laidHeight);
+        const float ppu = view.pixelsPerUnit;
+        scale = view.laidWidth * ppu / image->width;
+        w = std::max(1, static_cast<int>(std::ceil(partWidth * ppu)));
+        h = std::max(1, static_cast<int>(std::ceil(partHeight * ppu)));
+        if (std::string fault = SizeFault(w, h); !fault.empty()) {
+            out.fault = "shown as asked, " + fault;
+            return out;
+        }
+        tx = -(view.laidWidth - partWidth) / 2 * ppu;
+        ty = -(laidHeight - partHeight) / 2 * ppu;
+        out.width = static_cast<int>(std::lround(partWidth));
+        out.height = static_cast<int>(std::lround(partHeight));
+    }
     if (!pixels) return out;
-    // Never past the declared size, and never below a pixel: a smaller copy is all a small
-    // window shows, and a larger one would cost memory for what stretching gives as well.
-    float scale = 1.0f;
-    if (shownWidth > 0 && static_cast<float>(shownWidth) < image->width) scale = static_cast<float>(shownWidth) / image->width;
-    const int w = std::max(1, static_cast<int>(std::ceil(image->width * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(image->height * scale)));
     out.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     std::unique_ptr<NSVGrasterizer, void (*)(NSVGrasterizer*)> raster(nsvgCreateRasterizer(), nsvgDeleteRasterizer);
     if (!out.surface || !raster) {
@@ -242,14 +257,14 @@ DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels, 
         out.fault = std::string("cannot be drawn (") + SDL_GetError() + ")";
         return out;
     }
-    nsvgRasterize(raster.get(), image.get(), 0, 0, scale, static_cast<unsigned char*>(out.surface->pixels), w, h,
+    nsvgRasterize(raster.get(), image.get(), tx, ty, scale, static_cast<unsigned char*>(out.surface->pixels), w, h,
                   out.surface->pitch);
     return out;
 }
 
-DecodedPicture FromFile(const std::filesystem::path& file, bool pixels, int shownWidth) {
+DecodedPicture FromFile(const std::filesystem::path& file, bool pixels, const PictureView& view) {
     try {
-        return Read(ReadWholeFile(file, kMaxPictureFileBytes), NamedFormat(file), pixels, shownWidth);
+        return Read(ReadWholeFile(file, kMaxPictureFileBytes), NamedFormat(file), pixels, view);
     } catch (const FileReadError& e) {
         DecodedPicture out;
         out.fault = e.Problem();
@@ -264,19 +279,21 @@ PictureFormat NamedFormat(const std::filesystem::path& file) {
 }
 
 std::string CheckPictureBytes(const std::string& bytes, PictureFormat named) {
-    return Read(bytes, named, false, 0).fault;
+    return Read(bytes, named, false, {}).fault;
 }
 
-DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named, int shownWidth) {
-    return Read(bytes, named, true, shownWidth);
+DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named, const PictureView& view) {
+    return Read(bytes, named, true, view);
 }
 
-std::string CheckPictureFile(const std::filesystem::path& file) { return FromFile(file, false, 0).fault; }
+std::string CheckPictureFile(const std::filesystem::path& file) { return FromFile(file, false, {}).fault; }
 
-DecodedPicture DecodePictureFile(const std::filesystem::path& file, int shownWidth) {
-    return FromFile(file, true, shownWidth);
+DecodedPicture DecodePictureFile(const std::filesystem::path& file, const PictureView& view) {
+    return FromFile(file, true, view);
 }
 
-DecodedPicture SizePictureFile(const std::filesystem::path& file) { return FromFile(file, false, 0); }
+DecodedPicture SizePictureFile(const std::filesystem::path& file, const PictureView& view) {
+    return FromFile(file, false, view);
+}
 
 }  // namespace bv

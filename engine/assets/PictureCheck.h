@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/PicturePaths.h"
+
 namespace bv {
 
 /// Pictures past these are refused before decoding: the largest we ship is 1440 x 4400, and a
@@ -33,7 +35,8 @@ std::string CheckPictureFile(const std::filesystem::path& file);
 std::string CheckPictureBytes(const std::string& bytes, PictureFormat named);
 
 /// A picture decoded (RGBA32 for an SVG, whatever the PNG holds otherwise), or what is wrong.
-/// `width` and `height` are its declared size, whatever size its pixels were drawn at.
+/// `width` and `height` are its size for layout: the declared size of a whole picture, the
+/// part's size in the units it is laid in for a view; its pixels may be more or fewer.
 struct DecodedPicture {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
     std::string fault;
@@ -42,11 +45,12 @@ struct DecodedPicture {
 };
 
 /// Checks then decodes, through the one reading: what passes the check is what is decoded.
-/// An SVG is drawn `shownWidth` pixels wide, keeping its shape (never wider than its declared
-/// size: 0, or more, is that size); a PNG comes out at its own size whatever is asked.
-DecodedPicture DecodePictureFile(const std::filesystem::path& file, int shownWidth = 0);
-DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named, int shownWidth = 0);
-/// Checks and reads the declared size only: no pixels are kept (and an SVG is not drawn).
-DecodedPicture SizePictureFile(const std::filesystem::path& file);
+/// An SVG is drawn as `view` shows it: only the part that shows, at the pixels it covers. A
+/// PNG comes out whole at its own size whatever the view.
+DecodedPicture DecodePictureFile(const std::filesystem::path& file, const PictureView& view = {});
+DecodedPicture DecodePictureBytes(const std::string& bytes, PictureFormat named, const PictureView& view = {});
+/// Checks and reads the size only (as `view` shows it): no pixels are kept, and an SVG is
+/// not drawn.
+DecodedPicture SizePictureFile(const std::filesystem::path& file, const PictureView& view = {});
 
 }  // namespace bv

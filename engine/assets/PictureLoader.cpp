@@ -39,22 +39,21 @@ PictureLoader::~PictureLoader() {
     for (std::thread& w : workers_) w.join();
 }
 
-void PictureLoader::Request(const std::string& name, const std::filesystem::path& file, int shownWidth) {
-    Queue(name, file, shownWidth, false);
+void PictureLoader::Request(const std::string& name, const std::filesystem::path& file, const PictureView& view) {
+    Queue(name, file, view, false);
 }
 
-void PictureLoader::Hurry(const std::string& name, const std::filesystem::path& file, int shownWidth) {
-    Queue(name, file, shownWidth, true);
+void PictureLoader::Hurry(const std::string& name, const std::filesystem::path& file, const PictureView& view) {
+    Queue(name, file, view, true);
 }
 
-void PictureLoader::Queue(const std::string& name, const std::filesystem::path& file, int shownWidth, bool first) {
+void PictureLoader::Queue(const std::string& name, const std::filesystem::path& file, const PictureView& view, bool first) {
     // With no workers to decode ahead, Take decodes in place.
     if constexpr (!kOwnThreads) return;
     {
         std::lock_guard lock(mutex_);
         if (auto it = jobs_.find(file); it != jobs_.end()) {
-            if (it->second->shownWidth != shownWidth && it->second->state == Job::State::Queued)
-                it->second->shownWidth = shownWidth;
+            if (it->second->state == Job::State::Queued) it->second->view = view;
             if (!first || it->second->state != Job::State::Queued) return;
             // To the front: the queue holds each job once, so it moves rather than repeats.
             queue_.erase(std::find(queue_.begin(), queue_.end(), it->second));
@@ -64,7 +63,7 @@ void PictureLoader::Queue(const std::string& name, const std::filesystem::path& 
         auto job = std::make_shared<Job>();
         job->name = name;
         job->file = file;
-        job->shownWidth = shownWidth;
+        job->view = view;
         jobs_.emplace(file, job);
         if (first) {
             queue_.push_front(std::move(job));
@@ -77,17 +76,17 @@ void PictureLoader::Queue(const std::string& name, const std::filesystem::path& 
     queued_.notify_one();
 }
 
-TexturePtr PictureLoader::Take(const std::string& name, const std::filesystem::path& file, int shownWidth) {
+TexturePtr PictureLoader::Take(const std::string& name, const std::filesystem::path& file, const PictureView& view) {
     std::unique_lock lock(mutex_);
     auto it = jobs_.find(file);
-    if (it == jobs_.end() || it->second->state == Job::State::Queued || it->second->shownWidth != shownWidth) {
-        // Not begun (waiting for the queue would only cost time), or for another width.
+    if (it == jobs_.end() || it->second->state == Job::State::Queued || it->second->view != view) {
+        // Not begun (waiting for the queue would only cost time), or for another view.
         if (it != jobs_.end()) {
             if (it->second->state == Job::State::Queued) it->second->state = Job::State::Dropped;
             jobs_.erase(it);
         }
         lock.unlock();
-        return decode_(name, file, shownWidth);
+        return decode_(name, file, view);
     }
     std::shared_ptr<Job> job = it->second;
     jobs_.erase(it);
@@ -122,7 +121,7 @@ void PictureLoader::Work() {
         TexturePtr picture;
         std::exception_ptr error;
         try {
-            picture = decode_(job->name, job->file, job->shownWidth);
+            picture = decode_(job->name, job->file, job->view);
         } catch (...) {
             error = std::current_exception();
         }

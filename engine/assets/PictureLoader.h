@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/PicturePaths.h"
 #include "engine/assets/Texture.h"
 
 namespace bv {
@@ -21,9 +22,10 @@ namespace bv {
 /// is being decoded is waited for. The workers start with the first request.
 class PictureLoader {
 public:
-    /// How a file becomes a picture drawn `shownWidth` pixels wide (0: at its own size; see
-    /// DecodePictureFile), the same function on either thread; throws LoadError.
-    using Decoder = std::function<TexturePtr(const std::string& name, const std::filesystem::path& file, int shownWidth)>;
+    /// How a file becomes a picture as `view` shows it (see DecodePictureFile), the same
+    /// function on either thread; throws LoadError.
+    using Decoder =
+        std::function<TexturePtr(const std::string& name, const std::filesystem::path& file, const PictureView& view)>;
 
     /// A new screen's pictures are tens of milliseconds of decoding on one core: a few workers
     /// have them done while the screen before fades.
@@ -34,15 +36,15 @@ public:
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
 
-    /// Queues a decode of `file` into a picture called `name`, shown `shownWidth` pixels wide,
-    /// unless one is queued or done and not taken yet. Requests are known by their file.
-    void Request(const std::string& name, const std::filesystem::path& file, int shownWidth = 0);
+    /// Queues a decode of `file` into a picture called `name`, as `view` shows it, unless one
+    /// is queued or done and not taken yet. Requests are known by their file.
+    void Request(const std::string& name, const std::filesystem::path& file, const PictureView& view = {});
     /// As Request, but ahead of every decode not begun: for what the next frame must show.
-    void Hurry(const std::string& name, const std::filesystem::path& file, int shownWidth = 0);
+    void Hurry(const std::string& name, const std::filesystem::path& file, const PictureView& view = {});
     /// The picture of `file`: a requested one when it is decoded (waiting if it is being
-    /// decoded), else decoded here and now (as is one requested for another width). A decode's
+    /// decoded), else decoded here and now (as is one requested for another view). A decode's
     /// LoadError comes out here, as it would in place.
-    TexturePtr Take(const std::string& name, const std::filesystem::path& file, int shownWidth = 0);
+    TexturePtr Take(const std::string& name, const std::filesystem::path& file, const PictureView& view = {});
     /// Forgets a request not taken: a queued decode does not run, a finished one's pixels go.
     void Cancel(const std::filesystem::path& file);
     /// Requests neither taken nor cancelled.
@@ -52,13 +54,13 @@ private:
     struct Job {
         std::string name;
         std::filesystem::path file;
-        int shownWidth = 0;
+        PictureView view;
         enum class State { Queued, Decoding, Done, Dropped } state = State::Queued;
         TexturePtr picture;
         std::exception_ptr error;
     };
     void Work();
-    void Queue(const std::string& name, const std::filesystem::path& file, int shownWidth, bool first);
+    void Queue(const std::string& name, const std::filesystem::path& file, const PictureView& view, bool first);
 
     Decoder decode_;
     mutable std::mutex mutex_;

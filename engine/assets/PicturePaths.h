@@ -4,10 +4,24 @@
 
 namespace bv {
 
-/// A picture below "Resources" and how many pixels wide it is shown (0: at its own size).
+/// How a picture is shown, so that it is decoded at that size and no more of it than shows:
+/// laid `laidWidth` units wide (its height following its shape) at `pixelsPerUnit` output
+/// pixels a unit, of which only the middle `partWidth` x `partHeight` units show. The default
+/// (laid nowhere) is the whole picture at its own size.
+struct PictureView {
+    float laidWidth = 0;
+    float partWidth = 0;
+    float partHeight = 0;
+    float pixelsPerUnit = 1;
+
+    bool Whole() const { return !(laidWidth > 0); }
+    friend bool operator==(const PictureView&, const PictureView&) = default;
+};
+
+/// A picture below "Resources" and how it is shown.
 struct ShownPicture {
     std::string path;
-    int shownWidth = 0;
+    PictureView view;
 };
 
 /// A sprite by its atlas and its name in it.

@@ -41,11 +41,11 @@ namespace {
 
 constexpr float kSwitchSeconds = 1.0f;
 
-TexturePtr LoadTexture(const std::string& path, int shownWidth = 0) {
+TexturePtr LoadTexture(const std::string& path, const PictureView& view = {}) {
     AssetDatabase* assets = Engine::Current().services.assets;
     if (!assets || path.empty()) return nullptr;
     try {
-        return assets->LoadTexture(path, shownWidth);
+        return assets->LoadTexture(path, view);
     } catch (const LoadError& e) {
         Log::Error(e.what());
         return nullptr;
@@ -114,7 +114,12 @@ void GameManager::PrepareScreenPictures() {
 
 void GameManager::ShowMap() {
     if (!BG) return;
-    if (auto* texture = BG->GetComponent<UITexture>()) texture->mainTexture = LoadTexture(CurLevelInfo.Map, ScreenManager::MapShownWidth());
+    auto* texture = BG->GetComponent<UITexture>();
+    if (!texture) return;
+    // Only the part that shows, at the pixels it covers; the background takes that part's size.
+    shownMapView_ = ScreenManager::MapView();
+    texture->mainTexture = LoadTexture(CurLevelInfo.Map, shownMapView_);
+    texture->MakePixelPerfect();
 }
 
 void GameManager::SetGameState(GameStateType state) {
@@ -290,6 +295,8 @@ bool GameManager::CountAdChance() {
 FadeController* GameManager::ScreenFader() { return Fader ? Fader->GetComponent<FadeController>() : nullptr; }
 
 void GameManager::Update(float) {
+    // A window made larger or of another shape shows another part of the map.
+    if (GameState != GameStateType::NONE && ScreenManager::MapView() != shownMapView_) ShowMap();
     PrepareNextFloor();
     // A screen makes its own pieces as it starts, in the frame after it is made.
     if (screenPicturesDue_ > 0 && --screenPicturesDue_ == 0) PrepareScreenPictures();
@@ -303,7 +310,7 @@ void GameManager::PrepareNextFloor() {
     preparedFloor_ = next;
     AssetDatabase* assets = GetEngine().services.assets;
     if (!assets) return;
-    assets->PrepareTextures(table_.RowOfFloor(next).Pictures(ScreenManager::MapShownWidth()));
+    assets->PrepareTextures(table_.RowOfFloor(next).Pictures(ScreenManager::MapView()));
 }
 
 }  // namespace bv

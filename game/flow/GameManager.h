@@ -156,6 +156,7 @@ private:
     std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
     LevelTable table_;
     std::int32_t preparedFloor_ = 0;
+    PictureView shownMapView_;
     // Frames until the screen just made has made its own pieces and its pictures are prepared.
     int screenPicturesDue_ = 0;
 };

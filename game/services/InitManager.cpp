@@ -52,7 +52,7 @@ void InitManager::PrepareSavedFloor() {
     try {
         const LevelTable table = LevelTable::Read(*assets);
         if (table.Rows() == 0) return;
-        assets->PrepareTextures(table.RowOfFloor(saved).Pictures(ScreenManager::MapShownWidth()));
+        assets->PrepareTextures(table.RowOfFloor(saved).Pictures(ScreenManager::MapView()));
     } catch (const std::exception&) {
         // The main scene reads the table again and says what is wrong with it.
     }

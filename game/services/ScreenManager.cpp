@@ -1,7 +1,5 @@
 #include "game/services/ScreenManager.h"
 
-#include <cmath>
-
 #include "engine/core/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
@@ -37,10 +35,10 @@ void ScreenManager::SetScreen() {
     ResetAnchor();
 }
 
-int ScreenManager::MapShownWidth() {
+PictureView ScreenManager::MapView() {
     const CanvasLayout layout = UIRoot::Layout();
-    const float widest = layout.canvasHeight * CanvasLayout::kWidestAspect;
-    return static_cast<int>(std::ceil(widest * layout.pixelsPerUnit));
+    return {layout.canvasHeight * CanvasLayout::kWidestAspect, layout.canvasWidth, layout.canvasHeight,
+            layout.pixelsPerUnit};
 }
 
 void ScreenManager::ResetAnchor() {

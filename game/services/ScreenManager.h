@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/assets/PicturePaths.h"
 #include "engine/scene/Component.h"
 
 namespace bv {
@@ -32,9 +33,9 @@ public:
     /// Switches every anchor on the active objects to run only once.
     void ResetAnchor();
 
-    /// How many output pixels wide the floor's map is shown: the background is laid as wide as
-    /// the widest canvas (3:4), so that no screen's aspect shows its edge.
-    static int MapShownWidth();
+    /// How the floor's map shows: laid as wide as the widest canvas (3:4), so that no screen's
+    /// aspect shows its edge, and seen through the canvas, at the output's pixels per unit.
+    static PictureView MapView();
 
     /// The decision for a screen of this size in pixels.
     static bool IsNotchAspect(int widthPixels, int heightPixels);

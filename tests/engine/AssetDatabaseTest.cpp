@@ -193,28 +193,42 @@ TEST(AssetDatabaseTest, AWorldNeverDrawnGetsPicturesSizedButWithoutPixels) {
     }
 }
 
-TEST(AssetDatabaseTest, APictureShownNarrowerIsDecodedAtThatWidthAndKeepsItsSize) {
+TEST(AssetDatabaseTest, APictureSeenThroughAViewIsDecodedAsFarAndAsLargeAsItShows) {
     AssetTestFolder folder;
-    folder.WriteSvg("Resources/Maps/map01.svg", 40, 30, "#00ff00");
+    // Red, a blue band down the left edge, a green square in the middle.
+    folder.Write("Resources/Maps/map01.svg",
+                 "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40' viewBox='0 0 40 40'>"
+                 "<rect width='40' height='40' fill='#ff0000'/><rect width='4' height='40' fill='#0000ff'/>"
+                 "<rect x='16' y='16' width='8' height='8' fill='#00ff00'/></svg>");
     AssetDatabase db(folder.Root());
     struct Case {
-        int shownWidth, pixelWidth, pixelHeight;
+        PictureView view;
+        int width, height, pixelWidth, pixelHeight;
+        bool blueLeft;
     };
-    for (Case c : {Case{0, 40, 30}, Case{20, 20, 15}, Case{13, 13, 10}, Case{40, 40, 30}, Case{400, 40, 30}}) {
-        TexturePtr map = db.LoadTexture("Maps/map01", c.shownWidth);
-        ASSERT_TRUE(map);
-        EXPECT_EQ(map->Width(), 40) << "shown " << c.shownWidth;
-        EXPECT_EQ(map->Height(), 30) << "shown " << c.shownWidth;
-        EXPECT_EQ(map->PixelWidth(), c.pixelWidth) << "shown " << c.shownWidth;
-        EXPECT_EQ(map->PixelHeight(), c.pixelHeight) << "shown " << c.shownWidth;
-        ASSERT_EQ(map->Surface()->w, c.pixelWidth);
-        const auto* px = static_cast<const Uint8*>(map->Surface()->pixels) + (c.pixelHeight / 2) * map->Surface()->pitch +
-                         (c.pixelWidth / 2) * 4;
-        EXPECT_EQ(px[1], 255) << "the whole picture is drawn, only smaller";
+    const Case cases[] = {
+        {{}, 40, 40, 40, 40, true},                      // the whole picture at its own size
+        {{80, 40, 40, 0.5f}, 40, 40, 20, 20, false},     // laid twice as large, half the pixels a unit: its middle
+        {{80, 40, 200, 1.0f}, 40, 80, 40, 80, false},    // drawn twice as large; no taller than it is laid
+        {{40, 100, 100, 1.0f}, 40, 40, 40, 40, true},    // a part larger than the picture is all of it
+        {{40, 100, 100, 0.25f}, 40, 40, 10, 10, true},   // all of it, smaller
+    };
+    for (const Case& c : cases) {
+        const std::string shown = "view " + std::to_string(c.view.laidWidth) + " " + std::to_string(c.view.partWidth) +
+                                  "x" + std::to_string(c.view.partHeight) + " at " + std::to_string(c.view.pixelsPerUnit);
+        TexturePtr map = db.LoadTexture("Maps/map01", c.view);
+        ASSERT_TRUE(map) << shown;
+        EXPECT_EQ(map->Width(), c.width) << shown;
+        EXPECT_EQ(map->Height(), c.height) << shown;
+        ASSERT_EQ(map->PixelWidth(), c.pixelWidth) << shown;
+        ASSERT_EQ(map->PixelHeight(), c.pixelHeight) << shown;
+        const SDL_Surface* s = map->Surface();
+        const auto pixel = [&](int x, int y) { return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4; };
+        EXPECT_EQ(pixel(c.pixelWidth / 2, c.pixelHeight / 2)[1], 255) << shown << ": the middle is the picture's";
+        EXPECT_EQ(pixel(0, c.pixelHeight / 2)[2] == 255, c.blueLeft) << shown << ": the left edge shows only when all does";
+        EXPECT_EQ(db.LoadTexture("Maps/map01", c.view), map) << shown << ": one in memory for the same view is shared";
     }
-    TexturePtr narrow = db.LoadTexture("Maps/map01", 20);
-    EXPECT_EQ(db.LoadTexture("Maps/map01", 20), narrow) << "one in memory at the width asked for is shared";
-    EXPECT_NE(db.LoadTexture("Maps/map01"), narrow);
+    EXPECT_NE(db.LoadTexture("Maps/map01"), db.LoadTexture("Maps/map01", cases[1].view));
 }
 
 TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
@@ -222,16 +236,17 @@ TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
     folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
     folder.WriteSvg("Resources/Maps/map02.svg", 20, 10);
     AssetDatabase db(folder.Root());
-    db.PrepareTextures({{"Maps/map01", 20}, {"Maps/none"}, {""}, {"../Maps/map02"}});  // the last three name nothing
-    TexturePtr map01 = db.LoadTexture("Maps/map01", 20);
+    const PictureView half{40, 40, 30, 0.5f};
+    db.PrepareTextures({{"Maps/map01", half}, {"Maps/none"}, {""}, {"../Maps/map02"}});  // the last three name nothing
+    TexturePtr map01 = db.LoadTexture("Maps/map01", half);
     ASSERT_TRUE(map01);
     EXPECT_EQ(map01->Name(), "Maps/map01");
     EXPECT_EQ(map01->Width(), 40);
-    EXPECT_EQ(map01->PixelWidth(), 20) << "decoded ahead at the width it was prepared for";
+    EXPECT_EQ(map01->PixelWidth(), 20) << "decoded ahead as the view it was prepared for shows it";
     std::weak_ptr<const Texture> kept = map01;
     map01.reset();
     EXPECT_FALSE(kept.expired()) << "a prepared texture goes only when others are prepared";
-    EXPECT_EQ(db.LoadTexture("Maps/map01", 20), kept.lock());
+    EXPECT_EQ(db.LoadTexture("Maps/map01", half), kept.lock());
 
     db.PrepareTextures({{"Maps/map02"}});
     EXPECT_TRUE(kept.expired());

@@ -17,13 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A decoder whose pictures are as wide as their file name is long (or as the width they are
-/// shown at, when asked), that counts its decodes per file and can be held at a gate, so a test
+/// A decoder whose pictures are as wide as their file name is long (or as the part a view
+/// shows, when asked), that counts its decodes per file and can be held at a gate, so a test
 /// knows what the picture thread is doing.
 class GatedDecoder {
 public:
     PictureLoader::Decoder Function() {
-        return [this](const std::string& name, const fs::path& file, int shownWidth) -> TexturePtr {
+        return [this](const std::string& name, const fs::path& file, const PictureView& view) -> TexturePtr {
             std::unique_lock lock(m_);
             ++started_[file.string()];
             threads_[file.string()] = std::this_thread::get_id();
@@ -31,7 +31,7 @@ public:
             changed_.wait(lock, [&] { return open_ || released_.contains(file.string()); });
             ++decodes_[file.string()];
             if (file.extension() == ".bad") throw LoadError(name + ": picture cannot be decoded (test)");
-            const int width = shownWidth > 0 ? shownWidth : static_cast<int>(file.string().size());
+            const int width = view.Whole() ? static_cast<int>(file.string().size()) : static_cast<int>(view.partWidth);
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, 1, 32, SDL_PIXELFORMAT_RGBA32);
             return std::make_shared<const Texture>(name, s);
         };
@@ -124,21 +124,22 @@ TEST(PictureLoaderTest, APictureNotBegunIsDecodedByTheTakerAndOneUnderWayIsWaite
     EXPECT_EQ(decoder.Decodes("busy0.svg"), 1);
 }
 
-TEST(PictureLoaderTest, APictureTakenAtAnotherWidthThanRequestedIsDecodedAtTheWidthTaken) {
+TEST(PictureLoaderTest, APictureTakenForAnotherViewThanRequestedIsDecodedForTheViewTaken) {
     GatedDecoder decoder;
     PictureLoader loader(decoder.Function());
-    loader.Request("Maps/a", "a.svg", 3);
-    EXPECT_EQ(loader.Take("Maps/a", "a.svg", 3)->Width(), 3);
-    loader.Request("Maps/a", "a.svg", 3);
+    const auto part = [](float width) { return PictureView{100, width, 10, 1}; };
+    loader.Request("Maps/a", "a.svg", part(3));
+    EXPECT_EQ(loader.Take("Maps/a", "a.svg", part(3))->Width(), 3);
+    loader.Request("Maps/a", "a.svg", part(3));
     decoder.WaitStarted("a.svg");
-    EXPECT_EQ(loader.Take("Maps/a", "a.svg", 4)->Width(), 4);
-    EXPECT_EQ(loader.Outstanding(), 0u) << "the decode at the width no longer wanted is let go";
-    // A request asked again at another width before it begins is decoded at the newer one.
+    EXPECT_EQ(loader.Take("Maps/a", "a.svg", part(4))->Width(), 4);
+    EXPECT_EQ(loader.Outstanding(), 0u) << "the decode for the view no longer wanted is let go";
+    // A request asked again for another view before it begins is decoded for the newer one.
     KeepWorkersBusy(loader, decoder);
-    loader.Request("Maps/b", "b.svg", 2);
-    loader.Request("Maps/b", "b.svg", 6);
+    loader.Request("Maps/b", "b.svg", part(2));
+    loader.Request("Maps/b", "b.svg", part(6));
     decoder.Open();
-    EXPECT_EQ(loader.Take("Maps/b", "b.svg", 6)->Width(), 6);
+    EXPECT_EQ(loader.Take("Maps/b", "b.svg", part(6))->Width(), 6);
     EXPECT_EQ(decoder.Decodes("b.svg"), 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/services/ScreenManager.h"
 #include "platform/BuildSettings.h"
 #include "tests/game/FlowTestSupport.h"
 
@@ -67,10 +68,11 @@ TEST_F(BootTest, TheSavedFloorsPicturesAreDecodedWhileTheBootScreenShows) {
     engine.StepFixed();
     // Prepared, they stay in memory with nobody holding them until the game prepares others.
     for (const std::string& picture : {row.Map, row.Monster + "/idle", row.Monster + "/struck"}) {
-        std::weak_ptr<const Texture> t = world.assets->LoadTexture(picture);
+        std::weak_ptr<const Texture> t =
+            world.assets->LoadTexture(picture, picture == row.Map ? ScreenManager::MapView() : PictureView{});
         EXPECT_FALSE(t.expired()) << picture;
     }
-    std::weak_ptr<const Texture> other = world.assets->LoadTexture("Maps/map01");
+    std::weak_ptr<const Texture> other = world.assets->LoadTexture("Maps/map01", ScreenManager::MapView());
     EXPECT_TRUE(other.expired());
 }
 
