@@ -234,20 +234,19 @@ DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels, 
         // The part that shows, at the pixels it covers on the output: a small window decodes
         // less of a large map, a large one draws it without stretching.
         const float laidHeight = view.laidWidth * image->height / image->width;
-        const float partWidth = std::min(view.partWidth, view.laidWidth);
-        const float partHeight = std::min(view.partHeight, laidHeight);
         const float ppu = view.pixelsPerUnit;
         scale = view.laidWidth * ppu / image->width;
-        w = std::max(1, static_cast<int>(std::ceil(partWidth * ppu)));
-        h = std::max(1, static_cast<int>(std::ceil(partHeight * ppu)));
+        w = std::max(1, static_cast<int>(std::ceil(view.partWidth * ppu)));
+        h = std::max(1, static_cast<int>(std::ceil(view.partHeight * ppu)));
         if (std::string fault = SizeFault(w, h); !fault.empty()) {
             out.fault = "shown as asked, " + fault;
             return out;
         }
-        tx = -(view.laidWidth - partWidth) / 2 * ppu;
-        ty = -(laidHeight - partHeight) / 2 * ppu;
-        out.width = static_cast<int>(std::lround(partWidth));
-        out.height = static_cast<int>(std::lround(partHeight));
+        // The part's top left corner, from the laid picture's (the picture's y runs down).
+        tx = -(view.laidWidth / 2 + view.partX - view.partWidth / 2) * ppu;
+        ty = -(laidHeight / 2 - view.partY - view.partHeight / 2) * ppu;
+        out.width = static_cast<int>(std::lround(view.partWidth));
+        out.height = static_cast<int>(std::lround(view.partHeight));
     }
     if (!pixels) return out;
     out.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));

@@ -5,13 +5,17 @@
 namespace bv {
 
 /// How a picture is shown, so that it is decoded at that size and no more of it than shows:
-/// laid `laidWidth` units wide (its height following its shape) at `pixelsPerUnit` output
-/// pixels a unit, of which only the middle `partWidth` x `partHeight` units show. The default
-/// (laid nowhere) is the whole picture at its own size.
+/// laid `laidWidth` units wide (its height following its shape) about its middle, at
+/// `pixelsPerUnit` output pixels a unit, of which only a part `partWidth` x `partHeight` units
+/// shows, its middle at `partX`, `partY` from the picture's (y up). What of the part lies
+/// outside the picture is left clear. The default (laid nowhere) is the whole picture at its
+/// own size.
 struct PictureView {
     float laidWidth = 0;
     float partWidth = 0;
     float partHeight = 0;
+    float partX = 0;
+    float partY = 0;
     float pixelsPerUnit = 1;
 
     bool Whole() const { return !(laidWidth > 0); }

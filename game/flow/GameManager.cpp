@@ -116,10 +116,14 @@ void GameManager::ShowMap() {
     if (!BG) return;
     auto* texture = BG->GetComponent<UITexture>();
     if (!texture) return;
-    // Only the part that shows, at the pixels it covers; the background takes that part's size.
+    // Only the part that shows, at the pixels it covers; the background takes that part's size
+    // and place.
     shownMapView_ = ScreenManager::MapView();
     texture->mainTexture = LoadTexture(CurLevelInfo.Map, shownMapView_);
+    if (!texture->mainTexture) return;
     texture->MakePixelPerfect();
+    texture->pivot = {0.5f - shownMapView_.partX / shownMapView_.partWidth,
+                      0.5f - shownMapView_.partY / shownMapView_.partHeight};
 }
 
 void GameManager::SetGameState(GameStateType state) {
@@ -196,7 +200,7 @@ void GameManager::NextFloor() {
 void GameManager::OnClickGameplay() {
     if (SceneObject* screen = CurLayer.Get())
         if (auto* home = screen->GetComponentInChildren<HomeLayer>(true)) home->ExitHome();
-    if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3{3, 3, 3});
+    if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3::One() * ScreenManager::BackgroundZoom);
     if (FadeController* fader = ScreenFader()) {
         Ref<GameManager> self = *this;
         fader->FadeOut(kSwitchSeconds, [self] {

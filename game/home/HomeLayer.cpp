@@ -43,7 +43,7 @@ void HomeLayer::Start() {
     if (AdsService* ads = Platform::Get().ads; ads && ads->IsBannerAvailable())
         ads->ShowBanner(BannerSize::Standard, BannerPosition::Bottom);
 
-    if (SceneObject* bg = flow_ ? flow_->SharedBackground() : nullptr) bg->localPosition = Vec3{0, 0, 0};
+    if (SceneObject* bg = flow_ ? flow_->SharedBackground() : nullptr) bg->localPosition = Vec3{0, ScreenManager::BackgroundHeightHome, 0};
 
     SetSpriteSoundVibrationOnOff();
 

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/services/ScreenManager.h"
 #include "game/state/DiceType.h"
 #include "game/state/PlayStateType.h"
 
@@ -82,8 +83,8 @@ public:
     /// A popup's scale-in and scale-out, real seconds.
     static constexpr float PopupScaleSeconds = 0.2f;
     /// Background height on the play screen, with ads and without them.
-    static constexpr float BGHeightWithAds = 1180.0f;
-    static constexpr float BGHeightWithoutAds = 1000.0f;
+    static constexpr float BGHeightWithAds = ScreenManager::BackgroundHeightPlay;
+    static constexpr float BGHeightWithoutAds = ScreenManager::BackgroundHeightPlayWithoutAds;
     /// The banner band at the bottom that the board leaves free while ads are on.
     static constexpr float BannerBand = 180.0f;
     /// Rolls that a watched continue gives, and that the extra-rolls ad adds.

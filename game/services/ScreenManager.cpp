@@ -1,5 +1,7 @@
 #include "game/services/ScreenManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
@@ -37,8 +39,21 @@ void ScreenManager::SetScreen() {
 
 PictureView ScreenManager::MapView() {
     const CanvasLayout layout = UIRoot::Layout();
-    return {layout.canvasHeight * CanvasLayout::kWidestAspect, layout.canvasWidth, layout.canvasHeight,
-            layout.pixelsPerUnit};
+    // The canvas seen in the background's own units, held at `height` and zoomed by `zoom`.
+    const float half = layout.canvasHeight / 2;
+    float low = half, high = -half;
+    for (float height : {BackgroundHeightHome, BackgroundHeightPlay, BackgroundHeightPlayWithoutAds})
+        for (float zoom : {1.0f, BackgroundZoom}) {
+            low = std::min(low, (-half - height) / zoom);
+            high = std::max(high, (half - height) / zoom);
+        }
+    PictureView view;
+    view.laidWidth = layout.canvasHeight * CanvasLayout::kWidestAspect;
+    view.partWidth = layout.canvasWidth;
+    view.partHeight = high - low;
+    view.partY = (high + low) / 2;
+    view.pixelsPerUnit = layout.pixelsPerUnit;
+    return view;
 }
 
 void ScreenManager::ResetAnchor() {

@@ -33,8 +33,17 @@ public:
     /// Switches every anchor on the active objects to run only once.
     void ResetAnchor();
 
+    /// Where the screens hold the background (the floor's map), above the canvas's middle: at
+    /// home, and on the play screen with ads and without them.
+    static constexpr float BackgroundHeightHome = 0.0f;
+    static constexpr float BackgroundHeightPlay = 1180.0f;
+    static constexpr float BackgroundHeightPlayWithoutAds = 1000.0f;
+    /// How far the background zooms in as one screen gives way to the next.
+    static constexpr float BackgroundZoom = 3.0f;
+
     /// How the floor's map shows: laid as wide as the widest canvas (3:4), so that no screen's
-    /// aspect shows its edge, and seen through the canvas, at the output's pixels per unit.
+    /// aspect shows its edge, at the output's pixels per unit, and only as much of it as the
+    /// canvas shows at any of the background's heights and zooms.
     static PictureView MapView();
 
     /// The decision for a screen of this size in pixels.

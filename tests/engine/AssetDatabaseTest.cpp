@@ -201,21 +201,35 @@ TEST(AssetDatabaseTest, APictureSeenThroughAViewIsDecodedAsFarAndAsLargeAsItShow
                  "<rect width='40' height='40' fill='#ff0000'/><rect width='4' height='40' fill='#0000ff'/>"
                  "<rect x='16' y='16' width='8' height='8' fill='#00ff00'/></svg>");
     AssetDatabase db(folder.Root());
+    // What a pixel holds: red, green, blue, or clear.
+    enum Colour { R, G, B, Clear };
     struct Case {
         PictureView view;
         int width, height, pixelWidth, pixelHeight;
-        bool blueLeft;
+        Colour middle, leftEdge;
+    };
+    const auto view = [](float laid, float w, float h, float x, float y, float ppu) {
+        PictureView v;
+        v.laidWidth = laid;
+        v.partWidth = w;
+        v.partHeight = h;
+        v.partX = x;
+        v.partY = y;
+        v.pixelsPerUnit = ppu;
+        return v;
     };
     const Case cases[] = {
-        {{}, 40, 40, 40, 40, true},                      // the whole picture at its own size
-        {{80, 40, 40, 0.5f}, 40, 40, 20, 20, false},     // laid twice as large, half the pixels a unit: its middle
-        {{80, 40, 200, 1.0f}, 40, 80, 40, 80, false},    // drawn twice as large; no taller than it is laid
-        {{40, 100, 100, 1.0f}, 40, 40, 40, 40, true},    // a part larger than the picture is all of it
-        {{40, 100, 100, 0.25f}, 40, 40, 10, 10, true},   // all of it, smaller
+        {{}, 40, 40, 40, 40, G, B},                              // the whole picture at its own size
+        {view(80, 40, 40, 0, 0, 0.5f), 40, 40, 20, 20, G, R},   // laid twice as large, half the pixels a unit
+        {view(80, 40, 80, 0, 0, 1), 40, 80, 40, 80, G, R},      // drawn twice as large, its middle
+        {view(40, 8, 40, -16, 0, 1), 8, 40, 8, 40, R, B},       // a part off the middle: the left band
+        {view(40, 8, 8, 0, 10, 1), 8, 8, 8, 8, R, R},           // above the green square
+        {view(40, 80, 40, 0, 0, 0.5f), 80, 40, 40, 20, G, Clear},  // wider than the picture: clear beside it
     };
     for (const Case& c : cases) {
-        const std::string shown = "view " + std::to_string(c.view.laidWidth) + " " + std::to_string(c.view.partWidth) +
-                                  "x" + std::to_string(c.view.partHeight) + " at " + std::to_string(c.view.pixelsPerUnit);
+        const std::string shown = "laid " + std::to_string(c.view.laidWidth) + ", part " + std::to_string(c.view.partWidth) +
+                                  "x" + std::to_string(c.view.partHeight) + " at " + std::to_string(c.view.partX) + "," +
+                                  std::to_string(c.view.partY);
         TexturePtr map = db.LoadTexture("Maps/map01", c.view);
         ASSERT_TRUE(map) << shown;
         EXPECT_EQ(map->Width(), c.width) << shown;
@@ -223,9 +237,12 @@ TEST(AssetDatabaseTest, APictureSeenThroughAViewIsDecodedAsFarAndAsLargeAsItShow
         ASSERT_EQ(map->PixelWidth(), c.pixelWidth) << shown;
         ASSERT_EQ(map->PixelHeight(), c.pixelHeight) << shown;
         const SDL_Surface* s = map->Surface();
-        const auto pixel = [&](int x, int y) { return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4; };
-        EXPECT_EQ(pixel(c.pixelWidth / 2, c.pixelHeight / 2)[1], 255) << shown << ": the middle is the picture's";
-        EXPECT_EQ(pixel(0, c.pixelHeight / 2)[2] == 255, c.blueLeft) << shown << ": the left edge shows only when all does";
+        const auto colour = [&](int x, int y) {
+            const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            return p[3] == 0 ? Clear : p[0] == 255 ? R : p[1] == 255 ? G : B;
+        };
+        EXPECT_EQ(colour(c.pixelWidth / 2, c.pixelHeight / 2), c.middle) << shown;
+        EXPECT_EQ(colour(0, c.pixelHeight / 2), c.leftEdge) << shown;
         EXPECT_EQ(db.LoadTexture("Maps/map01", c.view), map) << shown << ": one in memory for the same view is shared";
     }
     EXPECT_NE(db.LoadTexture("Maps/map01"), db.LoadTexture("Maps/map01", cases[1].view));
@@ -236,7 +253,10 @@ TEST(AssetDatabaseTest, PreparedTexturesAreKeptUntilOthersArePrepared) {
     folder.WriteSvg("Resources/Maps/map01.svg", 40, 30);
     folder.WriteSvg("Resources/Maps/map02.svg", 20, 10);
     AssetDatabase db(folder.Root());
-    const PictureView half{40, 40, 30, 0.5f};
+    PictureView half;
+    half.laidWidth = half.partWidth = 40;
+    half.partHeight = 30;
+    half.pixelsPerUnit = 0.5f;
     db.PrepareTextures({{"Maps/map01", half}, {"Maps/none"}, {""}, {"../Maps/map02"}});  // the last three name nothing
     TexturePtr map01 = db.LoadTexture("Maps/map01", half);
     ASSERT_TRUE(map01);

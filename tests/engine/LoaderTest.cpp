@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,42 @@ TEST_F(LoaderTest, SceneReplacesTheCurrentOneAndResolvesPathsFromTopLevelObjects
     EXPECT_THROW(loader.LoadScene("Nope", engine), LoadError);
     EXPECT_NE(engine.SceneRoot().FindChild("First"), nullptr);
     EXPECT_EQ(loader.SceneName(), "Main");
+}
+
+TEST_F(LoaderTest, AScreensSpritesAreThoseItsFilesNameWithTheirNumberedSiblings) {
+    for (const char* sprite : {"panel", "button_pressed", "f0", "f1", "f2", "fx_dot", "unused"})
+        folder.WriteSvg(std::string("atlases/ui/") + sprite + ".svg", 4, 4);
+    for (const char* sprite : {"n_dice0", "n_dice1", "n_frontdice1", "n_frontdice6", "s_dice0"})
+        folder.WriteSvg(std::string("atlases/dice/") + sprite + ".svg", 4, 4);
+    folder.Write("templates/Panel.json", R"({"name": "Panel",
+        "components": [{"type": "Sprite", "atlas": "ui", "spriteName": "panel"}, {"type": "Button", "pressed": "button_pressed"}],
+        "children": [
+          {"name": "Digit", "components": [{"type": "Sprite", "atlas": "ui", "spriteName": "f1"}]},
+          {"name": "Spawner", "components": [{"type": "Probe", "spawn": "Die", "label": "Panel"}]},
+          {"name": "Broken", "components": [{"type": "Probe", "spawn": "Gone"}]}
+        ]})");
+    folder.Write("templates/Die.json",
+                 R"({"name": "Die", "components": [{"type": "Sprite", "atlas": "dice", "spriteName": "n_frontdice6"}]})");
+    folder.Write("scenes/Main.json", R"({"name": "Main", "objects": [
+        {"name": "Back", "components": [{"type": "Sprite", "atlas": "ui", "spriteName": "button"}]},
+        {"name": "Screens", "components": [{"type": "Probe", "spawn": "Panel"}]}]})");
+    const auto names = [](std::vector<SpritePath> sprites) {
+        std::vector<std::string> out;
+        for (const SpritePath& s : sprites) out.push_back(s.atlas + "/" + s.sprite);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // The digit comes with its siblings and the die's face with the die's other pictures of
+    // its look; a picture named by no file (ui/unused, the other look's dice/s_dice0, the
+    // scene's own ui/button) is not the template's.
+    const std::vector<std::string> panel{"dice/n_dice0", "dice/n_dice1", "dice/n_frontdice1", "dice/n_frontdice6",
+                                         "ui/button_pressed", "ui/f0", "ui/f1", "ui/f2", "ui/panel"};
+    EXPECT_EQ(names(loader.TemplateSprites("Panel")), panel);
+    std::vector<std::string> scene = panel;
+    scene.insert(std::upper_bound(scene.begin(), scene.end(), "ui/button"), "ui/button");
+    EXPECT_EQ(names(loader.SceneSprites("Main")), scene);
+    EXPECT_TRUE(loader.TemplateSprites("Gone").empty());
+    EXPECT_TRUE(loader.SceneSprites("../Main").empty());
 }
 
 TEST_F(LoaderTest, EveryFaultNamesTheFileTheObjectAndTheName) {

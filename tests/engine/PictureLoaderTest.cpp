@@ -127,7 +127,13 @@ TEST(PictureLoaderTest, APictureNotBegunIsDecodedByTheTakerAndOneUnderWayIsWaite
 TEST(PictureLoaderTest, APictureTakenForAnotherViewThanRequestedIsDecodedForTheViewTaken) {
     GatedDecoder decoder;
     PictureLoader loader(decoder.Function());
-    const auto part = [](float width) { return PictureView{100, width, 10, 1}; };
+    const auto part = [](float width) {
+        PictureView v;
+        v.laidWidth = 100;
+        v.partWidth = width;
+        v.partHeight = 10;
+        return v;
+    };
     loader.Request("Maps/a", "a.svg", part(3));
     EXPECT_EQ(loader.Take("Maps/a", "a.svg", part(3))->Width(), 3);
     loader.Request("Maps/a", "a.svg", part(3));

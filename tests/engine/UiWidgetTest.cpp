@@ -298,6 +298,26 @@ TEST_F(UiWidgetTest, SpriteFollowsItsNameAndMakesItselfPixelPerfect) {
     EXPECT_TRUE(drawer->LastFrame().empty());
 }
 
+TEST_F(UiWidgetTest, ASpriteKeepsThePicturesItHasShownWhileItLivesAndNoLonger) {
+    SceneObject& o = engine.CreateObject("Die");
+    auto& s = o.AddComponent<Sprite>();
+    s.atlas = "ui";
+    s.spriteName = "btn_on";
+    engine.StepFixed();
+    std::weak_ptr<const Texture> first = drawer->LastFrame().at(0).texture;
+    s.spriteName = "btn_down";
+    engine.StepFixed();
+    std::weak_ptr<const Texture> second = drawer->LastFrame().at(0).texture;
+    ASSERT_FALSE(first.expired()) << "turning back to a picture shown before decodes nothing again";
+    s.spriteName = "btn_on";
+    engine.StepFixed();
+    EXPECT_EQ(drawer->LastFrame().at(0).texture, first.lock());
+    engine.Destroy(o);
+    engine.StepFixed();
+    EXPECT_TRUE(first.expired()) << "a picture no live sprite holds is let go";
+    EXPECT_TRUE(second.expired());
+}
+
 TEST_F(UiWidgetTest, AnchorsPlaceTheirObjectAtSidesAndCorners) {
     struct Case {
         AnchorSide side;

@@ -214,6 +214,33 @@ TEST_F(GameManagerTest, EnteringPlayBuildsAConfiguredScreenAndRollsWhenTheFadeEn
     EXPECT_EQ(FaderAlpha(), 0.0f);
 }
 
+TEST_F(GameManagerTest, TheMapIsDecodedAsFarAsTheCanvasShowsItAndCoversItOnEveryScreen) {
+    GameManager& gm = world.StartMain();
+    const CanvasLayout layout = UIRoot::Layout();
+    // The background's rectangle on the canvas, at its height and zoom, holds the whole canvas.
+    const auto expectCovered = [&](const char* screen) {
+        auto* bg = gm.BG->GetComponent<UITexture>();
+        ASSERT_TRUE(bg->mainTexture) << screen;
+        EXPECT_EQ(bg->mainTexture->PixelWidth(), layout.viewport.w) << screen << ": as many pixels as show";
+        EXPECT_LT(bg->mainTexture->PixelHeight(), 2 * layout.viewport.h) << screen << ": not the whole tall map";
+        const RectF r = bg->LocalRect();
+        const Vec3 at = gm.BG->localPosition, zoom = gm.BG->localScale;
+        EXPECT_LE(at.x + r.x * zoom.x, -layout.canvasWidth / 2) << screen;
+        EXPECT_GE(at.x + (r.x + r.w) * zoom.x, layout.canvasWidth / 2) << screen;
+        EXPECT_LE(at.y + r.y * zoom.y, -layout.canvasHeight / 2) << screen;
+        EXPECT_GE(at.y + (r.y + r.h) * zoom.y, layout.canvasHeight / 2) << screen;
+    };
+    world.Frames(60);
+    expectCovered("home");
+    gm.OnClickGameplay();
+    for (int i = 0; i < 120; ++i) {
+        world.Frames(1);
+        expectCovered(gm.GameState == GameStateType::HOME ? "leaving home" : "entering play");
+    }
+    EXPECT_EQ(gm.GameState, GameStateType::GAMEPLAY);
+    expectCovered("play");
+}
+
 TEST_F(GameManagerTest, NoneDestroysTheScreenAndShowsNothing) {
     GameManager& gm = world.StartMain();
     Ref<SceneObject> home = gm.CurLayer;
