@@ -246,15 +246,15 @@ std::shared_ptr<const Json> TemplateLoader::Parse(const std::string& file) {
 
 std::vector<SpritePath> TemplateLoader::TemplateSprites(std::string_view templateName) {
     if (!HasTemplate(templateName)) return {};
-    return SpritesNamedBy(TemplateFile(templateName));
+    return SpritesNamedBy(TemplateFile(templateName), true);
 }
 
 std::vector<SpritePath> TemplateLoader::SceneSprites(std::string_view sceneName) {
     if (!HasScene(sceneName)) return {};
-    return SpritesNamedBy(SceneFile(sceneName));
+    return SpritesNamedBy(SceneFile(sceneName), false);
 }
 
-std::vector<SpritePath> TemplateLoader::SpritesNamedBy(const std::string& first) {
+std::vector<SpritePath> TemplateLoader::SpritesNamedBy(const std::string& first, bool followTemplates) {
     std::set<std::string, std::less<>> atlases, texts, files{first};
     std::vector<std::string> toRead{first};
     while (!toRead.empty()) {
@@ -280,7 +280,8 @@ std::vector<SpritePath> TemplateLoader::SpritesNamedBy(const std::string& first)
             } else if (v.is_string()) {
                 const std::string& text = v.get_ref<const std::string&>();
                 if (!texts.insert(text).second) continue;
-                if (std::string t = TemplateFile(text); HasTemplate(text) && files.insert(t).second) toRead.push_back(t);
+                if (std::string t = TemplateFile(text); followTemplates && HasTemplate(text) && files.insert(t).second)
+                    toRead.push_back(t);
             }
         }
     }

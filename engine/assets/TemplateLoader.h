@@ -70,11 +70,14 @@ public:
     /// Each template is checked once per loader.
     void CheckTemplate(std::string_view name, Engine& engine);
 
-    /// The sprites a template's (or a scene's) file names, and those of the templates it names
-    /// in turn: every text in the files that is the name of a picture in one of the atlases
-    /// the files name (a sprite's own, a button's looks). What code picks by itself is not
-    /// among them. A file that cannot be read names none.
+    /// The sprites a template's file names, and those of the templates it names in turn (the
+    /// pieces its screen makes): every text in the files that is the name of a picture in one
+    /// of the atlases the files name (a sprite's own, a button's looks), with the numbered
+    /// pictures beside a numbered one. What code picks by itself is not among them. A file
+    /// that cannot be read names none.
     std::vector<SpritePath> TemplateSprites(std::string_view templateName);
+    /// The same for a scene's own objects, without the templates it names (the screens it
+    /// may go on to show).
     std::vector<SpritePath> SceneSprites(std::string_view sceneName);
 
     /// The scene loaded last ("" before the first).
@@ -103,7 +106,7 @@ private:
     class Build;
 
     std::shared_ptr<const Json> Parse(const std::string& file);
-    std::vector<SpritePath> SpritesNamedBy(const std::string& file);
+    std::vector<SpritePath> SpritesNamedBy(const std::string& file, bool followTemplates);
     void Remember(const LoadError& e);
 
     AssetDatabase& assets_;

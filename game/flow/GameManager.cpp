@@ -9,6 +9,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneInstance.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UiTree.h"
 #include "game/combat/Monster.h"
@@ -99,17 +101,46 @@ void GameManager::Start() {
 void GameManager::PrepareScreenPictures() {
     AssetDatabase* assets = GetEngine().services.assets;
     if (!assets) return;
-    // Each screen of the scene is one tap from the others (the shop opens over home and play
-    // alike), so all stay ready; what only the ad and leaderboard overlays show is not among
-    // them. With them, what the screen shown has made for itself and not shown yet (the
-    // confetti of a cleared floor).
-    TemplateLoader& loader = TemplateLoader::Current();
-    std::vector<SpritePath> sprites = loader.SceneSprites(loader.SceneName());
-    if (const SceneObject* screen = CurLayer.Get()) {
-        std::vector<SpritePath> made = SpritesUnder(*screen);
-        sprites.insert(sprites.end(), made.begin(), made.end());
-    }
+    // What the scene holds, shown or not yet (the confetti a play screen made for a cleared
+    // floor), and the screen's own pictures with their numbered siblings. A screen behind a
+    // fade is prepared when the fade begins, the shop (which opens at once) when its button
+    // goes down; what only the ad and leaderboard overlays show, when they open.
+    std::vector<SpritePath> sprites = SpritesUnder(GetEngine().SceneRoot());
+    const auto add = [&](const TemplateRef* screen) {
+        if (!screen) return;
+        std::vector<SpritePath> more = TemplateLoader::Current().TemplateSprites(screen->name);
+        sprites.insert(sprites.end(), more.begin(), more.end());
+    };
+    add(ScreenTemplate(GameState));
+    add(ScreenTemplate(coming_));
+    if (shopSoon_) add(&ShopPopupLayerTemplate);
     assets->PrepareSprites(sprites);
+}
+
+const TemplateRef* GameManager::ScreenTemplate(GameStateType state) const {
+    switch (state) {
+        case GameStateType::HOME: return &HomeLayerTemplate;
+        case GameStateType::GAMEPLAY: return &GameLayerTemplate;
+        case GameStateType::NONE: break;
+    }
+    return nullptr;
+}
+
+void GameManager::SwitchComing(GameStateType next) {
+    coming_ = next;
+    PrepareScreenPictures();
+}
+
+bool GameManager::ShopButtonHeld() const {
+    const Input* input = GetEngine().services.input;
+    const Button* held = input ? input->PressedButton() : nullptr;
+    const SceneObject* screen = CurLayer.Get();
+    if (!held || !screen) return false;
+    const SceneObject* object = &held->Object();
+    if (const auto* home = screen->GetComponentInChildren<HomeLayer>(true)) return object == home->ShopBtn.Get();
+    if (const auto* play = screen->GetComponentInChildren<GameLayer>(true))
+        return object == play->NextFloorShopBtn.Get() || object == play->GameOverShopBtn.Get();
+    return false;
 }
 
 void GameManager::ShowMap() {
@@ -130,6 +161,7 @@ void GameManager::SetGameState(GameStateType state) {
     if (SceneObject* current = CurLayer.Get()) GetEngine().Destroy(*current);
     CurLayer = nullptr;
     GameState = state;
+    coming_ = GameStateType::NONE;
     screenPicturesDue_ = 2;
 
     if (state == GameStateType::GAMEPLAY) {
@@ -198,6 +230,7 @@ void GameManager::NextFloor() {
 }
 
 void GameManager::OnClickGameplay() {
+    SwitchComing(GameStateType::GAMEPLAY);
     if (SceneObject* screen = CurLayer.Get())
         if (auto* home = screen->GetComponentInChildren<HomeLayer>(true)) home->ExitHome();
     if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3::One() * ScreenManager::BackgroundZoom);
@@ -218,6 +251,7 @@ void GameManager::FadeInGameLayer() {
 void GameManager::OnClickShop() {
     SoundManager::PlayEffect(SoundEffect::Click);
     SceneObject& popup = ShopPopupLayerTemplate.Instantiate(*LayerPanel);
+    shopPopup_ = popup;
     if (auto* shop = popup.GetComponentInChildren<ShopPopupLayer>(true)) shop->Attach(*this);
     popup.SetActive(true);
 }
@@ -304,6 +338,10 @@ void GameManager::Update(float) {
     PrepareNextFloor();
     // A screen makes its own pieces as it starts, in the frame after it is made.
     if (screenPicturesDue_ > 0 && --screenPicturesDue_ == 0) PrepareScreenPictures();
+    if (const bool shopSoon = shopPopup_ || ShopButtonHeld(); shopSoon != shopSoon_) {
+        shopSoon_ = shopSoon;
+        PrepareScreenPictures();
+    }
 }
 
 void GameManager::PrepareNextFloor() {

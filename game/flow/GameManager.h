@@ -114,6 +114,7 @@ public:
 
     // ---- ScreenFlow ----
     void GoHome() override { SetGameState(GameStateType::HOME); }
+    void HomeComing() override { SwitchComing(GameStateType::HOME); }
     /// The row of the player's floor, then a fresh play screen (fade-in only).
     void NextFloor() override;
     void StartPlay() override { OnClickGameplay(); }
@@ -143,8 +144,15 @@ private:
     static Ref<GameManager> _instance;
 
     void ShowMap();
-    /// Keeps the scene's screens' sprites decoded ahead (see AssetDatabase::PrepareSprites).
+    /// Keeps decoded what the scene shows and may show next (see AssetDatabase::PrepareSprites):
+    /// its objects' sprites, the screen's own, the screen a fade leads to, and the shop while
+    /// its button is held or it is open.
     void PrepareScreenPictures();
+    /// A fade towards that screen has begun.
+    void SwitchComing(GameStateType next);
+    const TemplateRef* ScreenTemplate(GameStateType state) const;
+    /// A button that opens the shop is held down.
+    bool ShopButtonHeld() const;
     /// Has the pictures of the floor that can come next decoded ahead (and keeps them), each
     /// time that floor changes: the player's floor from the home screen, the one above it
     /// while a floor is being played.
@@ -159,6 +167,9 @@ private:
     PictureView shownMapView_;
     // Frames until the screen just made has made its own pieces and its pictures are prepared.
     int screenPicturesDue_ = 0;
+    GameStateType coming_ = GameStateType::NONE;
+    bool shopSoon_ = false;
+    Ref<SceneObject> shopPopup_;
 };
 
 }  // namespace bv

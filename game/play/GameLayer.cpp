@@ -288,6 +288,7 @@ void GameLayer::OnClickHome() {
     SoundManager::PlayEffect(SoundEffect::Click);
     FadeController* fade = flow_ ? flow_->ScreenFader() : nullptr;
     if (!fade) return;
+    flow_->HomeComing();
     // A second press during the fade starts a second one; only a screen still there goes home.
     Ref<GameLayer> self = *this;
     fade->FadeOut(kFadeSeconds, [self] {

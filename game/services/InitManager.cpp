@@ -47,8 +47,12 @@ void InitManager::PrepareSavedFloor() {
     // Only a hint for decoding: the saved value is read and mended for play at the start.
     KeyValueStore* store = GetEngine().services.store;
     const int saved = store ? store->GetInt(Progress::Name(SavedKey::Floor), 1) : 1;
-    // The main scene's screens come next: their sprites decode while this one shows.
-    assets->PrepareSprites(TemplateLoader::Current().SceneSprites(MainSceneName));
+    // The main scene and its first screen come next: their sprites decode while this one shows.
+    TemplateLoader& loader = TemplateLoader::Current();
+    std::vector<SpritePath> sprites = loader.SceneSprites(MainSceneName);
+    std::vector<SpritePath> screen = loader.TemplateSprites(FirstScreen.name);
+    sprites.insert(sprites.end(), screen.begin(), screen.end());
+    assets->PrepareSprites(sprites);
     try {
         const LevelTable table = LevelTable::Read(*assets);
         if (table.Rows() == 0) return;

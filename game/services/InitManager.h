@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/assets/TemplateLoader.h"
 #include "engine/scene/Component.h"
 
 namespace bv {
@@ -13,6 +14,11 @@ public:
     static constexpr const char* MainSceneName = "Main";
     static constexpr float MainSceneDelaySeconds = 1.0f;
 
+    /// The main scene's first screen, whose pictures decode while the boot screen shows.
+    TemplateRef FirstScreen;
+
+    static void Describe(TypeBuilder<InitManager>& b) { b.Field("FirstScreen", &InitManager::FirstScreen); }
+
     /// Loads "Main" in place of the boot scene.
     void ChangeMainScene();
     /// The social SDK's set-up has ended.
@@ -24,8 +30,8 @@ protected:
     void Start() override;
 
 private:
-    /// Has the saved floor's pictures decoded while the boot screen shows, so that the home
-    /// screen, the first to show a map, finds it ready.
+    /// Has the saved floor's pictures and the first screen's decoded while the boot screen
+    /// shows, so that the home screen, the first to show a map, finds them ready.
     void PrepareSavedFloor();
 };
 

@@ -19,6 +19,8 @@ public:
 
     /// The home screen behind a fade-in.
     virtual void GoHome() = 0;
+    /// A fade towards the home screen has begun: its pictures start decoding now.
+    virtual void HomeComing() = 0;
     /// A fresh play screen for the player's floor (fade-in only).
     virtual void NextFloor() = 0;
     /// The home screen's play button: its controls away, then the play screen behind the fader.

@@ -256,15 +256,14 @@ TEST_F(LoaderTest, AScreensSpritesAreThoseItsFilesNameWithTheirNumberedSiblings)
         std::sort(out.begin(), out.end());
         return out;
     };
-    // The digit comes with its siblings and the die's face with the die's other pictures of
-    // its look; a picture named by no file (ui/unused, the other look's dice/s_dice0, the
-    // scene's own ui/button) is not the template's.
+    // The digit comes with its siblings and the die's face (from the template the panel names)
+    // with the die's other pictures of its look; a picture named by no file (ui/unused, the
+    // other look's dice/s_dice0, the scene's own ui/button) is not the template's.
     const std::vector<std::string> panel{"dice/n_dice0", "dice/n_dice1", "dice/n_frontdice1", "dice/n_frontdice6",
                                          "ui/button_pressed", "ui/f0", "ui/f1", "ui/f2", "ui/panel"};
     EXPECT_EQ(names(loader.TemplateSprites("Panel")), panel);
-    std::vector<std::string> scene = panel;
-    scene.insert(std::upper_bound(scene.begin(), scene.end(), "ui/button"), "ui/button");
-    EXPECT_EQ(names(loader.SceneSprites("Main")), scene);
+    // A scene's own, not those of the screens it names.
+    EXPECT_EQ(names(loader.SceneSprites("Main")), std::vector<std::string>{"ui/button"});
     EXPECT_TRUE(loader.TemplateSprites("Gone").empty());
     EXPECT_TRUE(loader.SceneSprites("../Main").empty());
 }
