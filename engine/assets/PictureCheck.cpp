@@ -234,8 +234,8 @@ DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels, 
         // The part that shows, at the pixels it covers on the output: a small window decodes
         // less of a large map, a large one draws it without stretching.
         const float laidHeight = view.laidWidth * image->height / image->width;
-        const float ppu = view.pixelsPerUnit;
-        scale = view.laidWidth * ppu / image->width;
+        scale = std::min(1.0f, view.laidWidth * view.pixelsPerUnit / image->width);
+        const float ppu = scale * image->width / view.laidWidth;
         w = std::max(1, static_cast<int>(std::ceil(view.partWidth * ppu)));
         h = std::max(1, static_cast<int>(std::ceil(view.partHeight * ppu)));
         if (std::string fault = SizeFault(w, h); !fault.empty()) {

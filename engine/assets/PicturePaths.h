@@ -6,7 +6,8 @@ namespace bv {
 
 /// How a picture is shown, so that it is decoded at that size and no more of it than shows:
 /// laid `laidWidth` units wide (its height following its shape) about its middle, at
-/// `pixelsPerUnit` output pixels a unit, of which only a part `partWidth` x `partHeight` units
+/// `pixelsPerUnit` output pixels a unit (never finer than the picture's own pixels: a window
+/// larger than the picture stretches it, as it would the whole), of which only a part `partWidth` x `partHeight` units
 /// shows, its middle at `partX`, `partY` from the picture's (y up). What of the part lies
 /// outside the picture is left clear. The default (laid nowhere) is the whole picture at its
 /// own size.

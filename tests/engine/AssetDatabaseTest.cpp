@@ -221,8 +221,9 @@ TEST(AssetDatabaseTest, APictureSeenThroughAViewIsDecodedAsFarAndAsLargeAsItShow
     const Case cases[] = {
         {{}, 40, 40, 40, 40, G, B},                              // the whole picture at its own size
         {view(80, 40, 40, 0, 0, 0.5f), 40, 40, 20, 20, G, R},   // laid twice as large, half the pixels a unit
-        {view(80, 40, 80, 0, 0, 1), 40, 80, 40, 80, G, R},      // drawn twice as large, its middle
+        {view(80, 40, 80, 0, 0, 1), 40, 80, 20, 40, G, R},      // shown twice as large: no finer than its own
         {view(40, 8, 40, -16, 0, 1), 8, 40, 8, 40, R, B},       // a part off the middle: the left band
+        {view(40, 8, 40, -16, 0, 0.5f), 8, 40, 4, 20, R, B},    // the same, smaller
         {view(40, 8, 8, 0, 10, 1), 8, 8, 8, 8, R, R},           // above the green square
         {view(40, 80, 40, 0, 0, 0.5f), 80, 40, 40, 20, G, Clear},  // wider than the picture: clear beside it
     };
