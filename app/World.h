@@ -44,8 +44,8 @@ struct WorldSetup {
         /// picture before). Pictures are decoded as the screens that show them are about to
         /// come.
         Shown,
-        /// For a game drawn now and then (headless, for its screenshots): checked as Shown,
-        /// but each picture decoded when first asked for, none ahead.
+        /// For a game drawn now and then (headless, for its screenshots): as Shown, but each
+        /// picture decoded when first asked for, none ahead.
         ShownNowAndThen,
         /// Never drawn, on one engine after another: pictures only sized, never decoded, and
         /// kept across engines.
