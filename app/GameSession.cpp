@@ -20,6 +20,7 @@
 #include "app/DesktopDisplay.h"
 #include "app/FrameLoop.h"
 #include "app/HangUp.h"
+#include "app/LanguageChoice.h"
 #include "app/LocalPlatform.h"
 #include "app/SavingWatch.h"
 #include "app/UserFolders.h"
@@ -33,6 +34,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
+#include "engine/locale/Translator.h"
 #include "engine/mixer/AudioSystem.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/SdlRenderer.h"
@@ -213,6 +215,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     const fs::path font = assets.FontPath();
     if (!FontCache::Get(font.string(), 16)) throw LoadError(font.string() + ": not a font that can be opened");
     Log::Info("font " + font.string());
+    const Language language = Translator::Speak(ChooseLanguage(options.language, std::getenv), assets);
+    if (language != Language::English) Log::Info("speaking " + std::string(CodeOf(language)));
     world_->LoadScene("Boot");
     DecodeShownSprites(*engine_, assets);
 

@@ -48,6 +48,9 @@ struct Options {
     std::optional<std::filesystem::path> dumpState;
     /// Quit right after the first frame is presented, saying on standard output when that was.
     bool quitAtFirstFrame = false;
+    /// The language asked for with --lang, as given (a code such as "pt_BR" or a locale name);
+    /// without it the system's locale says.
+    std::optional<std::string> language;
     /// Set by --balance: the game does not start, the tool runs instead.
     std::optional<BalanceOptions> balance;
     bool help = false;
@@ -100,6 +103,9 @@ inline const char* UsageText() {
            "  --quit-at-first-frame  quit right after the first frame is presented, printing\n"
            "                      'first frame at S cpu C': the wall clock then (seconds since\n"
            "                      1970) and the process's CPU seconds by then (for measuring a start)\n"
+           "  --lang CODE         the game's language: en, es, pt_BR, de, fr, ja, zh_CN, ko (default:\n"
+           "                      the system's, from LC_ALL, LC_MESSAGES or LANG; English for a\n"
+           "                      language the game does not speak)\n"
            "  --balance N         the level designer's tool: play N attempts of every floor through\n"
            "                      the game, headless, on every core, with a bot that stops every\n"
            "                      roll at once; needs --csv\n"
@@ -230,6 +236,10 @@ inline Options ParseOptions(const std::vector<std::string>& args) {
             o.report = ParseMode<ServiceMode>(flag, value(), {{"ok", ServiceMode::Ok}, {"fail", ServiceMode::Fail}});
         else if (flag == "--dump-state") o.dumpState = path();
         else if (flag == "--quit-at-first-frame") { noValue(); o.quitAtFirstFrame = true; }
+        else if (flag == "--lang") {
+            o.language = value();
+            if (o.language->empty()) throw UsageError("--lang needs a language code (for example de or pt_BR)");
+        }
         else if (flag == "--balance") attempts = static_cast<int>(ParseWhole(value(), 1000000, "--balance"));
         else if (flag == "--policy")
             policy = ParseMode<BalancePolicy>(flag, value(), {{"plain", BalancePolicy::Plain}, {"continue", BalancePolicy::Continue}, {"gold", BalancePolicy::Gold}});

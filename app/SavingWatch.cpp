@@ -4,6 +4,7 @@
 
 #include "app/LocalPlatform.h"
 #include "engine/core/Log.h"
+#include "engine/locale/Tr.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRoot.h"
@@ -35,7 +36,7 @@ void SavingWatch::Tell(Engine& engine, const SavingStatus& status) {
     Log::Error(std::string(NoticeText) + ": " + status.problem);
     const float width = UIRoot::CanvasWidth();
     // Over the game and over the stand-ins' overlays, in the upper third, clear of the top bar.
-    Label& line = overlay::LabelChild(engine.PersistentRoot(), NoticeName, NoticeLines,
+    Label& line = overlay::LabelChild(engine.PersistentRoot(), NoticeName, Tr(NoticeLines),
                                       {0, UIRoot::CanvasHeight() / 2 - 360}, kNoticeFontSize,
                                       static_cast<int>(std::max(width - 40, 200.0f)));
     line.height = kNoticeFontSize * 3;

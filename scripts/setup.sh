@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  fonts-noto-cjk python3-fonttools  # tools/fonts: the CJK fonts are cut from Noto Sans CJK
   sqlite3  # tools/gallery writes the saved progress of its later floors
   vorbis-tools  # oggenc: the synthesizer's long sounds ship as Ogg Vorbis
   desktop-file-utils appstream xvfb x11-utils libx11-dev openbox

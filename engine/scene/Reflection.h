@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/locale/Tr.h"
 #include "engine/scene/FieldTraits.h"
 
 namespace bv {
@@ -44,6 +45,9 @@ public:
     }
 };
 
+/// Marks a field as a text that players read (see TypeBuilder::Field).
+struct Translated {};
+
 template <class D>
 class TypeBuilder {
 public:
@@ -58,6 +62,20 @@ public:
             T& field = static_cast<D&>(c).*member;
             FieldTraits<T>::Load(field, j, ctx);
             CheckRange(field, range);
+        };
+        return *this;
+    }
+
+    /// A text that players read: the data file holds its English, and the field the text in
+    /// the language spoken (the English when the catalogue has none).
+    template <class C>
+        requires std::is_base_of_v<C, D>
+    TypeBuilder& Field(std::string name, std::string C::*member, Translated) {
+        Field(std::move(name), member);
+        info_.fields.back().load = [member](Component& c, const Json& j, LoadContext& ctx) {
+            std::string& field = static_cast<D&>(c).*member;
+            FieldTraits<std::string>::Load(field, j, ctx);
+            if (!field.empty()) field = Tr(field);
         };
         return *this;
     }

@@ -8,10 +8,13 @@
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/locale/Translator.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/FontChoice.h"
 
 namespace bv {
 
@@ -25,6 +28,20 @@ std::string FontFor(AssetDatabase* assets) {
     } catch (const LoadError&) {
         return {};
     }
+}
+
+// The font for the texts of the language spoken that the label font cannot draw, or empty.
+std::string FallbackFontFor(AssetDatabase* assets) {
+    const std::string_view file = FallbackFontOf(Translator::Current());
+    if (!assets || file.empty()) return {};
+    try {
+        if (assets->Exists(file)) return assets->Resolve(file).string();
+    } catch (const LoadError&) {
+    }
+    static bool told = false;
+    if (!std::exchange(told, true))
+        Log::Warning(std::string(file) + ": no such font in the asset folder; texts it would draw are drawn without it");
+    return {};
 }
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -118,11 +135,13 @@ void Label::Render(const Key& key, AssetDatabase* assets) {
     outline_ = nullptr;
     ++renders_;
     if (text.empty()) return;
-    TTF_Font* font = FontCache::Get(font_, key.pixelSize);
+    const std::string fallback = FallbackFontFor(assets);
+    const std::string& file = ChooseFontFile(font_, fallback, key.pixelSize, text);
+    TTF_Font* font = FontCache::Get(file, key.pixelSize);
     if (!font) return;
-    fill_ = SharedText(font, font_, text, key.pixelSize, 0, key.alignment, key.rgb, false);
+    fill_ = SharedText(font, file, text, key.pixelSize, 0, key.alignment, key.rgb, false);
     if (key.outlinePixels > 0 || effect == TextEffect::Shadow)
-        outline_ = SharedText(font, font_, text, key.pixelSize, key.outlinePixels, key.alignment, key.effectRgb, true);
+        outline_ = SharedText(font, file, text, key.pixelSize, key.outlinePixels, key.alignment, key.effectRgb, true);
 }
 
 void Label::Collect(DrawContext& ctx, const Transform2D& world) {

@@ -62,7 +62,7 @@ public:
 
     static void Describe(TypeBuilder<Label>& b) {
         DescribeWidget(b);
-        b.Field("text", &Label::text)
+        b.Field("text", &Label::text, Translated{})
             .Field("fontSize", &Label::fontSize, Range{1, 1000})
             .Field("alignment", &Label::alignment)
             .Field("effect", &Label::effect)

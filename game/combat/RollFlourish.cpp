@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/locale/Tr.h"
 #include "engine/scene/Expected.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
@@ -77,7 +78,7 @@ void RollFlourish::OnStop(DiceManager& dice) {
     }
     if (count == 0) return;
     if (Label* l = total_.Get()) {
-        const std::string damage = std::to_string(sum * Monster::DamagePerHit) + " DAMAGE";
+        const std::string damage = TrN("{0} DAMAGE", "{0} DAMAGE", sum * Monster::DamagePerHit);
         l->text = count > 1 ? faces + " = " + damage : damage;
         l->color = anySix ? kFeedbackGold : kFeedbackCream;
         l->Object().SetActive(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/locale/Tr.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweener.h"
 #include "game/services/ScreenFlow.h"
@@ -19,7 +20,7 @@ constexpr float kHoldShare = 0.45f;
 
 }  // namespace
 
-std::string StockReadout::CountText(std::int32_t stock) { return "You have " + std::to_string(stock); }
+std::string StockReadout::CountText(std::int32_t stock) { return TrN("You have {0}", "You have {0}", stock); }
 
 std::string StockReadout::GainText(std::int32_t gain) { return "+" + std::to_string(gain); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/locale/Tr.h"
 #include "game/state/GameDataInfo.h"
 #include "game/state/Progress.h"
 
@@ -17,7 +18,7 @@ std::int32_t InTower(std::int32_t floor) { return std::clamp(floor, 1, kTop); }
 }  // namespace
 
 std::string TowerProgress::FloorText(std::int32_t floor) {
-    return "Floor " + std::to_string(InTower(floor)) + " / " + std::to_string(kTop);
+    return FormatText(Tr("Floor {0} / {1}"), {std::to_string(InTower(floor)), std::to_string(kTop)});
 }
 
 std::string TowerProgress::ConquestText(std::int32_t conquests) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/locale/Tr.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -19,10 +20,10 @@ AdBanner& AdBanner::Create(SceneObject& parent, BannerSize size, BannerPosition 
     banner.size = size;
     banner.position = position;
     // The strip's own "AD" mark sits at its left end; the text keeps clear of it.
-    LabelChild(o, "BannerTitle", "BRIMVAULT", {-150, 24}, 50, 560, kGold);
-    LabelChild(o, "BannerTagline", "Climb the tower of dice!", {-150, -32}, 34, 560);
+    LabelChild(o, "BannerTitle", Tr("BRIMVAULT"), {-150, 24}, 50, 560, kGold);
+    LabelChild(o, "BannerTagline", Tr("Climb the tower of dice!"), {-150, -32}, 34, 560);
     SpriteChild(o, "BannerPlate", "row_plate", {400, 0}, 220, 76, 1);
-    InkLabelChild(o, "BannerCallToAction", "PLAY", {412, 2}, 40, 180);
+    InkLabelChild(o, "BannerCallToAction", Tr("PLAY"), {412, 2}, 40, 180);
     banner.Place();
     return banner;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/locale/Tr.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -46,14 +47,14 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
     // little to fit narrow screens, and the text still reads at arm's length.
     SpriteChild(content, "AdPanel", "ad_panel", {0, -60}, 860, 1290);
     SpriteChild(content, "AdLogo", "title_logo", {0, 300}, 720, 297, 1);
-    LabelChild(content, "AdTitle", "BRIMVAULT", {0, 278}, 70, 560, kGold);
+    LabelChild(content, "AdTitle", Tr("BRIMVAULT"), {0, 278}, 70, 560, kGold);
     SpriteChild(content, "AdDice", "title_dice", {0, 15}, 336, 240, 1);
-    LabelChild(content, "AdHeadline", "Climb the tower of dice!", {0, -165}, 52, 800, kGold);
-    LabelChild(content, "AdTagline", "70 floors  -  14 monsters\nfree to play", {0, -272}, kTextSize, 780);
+    LabelChild(content, "AdHeadline", Tr("Climb the tower of dice!"), {0, -165}, 52, 800, kGold);
+    LabelChild(content, "AdTagline", Tr("70 floors  -  14 monsters\nfree to play"), {0, -272}, kTextSize, 780);
     SpriteChild(content, "AdPlate", "row_plate", {0, -415}, 640, 96, 1);
     // The plate's coin is at its left end; the words keep right of it.
-    InkLabelChild(content, "AdCallToAction", "PLAY BRIMVAULT", {28, -413}, kTextSize, 520);
-    LabelChild(content, "AdAdvertiser", "Advertisement by " + advertiser, {0, -548}, kTextSize, 800, kSky);
+    InkLabelChild(content, "AdCallToAction", Tr("PLAY BRIMVAULT"), {28, -413}, kTextSize, 520);
+    LabelChild(content, "AdAdvertiser", FormatText(Tr("Advertisement by {0}"), {advertiser}), {0, -548}, kTextSize, 800, kSky);
 
     if (kind == Kind::Rewarded) {
         ad.countdown_ = LabelChild(content, "AdCountdown", "", {-60, kClosePosition.y}, 56, 600, kGold);
@@ -69,7 +70,7 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
                             22, 22, 1);
         }
         ad.closeTimer_ = LabelChild(ring, "AdCloseTimer", "", {0, 0}, 56, 110, kGold);
-        LabelChild(ring, "AdCloseCaption", "close in", {-200, 0}, kTextSize, 220);
+        LabelChild(ring, "AdCloseCaption", Tr("close in"), {-200, 0}, kTextSize, 220);
         ad.ring_ = ring;
     }
     Ref<AdOverlay> self(ad);
@@ -87,10 +88,10 @@ bool AdOverlay::CloseShown() const { return kind == Kind::Rewarded || ElapsedMic
 
 std::string AdOverlay::CountdownText() const {
     if (kind != Kind::Rewarded) return {};
-    if (watched_) return "Reward earned";
+    if (watched_) return Tr("Reward earned");
     const std::int64_t left = Micros(duration) - ElapsedMicros();
     // Whole seconds left, rounded up: 5 at the start, 1 in the last second.
-    return "Reward in " + std::to_string((left + 999999) / 1000000);
+    return TrN("Reward in {0}", "Reward in {0}", (left + 999999) / 1000000);
 }
 
 void AdOverlay::Update(float) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/locale/Tr.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -41,16 +42,16 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
     lb.content_ = content;
 
     SpriteChild(content, "LeaderboardPanel", "lb_panel", {0, 0}, 900, 1560);
-    LabelChild(content, "LeaderboardTitle", "LEADERBOARD", {0, 500}, 56, 600, kGold);
+    LabelChild(content, "LeaderboardTitle", Tr("LEADERBOARD"), {0, 500}, 56, 600, kGold);
     // The panel's body is light: its text is in dark ink, the scores in outlined gold. The
     // lines that would run wider than the parchment at this size take two.
-    InkLabelChild(content, "LeaderboardLocal", "Local board\nkept on this device", {0, 315}, kTextSize, 760, kPurple);
-    InkLabelChild(content, "BestTitle", "BEST FLOOR", {0, 205}, kTextSize, 600);
-    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : "none", {0, 105}, 96, 600, kGold);
-    InkLabelChild(content, "BestDate", board.best ? "reached\n" + board.best->time : "no floor reported yet", {0, -20},
+    InkLabelChild(content, "LeaderboardLocal", Tr("Local board\nkept on this device"), {0, 315}, kTextSize, 760, kPurple);
+    InkLabelChild(content, "BestTitle", Tr("BEST FLOOR"), {0, 205}, kTextSize, 600);
+    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : Tr("none"), {0, 105}, 96, 600, kGold);
+    InkLabelChild(content, "BestDate", board.best ? FormatText(Tr("reached\n{0}"), {board.best->time}) : Tr("no floor reported yet"), {0, -20},
                   kTextSize, 760);
-    InkLabelChild(content, "RecentTitle", "RECENT REPORTS", {0, -130}, kTextSize, 600);
-    if (board.recent.empty()) InkLabelChild(content, "RecentNone", "nothing reported yet", {0, kFirstRowY}, kTextSize, 700);
+    InkLabelChild(content, "RecentTitle", Tr("RECENT REPORTS"), {0, -130}, kTextSize, 600);
+    if (board.recent.empty()) InkLabelChild(content, "RecentNone", Tr("nothing reported yet"), {0, kFirstRowY}, kTextSize, 700);
     const std::size_t rows = std::min<std::size_t>(board.recent.size(), RowsShown);
     for (std::size_t i = 0; i < rows; ++i) {
         const auto& e = board.recent[i];
@@ -59,7 +60,7 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
         AddSprite(row, "lb_row", 760, 150);
         // Right of the plate's disc, the floor over its date.
         const float x = kRowTextLeft + kRowTextWidth / 2.0f;
-        auto& score = InkLabelChild(row, "RowScore", "Floor " + std::to_string(e.score), {x, 30}, kTextSize, kRowTextWidth, kAmber);
+        auto& score = InkLabelChild(row, "RowScore", FormatText(Tr("Floor {0}"), {std::to_string(e.score)}), {x, 30}, kTextSize, kRowTextWidth, kAmber);
         score.alignment = TextAlignment::Left;
         auto& date = InkLabelChild(row, "RowDate", e.time, {x, -28}, kTextSize, kRowTextWidth);
         date.alignment = TextAlignment::Left;

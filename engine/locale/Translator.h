@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/locale/Catalogue.h"
+#include "engine/locale/Language.h"
+#include "engine/locale/Tr.h"
+
+namespace bv {
+
+class AssetDatabase;
+
+/// The language the game speaks, for the whole process: chosen at start (the system's
+/// locale or --lang) before any screen is made, and the one setting a language choice sets.
+/// Texts are translated as they are made (a label's text as its template loads, a figure's
+/// words as the code writes them), so a change shows on the screens made after it.
+class Translator {
+public:
+    /// Speaks `language` from its catalogue in the asset folder. A catalogue that is missing
+    /// or cannot be read logs one line naming the file (and the line that is wrong) and
+    /// leaves the game in English. Returns the language now spoken.
+    static Language Speak(Language language, const AssetDatabase& assets);
+    /// Speaks `language` from a catalogue at hand (tests, tools).
+    static void Speak(Language language, Catalogue catalogue);
+    static Language Current();
+    static const Catalogue& Texts();
+};
+
+}  // namespace bv
