@@ -604,6 +604,9 @@
     const args = ['--data-dir', USER_DIR];
     const seed = new URLSearchParams(location.search).get('seed');
     if (seed !== null && /^\d+$/.test(seed)) args.push('--seed', seed);
+    // The language the browser reads in ("pt-BR", "ja"): the game takes a tag as a locale.
+    if (typeof navigator.language === 'string' && /^[A-Za-z0-9-]{2,35}$/.test(navigator.language))
+      args.push('--lang', navigator.language);
     return args;
   }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/locale/Catalogue.h"
 #include "engine/locale/Language.h"
+#include "engine/locale/LanguageChoice.h"
 #include "engine/locale/PluralRule.h"
 #include "engine/locale/PoFile.h"
 #include "engine/locale/Translator.h"
@@ -244,6 +245,31 @@ TEST(LanguageTest, TheSystemLocaleIsLcAllThenLcMessagesThenLang) {
             return it == env.end() ? nullptr : it->second.c_str();
         };
         EXPECT_EQ(SystemLocaleName(getenv), name);
+    }
+}
+
+TEST(LanguageTest, TheFlagOverridesTheLocaleAndAnUnknownLanguageIsEnglish) {
+    struct Case {
+        std::optional<std::string> flag;
+        std::map<std::string, std::string> env;
+        Language expected;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, {{"LANG", "de_AT.UTF-8"}}, Language::German},
+        {std::nullopt, {{"LC_ALL", "ja_JP.UTF-8"}, {"LANG", "de_DE"}}, Language::Japanese},
+        {"ko", {{"LC_ALL", "ja_JP.UTF-8"}}, Language::Korean},
+        {"pt-BR", {}, Language::BrazilianPortuguese},
+        {"xx", {{"LANG", "fr_FR"}}, Language::English},
+        {std::nullopt, {{"LANG", "nl_NL.UTF-8"}}, Language::English},
+        {std::nullopt, {{"LANG", "zh_TW.UTF-8"}}, Language::English},
+        {std::nullopt, {}, Language::English},
+    };
+    for (const Case& c : cases) {
+        auto getenv = [&c](const char* v) -> const char* {
+            auto it = c.env.find(v);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(ChooseLanguage(c.flag, getenv), c.expected) << c.flag.value_or("(no flag)");
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/LanguageChoice.h"
+#include "engine/locale/LanguageChoice.h"
 
 #include "engine/core/Log.h"
 
