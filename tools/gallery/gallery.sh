@@ -3,8 +3,11 @@
 # screen sizes, and lays each size out on a contact sheet, plus one sheet of
 # everything:
 #
-#     tools/gallery/gallery.sh [OUTDIR [WxH...]]
+#     tools/gallery/gallery.sh [--lang CODE] [OUTDIR [WxH...]]
 #
+# The game speaks English unless --lang names another of its languages (en, es,
+# pt_BR, de, fr, ja, zh_CN, ko), whatever the system's locale: a sheet per
+# language is a run per language, each into its own OUTDIR.
 # OUTDIR defaults to build/gallery; the sizes to 1080x1920, 1125x2436 (a tall
 # notch screen), 1440x1920 (a wide one) and 480x800 (a small one).
 #
@@ -19,6 +22,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+lang=en
+if [ "${1:-}" = --lang ]; then
+    [ $# -ge 2 ] || { echo "gallery: --lang needs a language code" >&2; exit 2; }
+    lang=$2
+    shift 2
+fi
 out=${1:-build/gallery}
 sizes=(1080x1920 1125x2436 1440x1920 480x800)
 [ $# -gt 1 ] && sizes=("${@:2}")
@@ -54,12 +63,12 @@ run() {
     rm -rf "$user"
     if [ $# -gt 0 ]; then
         # A first short run makes the user folder and its store the game's way.
-        "$game" --headless --screen "$size" --seconds 0.1 --data-dir "$user" >/dev/null 2>&1
+        "$game" --headless --screen "$size" --seconds 0.1 --data-dir "$user" --lang "$lang" >/dev/null 2>&1
         local kv sql=""
         for kv in "$@"; do sql+="INSERT OR REPLACE INTO prefs(key, value) VALUES ('${kv%%=*}', ${kv#*=});"; done
         sqlite3 "$user/data/brimvault.db" "$sql"
     fi
-    (cd "$out/$size" && "$game" --headless --screen "$size" --seed "$seed" --data-dir "$user" \
+    (cd "$out/$size" && "$game" --headless --screen "$size" --seed "$seed" --data-dir "$user" --lang "$lang" \
         --script "$work/$name.script" --dump-state "$work/$name-$size.json" >"$work/$name-$size.log" 2>&1) ||
         { echo "gallery: the $name run at $size failed; its log:" >&2; tail -20 "$work/$name-$size.log" >&2; exit 1; }
 }
