@@ -215,7 +215,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     const fs::path font = assets.FontPath();
     if (!FontCache::Get(font.string(), 16)) throw LoadError(font.string() + ": not a font that can be opened");
     Log::Info("font " + font.string());
-    const Language language = Translator::Speak(ChooseLanguage(options.language, std::getenv), assets);
+    const Language language = Translator::Speak(ChooseLanguage(options.language, std::getenv),
+                                                [&assets](const std::string& file) { return assets.ReadText(file); });
     if (language != Language::English) Log::Info("speaking " + std::string(CodeOf(language)));
     world_->LoadScene("Boot");
     DecodeShownSprites(*engine_, assets);

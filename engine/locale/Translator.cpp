@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/Log.h"
 
@@ -22,14 +21,14 @@ Spoken& State() {
 
 }  // namespace
 
-Language Translator::Speak(Language language, const AssetDatabase& assets) {
+Language Translator::Speak(Language language, const ReadText& read) {
     if (language == Language::English) {
         Speak(language, Catalogue());
         return language;
     }
     const std::string file = CatalogueFileOf(language);
     try {
-        Speak(language, Catalogue::FromPo(assets.ReadText(file), file));
+        Speak(language, Catalogue::FromPo(read(file), file));
         return language;
     } catch (const LoadError& e) {
         Log::Warning(std::string(e.what()) + "; the game speaks English");

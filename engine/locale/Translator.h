@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,18 +10,18 @@
 
 namespace bv {
 
-class AssetDatabase;
-
 /// The language the game speaks, for the whole process: chosen at start (the system's
 /// locale or --lang) before any screen is made, and the one setting a language choice sets.
 /// Texts are translated as they are made (a label's text as its template loads, a figure's
 /// words as the code writes them), so a change shows on the screens made after it.
 class Translator {
 public:
+    /// Reads a data file of the asset folder by resource path; throws LoadError.
+    using ReadText = std::function<std::string(const std::string& resourcePath)>;
     /// Speaks `language` from its catalogue in the asset folder. A catalogue that is missing
     /// or cannot be read logs one line naming the file (and the line that is wrong) and
     /// leaves the game in English. Returns the language now spoken.
-    static Language Speak(Language language, const AssetDatabase& assets);
+    static Language Speak(Language language, const ReadText& read);
     /// Speaks `language` from a catalogue at hand (tests, tools).
     static void Speak(Language language, Catalogue catalogue);
     static Language Current();

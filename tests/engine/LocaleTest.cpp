@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,13 @@ protected:
         Translator::Speak(Language::English, Catalogue());
         Log::SetEchoToStderr(true);
     }
+    // The asset folder's reader, as the game hands it over.
+    Translator::ReadText Read() {
+        assets_ = std::make_unique<AssetDatabase>(folder_.Root());
+        return [this](const std::string& file) { return assets_->ReadText(file); };
+    }
     test::TempFolder folder_{"locale"};
+    std::unique_ptr<AssetDatabase> assets_;
 };
 
 TEST_F(SpeakTest, TextsComeFromTheCatalogueWithTheirFiguresAndFallBackToEnglish) {
@@ -188,8 +195,7 @@ TEST_F(SpeakTest, TextsComeFromTheCatalogueWithTheirFiguresAndFallBackToEnglish)
                                       "msgid \"Floor {0} / {1}\"\nmsgstr \"{1} Etagen, jetzt {0}\"\n\n"
                                       "msgid \"You have {0}\"\nmsgid_plural \"You have {0}\"\n"
                                       "msgstr[0] \"Ein {0}\"\nmsgstr[1] \"Viele {0}\"\n");
-    AssetDatabase assets(folder_.Root());
-    EXPECT_EQ(Translator::Speak(Language::German, assets), Language::German);
+    EXPECT_EQ(Translator::Speak(Language::German, Read()), Language::German);
     EXPECT_EQ(Translator::Current(), Language::German);
     EXPECT_EQ(FormatText(Tr("Floor {0} / {1}"), {"3", "70"}), "70 Etagen, jetzt 3");
     EXPECT_EQ(TrN("You have {0}", "You have {0}", 1), "Ein 1");
@@ -203,10 +209,9 @@ TEST_F(SpeakTest, TextsComeFromTheCatalogueWithTheirFiguresAndFallBackToEnglish)
 
 TEST_F(SpeakTest, AMissingOrBrokenCatalogueLeavesTheGameInEnglish) {
     folder_.Write("locale/fr.po", std::string(kHeader) + "msgid \"NEXT\"\nmsgstr \"SUIVANT\n");
-    AssetDatabase assets(folder_.Root());
     for (Language language : {Language::French, Language::Korean}) {
         Translator::Speak(Language::German, Catalogue::FromPo(std::string(kHeader) + "msgid \"NEXT\"\nmsgstr \"WEITER\"\n", "de.po"));
-        EXPECT_EQ(Translator::Speak(language, assets), Language::English) << CodeOf(language);
+        EXPECT_EQ(Translator::Speak(language, Read()), Language::English) << CodeOf(language);
         EXPECT_EQ(Translator::Current(), Language::English);
         EXPECT_EQ(Tr("NEXT"), "NEXT");
     }
