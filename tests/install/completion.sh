@@ -39,6 +39,8 @@ while read -r flag value; do
             expected=$({ "$exe" "$flag" no-such-mode --help 2>&1 >/dev/null || true; } | sed -n 's/.*is not one of //p' | tr -d ' ' | tr ',' '\n' | sort)
             [ -n "$expected" ] || fail "$flag: the binary did not list its modes when refusing one"
             ;;
+        # The languages, as --help lists them: "the game's language: en, es, ... (default:".
+        CODE) expected=$(grep -E "^  $flag CODE " <<< "$help" | sed -n 's/.*language: \([^(]*\).*/\1/p' | tr -d ' ' | tr ',' '\n' | sort) ;;
         *) expected= ;;
     esac
     got=$(offered "$flag" "")
