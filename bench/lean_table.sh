@@ -9,7 +9,8 @@
 # renderer left to SDL), its threads, the same with the sound off, the peak of a headless
 # 1080 x 1920 run through floor 1, wake-ups a second on a still screen, the balance tool's
 # speed on one core, the play screen's CPU at 1080 x 1920 and 540 x 960, exec to the first
-# presented frame beside a bare SDL2 program (bench/start_time.sh), and a windowed climb
+# presented frame beside a bare SDL2 program (bench/start_time.sh; the old binary needs its
+# --quit-at-first-frame), and a windowed climb
 # (scripts/tower-run.sh: its longest frames and memory).
 #
 # Environment: QUICK=1 shortens every measure (for trying the script, not for figures);
@@ -117,9 +118,13 @@ for which in old new; do
   headless_peak "$bin" > "$out/peak.$which"
   balance "$bin" 0 > "$out/balance.$which"
 done
-bench/start_time.sh "$old" "$new" > "$out/start" 2>&1 || true
+bare=$(dirname "$new")/bench/bare_sdl_start
+for which in old new; do
+  bin=$old; [ "$which" = new ] && bin=$new
+  RUNS=$((runs * 5)) bench/start_time.sh "$bin" "$bare" > "$out/start.$which" 2>&1 || true
+done
 
-echo "| measure | $(basename "$(dirname "$(dirname "$old")")")/old | new |"
+echo "| measure | old | new |"
 echo "|---|---|---|"
 read -r _ tr tp tt < "$out/home.toppler"
 field() { awk -v w="$1" -v s="$2" -v f="$3" '$1 == w && $2 == s {print $f}' "$out/home.games"; }
@@ -138,11 +143,13 @@ for size in 1080x1920 540x960; do
   row "play screen $size, % of a core (toppler, same run)" "$go ($to)" "$gn ($tn)"
 done
 for size in 1080x1920 540x960; do
-  for what in "longest frames" "over 16.7" "peak RSS (the process" "peak private"; do
+  for what in "^frames:" "over 16.7" "peak resident"; do
     o=$(grep -m1 "$what" "$out/climb.old.$size" || true) n=$(grep -m1 "$what" "$out/climb.new.$size" || true)
     [ -n "$o$n" ] && row "climb of $floors floors at $size: $what" "${o:-—}" "${n:-—}"
   done
 done
-echo
-echo "Start (bench/start_time.sh):"
-cat "$out/start"
+for which in old new; do
+  echo
+  echo "Start, $which (bench/start_time.sh):"
+  cat "$out/start.$which"
+done
