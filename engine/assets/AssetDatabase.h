@@ -72,6 +72,8 @@ public:
     /// first asked for: for a world drawn only now and then (a headless run, for its
     /// screenshots), where pictures decoded ahead would mostly wait in memory for nothing.
     void DecodeWhenAsked() { decodeAhead_ = false; }
+    /// Whether preparing is taken at all: a caller can spare itself working out what to name.
+    bool PreparesAhead() const { return pixels_ && decodeAhead_; }
     /// A sprite of an atlas (folder "atlases/<atlas>"); null when there is none. Kept, as a
     /// texture is, while someone holds it or it is prepared.
     TexturePtr Sprite(std::string_view atlas, std::string_view sprite);

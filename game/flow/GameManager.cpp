@@ -100,7 +100,9 @@ void GameManager::Start() {
 
 void GameManager::PrepareScreenPictures() {
     AssetDatabase* assets = GetEngine().services.assets;
-    if (!assets) return;
+    // A world never drawn (the balance tool) or drawn now and then takes no hint: collecting
+    // one every screen change would be most of its start-up work.
+    if (!assets || !assets->PreparesAhead()) return;
     // What the scene holds, shown or not yet (the confetti a play screen made for a cleared
     // floor), and the screen's own pictures with their numbered siblings. A screen behind a
     // fade is prepared when the fade begins, the shop (which opens at once) when its button
