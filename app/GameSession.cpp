@@ -12,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <future>
 #include <stdexcept>
 
 #include "app/App.h"
@@ -32,7 +31,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Threads.h"
 #include "engine/locale/LanguageChoice.h"
 #include "engine/locale/Translator.h"
 #include "engine/mixer/AudioSystem.h"
@@ -133,15 +131,6 @@ struct GameSession::Sdl {
 
 GameSession::GameSession(const Options& options, std::vector<ScriptCommand> script)
     : options_(options), started_(std::chrono::steady_clock::now()), runner_(std::move(script)) {
-    // Every picture is checked from what it declares before anything shows (a bad one stops
-    // the run, named), while SDL starts: the two take about as long, and neither needs the other.
-    std::future<std::unique_ptr<AssetDatabase>> checkedAssets =
-        std::async(kOwnThreads ? std::launch::async : std::launch::deferred, [this] {
-            auto assets = std::make_unique<AssetDatabase>(AssetFolderOf(options_));
-            assets->CheckPictures();
-            if constexpr (kOwnThreads) SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
-            return assets;
-        });
     sdl_ = std::make_unique<Sdl>(options.headless);
 
     const UserFolders folders = FindUserFolders(options.dataDir, FolderEnvironment::Current());
@@ -174,7 +163,11 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     platform_ = std::make_unique<LocalPlatform>(data_, options);
     saving_ = std::make_unique<SavingWatch>(*platform_);
 
-    assets_ = checkedAssets.get();
+    // Every picture is checked from what it declares before anything shows (a bad one stops
+    // the run, named). Not while SDL starts: a start of SDL's video beside another thread
+    // calling into SDL was seen to hang now and then on a loaded machine.
+    assets_ = std::make_unique<AssetDatabase>(AssetFolderOf(options_));
+    assets_->CheckPictures();
     WorldSetup setup;
     setup.assetDatabase = assets_.get();
     // Headless runs draw only for their screenshots (see below).
