@@ -30,9 +30,10 @@ browserTest('after one visit the game starts again offline, from the service wor
   const from = await pageEval(page, () => ({
     controlled: !!navigator.serviceWorker.controller,
     args: window.Module.arguments,
+    lang: navigator.language,
   }));
   assert.ok(from.controlled, 'the offline page is served by the worker');
-  assert.deepEqual(from.args.slice(-2), ['--seed', '5'], 'the address with its query still opens the game');
+  assert.deepEqual(from.args.slice(-4), ['--seed', '5', '--lang', from.lang], 'the address with its query still opens the game');
 
   // A fresh tab on another address of the game works offline too.
   const other = await s.page(browser, 'second');

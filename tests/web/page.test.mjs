@@ -200,7 +200,9 @@ browserTest('only a seed of digits in the address reaches the game', needsSite, 
     const context = await browser.createBrowserContext();
     const page = await s.page(context, query);
     await page.goto(server.url + query, { waitUntil: 'domcontentloaded' });
-    assert.deepEqual(await pageEval(page, () => window.Module.arguments), ['--data-dir', '/userdata', ...extra], query);
+    const { args, lang } = await pageEval(page, () => ({ args: window.Module.arguments, lang: navigator.language }));
+    // After what the address passes on, the language the browser reads in.
+    assert.deepEqual(args, ['--data-dir', '/userdata', ...extra, '--lang', lang], query);
     await context.close();
   }
 });
