@@ -141,12 +141,15 @@ TEST(PictureLoaderTest, APictureTakenForAnotherViewThanRequestedIsDecodedForTheV
     EXPECT_EQ(loader.Take("Maps/a", "a.svg", part(4))->Width(), 4);
     EXPECT_EQ(loader.Outstanding(), 0u) << "the decode for the view no longer wanted is let go";
     // A request asked again for another view before it begins is decoded for the newer one.
-    KeepWorkersBusy(loader, decoder);
-    loader.Request("Maps/b", "b.svg", part(2));
-    loader.Request("Maps/b", "b.svg", part(6));
-    decoder.Open();
-    EXPECT_EQ(loader.Take("Maps/b", "b.svg", part(6))->Width(), 6);
-    EXPECT_EQ(decoder.Decodes("b.svg"), 1);
+    // On a loader of its own: the decode let go above may still hold a worker.
+    GatedDecoder gated;
+    PictureLoader busy(gated.Function());
+    KeepWorkersBusy(busy, gated);
+    busy.Request("Maps/b", "b.svg", part(2));
+    busy.Request("Maps/b", "b.svg", part(6));
+    gated.Open();
+    EXPECT_EQ(busy.Take("Maps/b", "b.svg", part(6))->Width(), 6);
+    EXPECT_EQ(gated.Decodes("b.svg"), 1);
 }
 
 TEST(PictureLoaderTest, ADecodeErrorComesOutOfTakeWhereverItRan) {
