@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Engine.h"
+#include "engine/ui/Presentation.h"
 #include "engine/ui/Widget.h"
 
 namespace bv {
@@ -40,7 +41,11 @@ void Tweener::TickRealTime(std::int64_t realDeltaMicros) {
         if (f > 1.0) f = 2.0 - f;
         factor_ = static_cast<float>(f);
     }
-    Apply(factor_);
+    if (!motion || !Presentation::ReducedMotion()) {
+        Apply(factor_);
+    } else {
+        Apply(style == TweenStyle::Once ? 1.0f : 0.5f);
+    }
 
     if (style == TweenStyle::Once && (durMicros <= 0 || run >= durMicros)) {
         SetEnabled(false);

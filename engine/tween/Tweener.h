@@ -21,6 +21,12 @@ struct EnumNames<TweenStyle> {
 /// f = min((elapsed - delay) / duration, 1) (looped or mirrored by its style). Enabling the
 /// component runs it; a once-tween writes its end value exactly, disables itself and then
 /// runs its finished callbacks, once.
+///
+/// A tween that moves, turns or zooms its object is `motion`: while the player asks for
+/// reduced motion it skips the travel and keeps its timing, a once-tween standing at its end
+/// value from its first pass (and finishing when it would have), a repeating one resting in
+/// the middle of its swing. Position, scale and rotation tweens are motion unless their data
+/// or their caller says otherwise; colour and alpha tweens are fades and always run.
 class Tweener : public RealTimeComponent {
 public:
     static constexpr const char* TypeName = "Tweener";
@@ -28,6 +34,7 @@ public:
     float duration = 1.0f;
     float delay = 0.0f;
     TweenStyle style = TweenStyle::Once;
+    bool motion = false;
     /// Handlers wired in data files, run when a once-tween finishes.
     std::vector<EventDelegate> onFinished;
     /// Callbacks set by code; they run after onFinished, once per finish.
@@ -35,7 +42,7 @@ public:
 
     /// Restarts from the beginning on the next tween pass and enables the tween.
     void PlayFromStart();
-    /// 0..1 along from→to as last applied.
+    /// 0..1 along from→to by its clock (a motion tween held still under reduced motion counts on).
     float Factor() const { return factor_; }
     /// Seconds of real time this tween has run since it was (re)started.
     double ElapsedSeconds() const { return static_cast<double>(elapsedMicros_) / 1e6; }
@@ -45,6 +52,7 @@ public:
         b.Field("duration", &Tweener::duration, kSecondsRange)
             .Field("delay", &Tweener::delay, kSecondsRange)
             .Field("style", &Tweener::style)
+            .Field("motion", &Tweener::motion)
             .Field("onFinished", &Tweener::onFinished);
     }
 
@@ -107,6 +115,7 @@ private:
 class TweenPosition : public ValueTween<TweenPosition, Vec3> {
 public:
     static constexpr const char* TypeName = "TweenPosition";
+    TweenPosition() { motion = true; }
     static Vec3 Read(const SceneObject& o);
     static void Write(SceneObject& o, Vec3 v);
 };
@@ -114,7 +123,10 @@ public:
 class TweenScale : public ValueTween<TweenScale, Vec3> {
 public:
     static constexpr const char* TypeName = "TweenScale";
-    TweenScale() { from = to = Vec3::One(); }
+    TweenScale() {
+        from = to = Vec3::One();
+        motion = true;
+    }
     static Vec3 Read(const SceneObject& o);
     static void Write(SceneObject& o, Vec3 v);
 };
@@ -122,6 +134,7 @@ public:
 class TweenRotation : public ValueTween<TweenRotation, Vec3> {
 public:
     static constexpr const char* TypeName = "TweenRotation";
+    TweenRotation() { motion = true; }
     static Vec3 Read(const SceneObject& o);
     static void Write(SceneObject& o, Vec3 v);
 };

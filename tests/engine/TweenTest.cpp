@@ -6,6 +6,7 @@
 #include "engine/scene/EventDelegate.h"
 #include "engine/spline/BezierSpline.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/Presentation.h"
 #include "engine/ui/Sprite.h"
 
 namespace bv {
@@ -67,6 +68,46 @@ TEST_F(TweenTest, PingPongAndLoopStyles) {
     Frames(30);  // 2.0 s: a loop starts again
     EXPECT_NEAR(obj.localRotation.z, 0, 1e-3);
     EXPECT_TRUE(t.Enabled());
+}
+
+struct ReducedMotionTweenTest : TweenTest {
+    ReducedMotionTweenTest() { Presentation::SetReducedMotion(true); }
+    ~ReducedMotionTweenTest() override { Presentation::SetReducedMotion(false); }
+};
+
+TEST_F(ReducedMotionTweenTest, AOnceMotionStandsAtItsEndAtOnceAndFinishesOnTime) {
+    auto& t = TweenScale::Begin(obj, 0.2f, {1, 1, 1});
+    obj.localScale = {};
+    int finished = 0;
+    t.finishedCallbacks.push_back([&] { ++finished; });
+    Frames(1);
+    EXPECT_EQ(obj.localScale, (Vec3{1, 1, 1})) << "no zoom: there from its first frame";
+    Frames(11);
+    EXPECT_EQ(finished, 0);
+    Frames(1);
+    EXPECT_EQ(finished, 1) << "at 0.2 s, as with the zoom";
+}
+
+TEST_F(ReducedMotionTweenTest, ARepeatingMotionRestsMidSwingAndAFadeStillRuns) {
+    auto& swing = TweenPosition::Begin(obj, 0.5f, {0, 0, 0});
+    swing.from = {-14, 85, 0};
+    swing.to = {14, 85, 0};
+    swing.style = TweenStyle::PingPong;
+    SceneObject& other = engine.CreateObject("Fading");
+    auto& w = other.AddComponent<Sprite>();
+    auto& fade = TweenAlpha::Begin(other, 1.0f, 0.0f);
+    fade.style = TweenStyle::PingPong;
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        ASSERT_EQ(obj.localPosition, (Vec3{0, 85, 0})) << "frame " << i;
+    }
+    EXPECT_NEAR(w.Alpha(), 1 - 39 / 60.0f, 1e-3) << "fades are not motion (time counts from the second frame)";
+
+    // A turn that carries meaning says so, and keeps turning.
+    auto& spinner = TweenRotation::Begin(other, 1.0f, {0, 0, -360});
+    spinner.motion = false;
+    Frames(31);
+    EXPECT_NEAR(other.localRotation.z, -180, 1e-3);
 }
 
 TEST_F(TweenTest, DestroyedObjectEndsItsTweenWithoutCallback) {
