@@ -2,6 +2,7 @@
 
 #include "engine/scene/Expected.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Presentation.h"
 #include "game/combat/Monster.h"
 
 namespace bv {
@@ -19,7 +20,10 @@ void DieMonster::ChangeTexture() {
     const Monster* monster = Expected(Target, "DieMonster.Target");
     auto* picture = Object().GetComponent<UITexture>();
     if (!monster || !picture) return;
-    picture->mainTexture = (frame % 2 != 0) ? monster->StruckTexture : monster->IdleTexture;
+    // Under reduced motion the beaten monster holds its struck picture instead of blinking; the
+    // count goes on, so a change of mind midway picks the blink up in step.
+    const bool struck = Presentation::ReducedMotion() || frame % 2 != 0;
+    picture->mainTexture = struck ? monster->StruckTexture : monster->IdleTexture;
 }
 
 }  // namespace bv

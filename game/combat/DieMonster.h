@@ -10,7 +10,8 @@ namespace bv {
 class Monster;
 
 /// The beaten monster in the floor-cleared popup: it blinks between the play screen
-/// monster's struck and idle pictures, struck first, every 0.3 seconds.
+/// monster's struck and idle pictures, struck first, every 0.3 seconds; under reduced motion it
+/// shows the struck one throughout.
 class DieMonster : public Behaviour<DieMonster> {
 public:
     static constexpr const char* TypeName = "DieMonster";

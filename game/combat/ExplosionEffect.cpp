@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Engine.h"
+#include "engine/ui/Presentation.h"
 
 namespace bv {
 
@@ -21,8 +22,9 @@ void ExplosionEffect::Update(float deltaTime) {
 }
 
 void ExplosionEffect::Show(float t) {
-    // Fast swell that eases out, and a fade that holds for a moment before it goes.
-    const float swell = 1.0f + growth * (1.0f - (1.0f - t) * (1.0f - t));
+    // Fast swell that eases out, and a fade that holds for a moment before it goes. Under
+    // reduced motion only the fade: the burst marks the strike without growing.
+    const float swell = Presentation::ReducedMotion() ? 1.0f : 1.0f + growth * (1.0f - (1.0f - t) * (1.0f - t));
     Object().localScale = baseScale_ * swell;
     if (Widget* w = widget_.Get()) w->SetAlpha(1.0f - t * t);
 }

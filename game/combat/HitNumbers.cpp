@@ -7,6 +7,7 @@
 #include "engine/scene/Expected.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Presentation.h"
 #include "engine/ui/Transform2D.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
@@ -122,8 +123,9 @@ void HitNumbers::Show() {
         l->Object().SetActive(false);
         return;
     }
-    // A pop on each hit that settles quickly; the figure itself stays where the volley began.
-    const float p = std::max(0.0f, 1.0f - sinceHit_ / kPopSeconds);
+    // A pop on each hit that settles quickly (none for a player who asked for reduced motion:
+    // the figure counting up says it); the figure itself stays where the volley began.
+    const float p = Presentation::ReducedMotion() ? 0.0f : std::max(0.0f, 1.0f - sinceHit_ / kPopSeconds);
     const float scale = 1.0f + (PopScale - 1.0f) * p * p;
     l->Object().localScale = {scale, scale, 1};
     const float fade = fadeSeconds > 0 ? (sinceHit_ - holdSeconds) / fadeSeconds : 1.0f;

@@ -9,6 +9,7 @@
 #include "engine/scene/Expected.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Presentation.h"
 #include "engine/ui/Sprite.h"
 #include "game/combat/Dice.h"
 #include "game/combat/DiceManager.h"
@@ -19,6 +20,8 @@ namespace bv {
 
 namespace {
 constexpr float kBurstSeconds = 0.7f;
+// How far grown a six's rays stand when they only fade (reduced motion): most of the way.
+constexpr float kStillBurstGrowth = 0.75f;
 }  // namespace
 
 void RollFlourish::Start() {
@@ -89,11 +92,14 @@ void RollFlourish::OnStop(DiceManager& dice) {
 }
 
 void RollFlourish::ShowSettle(float t) {
+    // Under reduced motion the dice lie still and a six's rays only fade: the faces, the total
+    // and the rays say what the roll was.
+    const bool still = Presentation::ReducedMotion();
     const bool done = t >= settleSeconds;
     const float k = done ? 1.0f : t / settleSeconds;
     // Lands big and squashes back with a damped wobble, with two shrinking hops.
-    const float scale = done ? 1.0f : 1.0f + 0.2f * std::exp(-8.0f * t) * std::cos(2.0f * std::numbers::pi_v<float> * 4.0f * t);
-    const float hop = done ? 0.0f : 40.0f * std::abs(std::sin(std::numbers::pi_v<float> * t / 0.2f)) * (1 - k) * (1 - k);
+    const float scale = done || still ? 1.0f : 1.0f + 0.2f * std::exp(-8.0f * t) * std::cos(2.0f * std::numbers::pi_v<float> * 4.0f * t);
+    const float hop = done || still ? 0.0f : 40.0f * std::abs(std::sin(std::numbers::pi_v<float> * t / 0.2f)) * (1 - k) * (1 - k);
     for (Settle& s : settles_) {
         if (bv::Dice* die = s.die.Get()) {
             die->Object().localScale = s.baseScale * scale;
@@ -107,9 +113,9 @@ void RollFlourish::ShowSettle(float t) {
             burst->Object().SetActive(false);
             continue;
         }
-        const float grow = 1.0f - (1.0f - b) * (1.0f - b);
+        const float grow = still ? kStillBurstGrowth : 1.0f - (1.0f - b) * (1.0f - b);
         burst->Object().localScale = Vec3{1, 1, 1} * (0.4f + 1.1f * grow);
-        burst->Object().localRotation = {0, 0, 50.0f * b};
+        burst->Object().localRotation = {0, 0, still ? 0.0f : 50.0f * b};
         burst->SetAlpha(b < 0.4f ? 1.0f : (1.0f - b) / 0.6f);
     }
 }
@@ -121,10 +127,12 @@ void RollFlourish::ShowTotal(float t) {
         l->Object().SetActive(false);
         return;
     }
-    // In fast from a little lower, hold, then fade while drifting up.
+    // In fast from a little lower, hold, then fade while drifting up; under reduced motion it
+    // fades in and out where it stands.
     const float in = std::min(t / 0.12f, 1.0f);
     const float out = std::clamp((t - (totalSeconds - 0.4f)) / 0.4f, 0.0f, 1.0f);
-    l->Object().localPosition = {0, totalY - 24.0f * (1.0f - in) + 20.0f * out, 0};
+    const float drift = Presentation::ReducedMotion() ? 0.0f : -24.0f * (1.0f - in) + 20.0f * out;
+    l->Object().localPosition = {0, totalY + drift, 0};
     l->SetAlpha(in * (1.0f - out));
 }
 

@@ -15,7 +15,8 @@ class Sprite;
 /// The moment the player stops the dice, on an object of the dice pan: each die settles
 /// with a short hop and squash, the roll's total damage shows above the board for a moment,
 /// and a die that shows six flashes a ring of rays. The dice tell it of the stop, and it moves
-/// only the dice on the pan (the flying copies are placed by their flight).
+/// only the dice on the pan (the flying copies are placed by their flight). Under reduced
+/// motion nothing hops, turns or drifts: the total and the rays fade in and out in place.
 class RollFlourish : public Behaviour<RollFlourish> {
 public:
     static constexpr const char* TypeName = "RollFlourish";

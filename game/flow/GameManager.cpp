@@ -11,6 +11,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Presentation.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UiTree.h"
 #include "game/combat/Monster.h"
@@ -235,7 +236,10 @@ void GameManager::OnClickGameplay() {
     SwitchComing(GameStateType::GAMEPLAY);
     if (SceneObject* screen = CurLayer.Get())
         if (auto* home = screen->GetComponentInChildren<HomeLayer>(true)) home->ExitHome();
-    if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3::One() * ScreenManager::BackgroundZoom);
+    // The map zooms in as the floor comes, unless the player asked for reduced motion: then the
+    // fade alone carries the switch.
+    const float zoom = Presentation::ReducedMotion() ? 1.0f : ScreenManager::BackgroundZoom;
+    if (BG) TweenScale::Begin(*BG, kSwitchSeconds, Vec3::One() * zoom);
     if (FadeController* fader = ScreenFader()) {
         Ref<GameManager> self = *this;
         fader->FadeOut(kSwitchSeconds, [self] {

@@ -6,6 +6,7 @@
 #include "engine/locale/Tr.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/Presentation.h"
 #include "game/services/ScreenFlow.h"
 #include "game/state/Progress.h"
 
@@ -81,7 +82,10 @@ void StockReadout::RiseGain(std::int32_t gain) {
     o.localScale = Vec3::One() * kPopFrom;
     o.SetActive(true);
     TweenScale::Begin(o, kPopSeconds, Vec3::One());
-    TweenPosition::Begin(o, riseSeconds, gainStart_ + Vec3{0, riseHeight, 0});
+    // Under reduced motion the pop is skipped by the tween itself, and the gain fades where it
+    // appeared instead of rising.
+    const float rise = Presentation::ReducedMotion() ? 0.0f : riseHeight;
+    TweenPosition::Begin(o, riseSeconds, gainStart_ + Vec3{0, rise, 0});
     TweenAlpha& fade = TweenAlpha::Begin(o, riseSeconds * (1 - kHoldShare), 0.0f);
     fade.delay = riseSeconds * kHoldShare;
     fade.finishedCallbacks.clear();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Presentation.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "game/play/GameLayer.h"
@@ -92,6 +93,9 @@ void Confetti::Update(float deltaTime) {
 void Confetti::Burst(bool grand) {
     fired_ = true;
     grand_ = grand;
+    // Paper flying across the whole screen is just what a player who asked for reduced motion
+    // does not want; the popup says the floor is cleared.
+    if (Presentation::ReducedMotion()) return;
     const int count = std::min(grand ? grandPieces : pieces, static_cast<int>(pieces_.size()));
     for (int i = 0; i < count; ++i) {
         Piece& p = pieces_[static_cast<std::size_t>(i)];

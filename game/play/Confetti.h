@@ -14,7 +14,7 @@ class Sprite;
 /// The celebration of a cleared floor: when the floor-cleared popup opens, paper confetti
 /// bursts from both lower corners and flutters down; the tower's conquest (the clear of the
 /// top floor) gets a bigger one, in two waves, with gold stars raining from the top as well. The pieces are made once,
-/// when the screen starts, and only moved and shown afterwards.
+/// when the screen starts, and only moved and shown afterwards. Under reduced motion none fly.
 class Confetti : public Behaviour<Confetti> {
 public:
     static constexpr const char* TypeName = "Confetti";
