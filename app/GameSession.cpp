@@ -20,6 +20,7 @@
 #include "app/FrameLoop.h"
 #include "app/HangUp.h"
 #include "app/LocalPlatform.h"
+#include "app/MotionPreference.h"
 #include "app/SavingWatch.h"
 #include "app/UserFolders.h"
 #include "app/WindowMemory.h"
@@ -40,6 +41,7 @@
 #include "engine/store/FolderLock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Presentation.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiDrawer.h"
 #include "engine/ui/UiTree.h"
@@ -208,6 +210,11 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     const fs::path font = assets.FontPath();
     if (!FontCache::Get(font.string(), 16)) throw LoadError(font.string() + ": not a font that can be opened");
     Log::Info("font " + font.string());
+    // Before anything moves: the flag, else what the desktop asks for. A headless run has no
+    // desktop of its own, and its pictures and tests must not depend on the machine's.
+    Presentation::SetReducedMotion(options.reducedMotion ||
+                                   (!options.headless && DesktopPrefersReducedMotion(MotionEnvironment::Current())));
+    if (Presentation::ReducedMotion()) Log::Info("reduced motion");
     const Language language = Translator::Speak(ChooseLanguage(options.language, std::getenv),
                                                 [&assets](const std::string& file) { return assets.ReadText(file); });
     if (language != Language::English) Log::Info("speaking " + std::string(CodeOf(language)));

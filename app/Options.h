@@ -51,6 +51,8 @@ struct Options {
     /// The language asked for with --lang, as given (a code such as "pt_BR" or a locale name);
     /// without it the system's locale says.
     std::optional<std::string> language;
+    /// --reduced-motion: whatever the desktop prefers, no shaking, zooming, hopping or confetti.
+    bool reducedMotion = false;
     /// Set by --balance: the game does not start, the tool runs instead.
     std::optional<BalanceOptions> balance;
     bool help = false;
@@ -106,6 +108,10 @@ inline const char* UsageText() {
            "  --lang CODE         the game's language: en, es, pt_BR, de, fr, ja, zh_CN, ko (default:\n"
            "                      the system's, from LC_ALL, LC_MESSAGES or LANG; English for a\n"
            "                      language the game does not speak)\n"
+           "  --reduced-motion    no shaking, zooming, hopping or confetti; every figure, popup and\n"
+           "                      sound stays (default: on where the desktop asks for it, with\n"
+           "                      gtk-enable-animations=false in GTK's settings.ini or KDE's\n"
+           "                      animation speed at instant; a headless run ignores the desktop)\n"
            "  --balance N         the level designer's tool: play N attempts of every floor through\n"
            "                      the game, headless, on every core, with a bot that stops every\n"
            "                      roll at once; needs --csv\n"
@@ -240,6 +246,7 @@ inline Options ParseOptions(const std::vector<std::string>& args) {
             o.language = value();
             if (o.language->empty()) throw UsageError("--lang needs a language code (for example de or pt_BR)");
         }
+        else if (flag == "--reduced-motion") { noValue(); o.reducedMotion = true; }
         else if (flag == "--balance") attempts = static_cast<int>(ParseWhole(value(), 1000000, "--balance"));
         else if (flag == "--policy")
             policy = ParseMode<BalancePolicy>(flag, value(), {{"plain", BalancePolicy::Plain}, {"continue", BalancePolicy::Continue}, {"gold", BalancePolicy::Gold}});

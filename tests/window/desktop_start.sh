@@ -52,14 +52,18 @@ rc=0
 grep -qFx "brimvault: no display to open the window on: $unreachable_line (--headless runs without one)" "$work/unreachable.err" ||
   fail "on a display that is not there the game said: $(cat "$work/unreachable.err")"
 
-# The window, drawn.
+# The window, drawn, on a desktop whose GTK settings turn animations off: the game follows it.
 printf '1.5 screenshot %s/shown.png\n2 quit\n' "$work" > "$work/shown.txt"
+mkdir -p "$work/config/gtk-3.0"
+printf '[Settings]\ngtk-enable-animations=false\n' > "$work/config/gtk-3.0/settings.ini"
 rc=0
-"${shown[@]}" timeout 60 "$game" --data-dir "$work/shown" --script "$work/shown.txt" > /dev/null 2> "$work/shown.err" || rc=$?
+"${shown[@]}" XDG_CONFIG_HOME="$work/config" timeout 60 "$game" --data-dir "$work/shown" --script "$work/shown.txt" \
+  > /dev/null 2> "$work/shown.err" || rc=$?
 [ "$rc" = 0 ] || fail "the windowed game exited $rc ($(tail -3 "$work/shown.err"))"
 grep -q "video driver $desktop, renderer $renderer" "$work/shown.err" ||
   fail "not the $renderer renderer on $desktop: $(grep -e 'video driver' -e renderer "$work/shown.err")"
 [ -s "$work/shown.png" ] || fail "the window drew nothing to take a screenshot of"
+grep -q "reduced motion" "$work/shown.err" || fail "the window did not follow the desktop's wish for reduced motion"
 
 # A second copy on the user folder of one already playing, started as from the desktop's menu
 # (its standard error to a file, no terminal): the line, then a box that stays until closed.
@@ -108,4 +112,4 @@ from_terminal=$(printf '%q ' "${shown[@]}" timeout 20 "$game" --data-dir "$work/
 script -qec "$from_terminal" /dev/null > "$work/terminal.out" 2>&1 || rc=$?
 [ "$rc" = 4 ] || fail "from a terminal the second copy exited $rc ($(tail -3 "$work/terminal.out"))"
 grep -qF "$line" "$work/terminal.out" || fail "from a terminal the second copy said: $(cat "$work/terminal.out")"
-echo "$desktop: no display ends at once, the $renderer renderer draws, a second copy shows its box"
+echo "$desktop: no display ends at once, the $renderer renderer draws and follows the desktop's reduced motion, a second copy shows its box"
