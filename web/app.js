@@ -607,6 +607,9 @@
     // The language the browser reads in ("pt-BR", "ja"): the game takes a tag as a locale.
     if (typeof navigator.language === 'string' && /^[A-Za-z0-9-]{2,35}$/.test(navigator.language))
       args.push('--lang', navigator.language);
+    // The player's "reduce motion" setting of the phone or the desktop, as the browser tells it.
+    if (typeof window.matchMedia === 'function' && window.matchMedia('(prefers-reduced-motion: reduce)').matches)
+      args.push('--reduced-motion');
     return args;
   }
 

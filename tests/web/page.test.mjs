@@ -207,6 +207,20 @@ browserTest('only a seed of digits in the address reaches the game', needsSite, 
   }
 });
 
+browserTest("the browser's wish for reduced motion reaches the game after the language", needsSite, async (t, s) => {
+  const server = await s.serve();
+  const browser = await s.launch();
+  for (const [wish, extra] of [['no-preference', []], ['reduce', ['--reduced-motion']]]) {
+    const context = await browser.createBrowserContext();
+    const page = await s.page(context, wish);
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: wish }]);
+    await page.goto(server.url + '?seed=3', { waitUntil: 'domcontentloaded' });
+    const { args, lang } = await pageEval(page, () => ({ args: window.Module.arguments, lang: navigator.language }));
+    assert.deepEqual(args, ['--data-dir', '/userdata', '--seed', '3', '--lang', lang, ...extra], wish);
+    await context.close();
+  }
+});
+
 // Records the page's calls of bv_web_set_hidden in window.__hiddenCalls, without changing
 // what they do. emscripten binds an export on its first call by assigning it again, so the
 // watch sits in a property that takes the new binding as the function to pass calls to.
