@@ -3,11 +3,12 @@
 # screen sizes, and lays each size out on a contact sheet, plus one sheet of
 # everything:
 #
-#     tools/gallery/gallery.sh [--lang CODE] [OUTDIR [WxH...]]
+#     tools/gallery/gallery.sh [--lang CODE] [--reduced-motion] [OUTDIR [WxH...]]
 #
 # The game speaks English unless --lang names another of its languages (en, es,
 # pt_BR, de, fr, ja, zh_CN, ko), whatever the system's locale: a sheet per
-# language is a run per language, each into its own OUTDIR.
+# language is a run per language, each into its own OUTDIR. --reduced-motion
+# plays every run as a player who asked for it (into an OUTDIR of its own too).
 # OUTDIR defaults to build/gallery; the sizes to 1080x1920, 1125x2436 (a tall
 # notch screen), 1440x1920 (a wide one) and 480x800 (a small one).
 #
@@ -23,11 +24,18 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 lang=en
-if [ "${1:-}" = --lang ]; then
-    [ $# -ge 2 ] || { echo "gallery: --lang needs a language code" >&2; exit 2; }
-    lang=$2
-    shift 2
-fi
+motion=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        --lang)
+            [ $# -ge 2 ] || { echo "gallery: --lang needs a language code" >&2; exit 2; }
+            lang=$2
+            shift 2
+            ;;
+        --reduced-motion) motion=(--reduced-motion); shift ;;
+        *) break ;;
+    esac
+done
 out=${1:-build/gallery}
 sizes=(1080x1920 1125x2436 1440x1920 480x800)
 [ $# -gt 1 ] && sizes=("${@:2}")
@@ -68,7 +76,7 @@ run() {
         for kv in "$@"; do sql+="INSERT OR REPLACE INTO prefs(key, value) VALUES ('${kv%%=*}', ${kv#*=});"; done
         sqlite3 "$user/data/brimvault.db" "$sql"
     fi
-    (cd "$out/$size" && "$game" --headless --screen "$size" --seed "$seed" --data-dir "$user" --lang "$lang" \
+    (cd "$out/$size" && "$game" --headless --screen "$size" --seed "$seed" --data-dir "$user" --lang "$lang" "${motion[@]}" \
         --script "$work/$name.script" --dump-state "$work/$name-$size.json" >"$work/$name-$size.log" 2>&1) ||
         { echo "gallery: the $name run at $size failed; its log:" >&2; tail -20 "$work/$name-$size.log" >&2; exit 1; }
 }
