@@ -217,6 +217,9 @@ browserTest("the browser's wish for reduced motion reaches the game after the la
     await page.goto(server.url + '?seed=3', { waitUntil: 'domcontentloaded' });
     const { args, lang } = await pageEval(page, () => ({ args: window.Module.arguments, lang: navigator.language }));
     assert.deepEqual(args, ['--data-dir', '/userdata', '--seed', '3', '--lang', lang, ...extra], wish);
+    // The game takes the flag and plays on.
+    await waitFirstFrame(page);
+    assert.equal(await pageMessage(page), null, wish);
     await context.close();
   }
 });
