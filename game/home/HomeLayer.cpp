@@ -6,6 +6,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Presentation.h"
 #include "engine/ui/Sprite.h"
 #include "game/home/TowerProgress.h"
 #include "game/services/ScreenFlow.h"
@@ -98,6 +99,9 @@ void HomeLayer::OnClickVibrationOnOff() {
 
 void HomeLayer::ExitHome() {
     if (PlayBtn) PlayBtn->SetActive(false);
+    // Under reduced motion the controls stay where they are: the fade-out takes them with the
+    // rest of the screen, where a slide cut short would leave them scattered.
+    if (Presentation::ReducedMotion()) return;
     for (SceneObject* o : {MainTitle.Get(), MainTitleDice.Get(), Progress.Get()})
         if (o) SlideTo(o, Vec3{o->localPosition.x, 1000, 0});
     for (SceneObject* o : {ShopBtn.Get(), RankBtn.Get()})

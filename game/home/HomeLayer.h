@@ -52,7 +52,8 @@ public:
     void SetSpriteSoundVibrationOnOff();
     void OnClickSoundOnOff();
     void OnClickVibrationOnOff();
-    /// Slides the controls away before the play screen fades in.
+    /// Slides the controls away before the play screen fades in (under reduced motion they stay
+    /// for the fade to take).
     void ExitHome();
 
 protected:

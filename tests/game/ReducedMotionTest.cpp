@@ -16,6 +16,7 @@
 #include "game/combat/Dice.h"
 #include "game/combat/ExplosionEffect.h"
 #include "game/combat/RollFlourish.h"
+#include "game/home/HomeLayer.h"
 #include "game/play/Confetti.h"
 #include "tests/game/PlayTestScene.h"
 
@@ -34,6 +35,7 @@ float Distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b
 /// The biggest distance from where each thing started, of everything that could move.
 struct Motion {
     float titleDice = 0;    // the home screen's bobbing die
+    float homeControls = 0; // as the home screen gives way to the floor
     float backgroundZoom = 0;
     float monsterShift = 0;
     float monsterTurn = 0;
@@ -93,6 +95,10 @@ FloorRun PlayFloor(bool reduced) {
     }
 
     SceneObject* bg = scene.gm->BG.Get();
+    const HomeLayer* home = scene.engine.Find("HomeLayer(Clone)")->GetComponent<HomeLayer>();
+    std::vector<std::pair<Ref<SceneObject>, Vec3>> controls;
+    for (const Ref<SceneObject>* o : {&home->MainTitle, &home->Progress, &home->ShopBtn, &home->RankBtn, &home->SoundBtn})
+        controls.emplace_back(*o, (*o)->localPosition);
     scene.gm->OnClickGameplay();
     GameLayer* layer = nullptr;
     Vec3 monsterAt;
@@ -103,6 +109,8 @@ FloorRun PlayFloor(bool reduced) {
     for (int frame = 0; frame < 60 * 40; ++frame) {
         scene.Frames(1);
         if (bg) m.backgroundZoom = std::max(m.backgroundZoom, std::abs(bg->localScale.x - 1));
+        for (const auto& [control, at] : controls)
+            if (const SceneObject* o = control.Get()) m.homeControls = std::max(m.homeControls, Distance(o->localPosition, at));
         if (!layer) {
             layer = scene.Layer();
             if (!layer) continue;
@@ -208,6 +216,7 @@ TEST_F(ReducedMotionTest, NothingShakesZoomsHopsOrFlies) {
     // With motion each of these moves, so the same measures would see it.
     const Motion& on = moving->motion;
     EXPECT_GT(on.titleDice, 5);
+    EXPECT_GT(on.homeControls, 100);
     EXPECT_GT(on.backgroundZoom, 1);
     EXPECT_GT(on.monsterShift, 5);
     EXPECT_GT(on.monsterTurn, 1);
@@ -221,6 +230,7 @@ TEST_F(ReducedMotionTest, NothingShakesZoomsHopsOrFlies) {
 
     const Motion& off = still->motion;
     EXPECT_EQ(off.titleDice, 0);
+    EXPECT_EQ(off.homeControls, 0) << "the fade takes the home screen's controls where they are";
     EXPECT_EQ(off.backgroundZoom, 0) << "the map neither zooms out of home nor into the floor";
     EXPECT_EQ(off.monsterShift, 0) << "no shake";
     EXPECT_EQ(off.monsterTurn, 0) << "no wobble";
