@@ -1,8 +1,9 @@
 #pragma once
 // Timed input for tests and tools (--script FILE): one event a line,
-//     AT tap NAME | AT key KEY | AT screenshot FILE.png | AT social hide|show | AT quit |
-//     AT set TYPE.FIELD VALUE
-// KEY is back, space, enter, 1, 2, 3 or f11, each doing what that key does for a player.
+//     AT tap NAME | AT key KEY | AT pad BUTTON | AT screenshot FILE.png | AT social hide|show |
+//     AT quit | AT set TYPE.FIELD VALUE
+// KEY is one of kScriptKeys, BUTTON one of a game controller's (a, b, start, up, down, left,
+// right), each doing what that key or button does for a player.
 // AT in seconds from the start of the run; '#' starts a comment; blank lines are skipped.
 // Kept in a header so that tests can drive it on a small scene.
 #include <algorithm>
@@ -27,11 +28,13 @@
 namespace bv {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Back, Key, Fullscreen, Screenshot, Social, Quit, Set };
+    enum class Kind { Tap, Back, Key, Confirm, Focus, Pad, Fullscreen, Screenshot, Social, Quit, Set };
     std::int64_t atMicros = 0;
     Kind kind = Kind::Quit;
     std::string argument;  // the object for tap, the file for screenshot, TYPE.FIELD for set
     ButtonKey key{};       // for Key
+    FocusMove move{};      // for Focus
+    PadButton pad{};       // for Pad
     Json value;            // what set writes
     int line = 0;
 };
@@ -60,12 +63,33 @@ inline std::string_view NextWord(std::string_view& s) {
     return word;
 }
 
-/// The keys a script can press that stand for a button.
-inline constexpr std::pair<const char*, ButtonKey> kButtonKeys[] = {{"space", ButtonKey::Confirm},
-                                                                   {"enter", ButtonKey::Confirm},
-                                                                   {"1", ButtonKey::Choice1},
-                                                                   {"2", ButtonKey::Choice2},
-                                                                   {"3", ButtonKey::Choice3}};
+}  // namespace script_detail
+
+/// A key a script can press, and what it does.
+struct ScriptKey {
+    const char* name;
+    ScriptCommand::Kind kind;
+    ButtonKey key = ButtonKey::None;
+    FocusMove move = FocusMove::Next;
+};
+inline constexpr ScriptKey kScriptKeys[] = {
+    {"back", ScriptCommand::Kind::Back},
+    {"escape", ScriptCommand::Kind::Back},
+    {"space", ScriptCommand::Kind::Confirm},
+    {"enter", ScriptCommand::Kind::Confirm},
+    {"tab", ScriptCommand::Kind::Focus, ButtonKey::None, FocusMove::Next},
+    {"shift+tab", ScriptCommand::Kind::Focus, ButtonKey::None, FocusMove::Previous},
+    {"up", ScriptCommand::Kind::Focus, ButtonKey::None, FocusMove::Up},
+    {"down", ScriptCommand::Kind::Focus, ButtonKey::None, FocusMove::Down},
+    {"left", ScriptCommand::Kind::Focus, ButtonKey::None, FocusMove::Left},
+    {"right", ScriptCommand::Kind::Focus, ButtonKey::None, FocusMove::Right},
+    {"1", ScriptCommand::Kind::Key, ButtonKey::Choice1},
+    {"2", ScriptCommand::Kind::Key, ButtonKey::Choice2},
+    {"3", ScriptCommand::Kind::Key, ButtonKey::Choice3},
+    {"f11", ScriptCommand::Kind::Fullscreen},
+};
+
+namespace script_detail {
 
 inline bool EndsWithPng(std::string_view s) {
     if (s.size() < 5) return false;
@@ -112,17 +136,26 @@ inline std::vector<ScriptCommand> ParseScript(std::string_view text, const std::
             c.kind = ScriptCommand::Kind::Tap;
             c.argument = std::string(rest);
         } else if (verb == "key") {
-            std::string known = "back, f11";
-            if (rest == "back") c.kind = ScriptCommand::Kind::Back;
-            if (rest == "f11") c.kind = ScriptCommand::Kind::Fullscreen;
-            for (auto& [name, key] : kButtonKeys) {
-                known += std::string(", ") + name;
-                if (rest == name) {
-                    c.kind = ScriptCommand::Kind::Key;
-                    c.key = key;
-                }
+            const ScriptKey* key = nullptr;
+            std::string known;
+            for (const ScriptKey& k : kScriptKeys) {
+                known += (known.empty() ? "" : ", ") + std::string(k.name);
+                if (rest == k.name) key = &k;
             }
-            if (c.kind == ScriptCommand::Kind::Quit) throw fail("the keys are " + known);
+            if (!key) throw fail("the keys are " + known);
+            c.kind = key->kind;
+            c.key = key->key;
+            c.move = key->move;
+        } else if (verb == "pad") {
+            const auto& names = EnumNames<PadButton>::names;
+            const auto found = std::find(names.begin(), names.end(), rest);
+            if (found == names.end()) {
+                std::string known;
+                for (const char* name : names) known += (known.empty() ? "" : ", ") + std::string(name);
+                throw fail("the pad's buttons are " + known);
+            }
+            c.kind = ScriptCommand::Kind::Pad;
+            c.pad = static_cast<PadButton>(found - names.begin());
         } else if (verb == "screenshot") {
             if (rest.empty() || !EndsWithPng(rest)) throw fail("screenshot needs a FILE.png");
             c.kind = ScriptCommand::Kind::Screenshot;
@@ -206,6 +239,15 @@ private:
                 break;
             case ScriptCommand::Kind::Key:
                 if (Input* input = engine.services.input) input->InjectKey(c.key);
+                break;
+            case ScriptCommand::Kind::Confirm:
+                if (Input* input = engine.services.input) input->InjectConfirm();
+                break;
+            case ScriptCommand::Kind::Focus:
+                if (Input* input = engine.services.input) input->InjectFocusMove(c.move);
+                break;
+            case ScriptCommand::Kind::Pad:
+                if (Input* input = engine.services.input) input->InjectPad(c.pad);
                 break;
             case ScriptCommand::Kind::Fullscreen:
                 if (Renderer* r = engine.services.renderer) r->ToggleFullscreen();

@@ -21,11 +21,32 @@ constexpr int kKeyHoldFrames = 6;
 // A pointer that stays put looks again this often for what has moved under it.
 constexpr int kLookupFrames = 6;
 
+bool IsConfirmKey(SDL_Scancode sc) {
+    return sc == SDL_SCANCODE_SPACE || sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+}
+
+std::optional<FocusMove> FocusMoveOf(SDL_Scancode sc, bool shift) {
+    switch (sc) {
+        case SDL_SCANCODE_TAB: return shift ? FocusMove::Previous : FocusMove::Next;
+        case SDL_SCANCODE_UP: return FocusMove::Up;
+        case SDL_SCANCODE_DOWN: return FocusMove::Down;
+        case SDL_SCANCODE_LEFT: return FocusMove::Left;
+        case SDL_SCANCODE_RIGHT: return FocusMove::Right;
+        default: return std::nullopt;
+    }
+}
+
+FocusMove FocusMoveOf(PadButton b) {
+    switch (b) {
+        case PadButton::Up: return FocusMove::Up;
+        case PadButton::Down: return FocusMove::Down;
+        case PadButton::Left: return FocusMove::Left;
+        default: return FocusMove::Right;
+    }
+}
+
 ButtonKey KeyOf(SDL_Scancode sc) {
     switch (sc) {
-        case SDL_SCANCODE_SPACE:
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return ButtonKey::Confirm;
         case SDL_SCANCODE_1:
         case SDL_SCANCODE_KP_1: return ButtonKey::Choice1;
         case SDL_SCANCODE_2:
@@ -37,7 +58,8 @@ ButtonKey KeyOf(SDL_Scancode sc) {
 }
 }  // namespace
 
-Input::Input(Engine& engine) : engine_(engine), self_(std::make_shared<Input*>(this)) {
+Input::Input(Engine& engine)
+    : engine_(engine), self_(std::make_shared<Input*>(this)), focus_(engine), pads_(std::make_unique<Gamepads>()) {
     if (!engine.services.input) engine.services.input = this;
     std::weak_ptr<Input*> self = self_;
     engine.AddHook(FramePhase::Input, [self] {
@@ -87,6 +109,22 @@ void Input::InjectKey(ButtonKey key) {
     queue_.push_back({Kind::Key, {}, false, 0, key});
 }
 
+void Input::InjectFocusMove(FocusMove move) { queue_.push_back({Kind::Focus, {}, false, 0, {}, move}); }
+
+void Input::InjectConfirm() { queue_.push_back({Kind::Confirm, {}, false}); }
+
+void Input::InjectPad(PadButton button) {
+    switch (button) {
+        case PadButton::A: InjectConfirm(); break;
+        case PadButton::B: InjectBack(); break;
+        case PadButton::Start: InjectKey(ButtonKey::Confirm); break;
+        case PadButton::Up:
+        case PadButton::Down:
+        case PadButton::Left:
+        case PadButton::Right: InjectFocusMove(FocusMoveOf(button)); break;
+    }
+}
+
 std::optional<Vec2> Input::ButtonCentre(SceneObject& o) {
     Button* b = o.GetComponent<Button>();
     Widget* w = o.GetComponent<Widget>();
@@ -102,6 +140,13 @@ bool Input::PressButton(SceneObject& o, int holdFrames) {
     return true;
 }
 
+void Input::PressForKey(SceneObject& o) {
+    const std::optional<Vec2> centre = ButtonCentre(o);
+    if (!centre) return;
+    queue_.push_back({Kind::Down, *centre, false, 0, {}, {}, true});
+    queue_.push_back({Kind::Up, *centre, false, kKeyHoldFrames, {}, {}, true});
+}
+
 void Input::PressByKey(ButtonKey key) {
     std::vector<Button*> withKey;
     VisitInDrawOrder(engine_, [&](SceneObject& o, const Transform2D&) {
@@ -113,7 +158,7 @@ void Input::PressByKey(ButtonKey key) {
     for (auto it = withKey.rbegin(); it != withKey.rend(); ++it) {
         const std::optional<Vec2> centre = ButtonCentre((*it)->Object());
         if (centre && HitTest(engine_, *centre).button == *it) {
-            PressButton((*it)->Object(), kKeyHoldFrames);
+            PressForKey((*it)->Object());
             return;
         }
     }
@@ -154,19 +199,13 @@ void Input::HandleEvent(const SDL_Event& e) {
             Queue(k, p, false);
             break;
         }
-        case SDL_KEYDOWN: {
-            if (e.key.repeat) break;
-            const SDL_Scancode sc = e.key.keysym.scancode;
-            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-            if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
-                Queue(Kind::Back, {}, false);
-            } else if (sc == SDL_SCANCODE_F11 || ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt)) {
-                if (engine_.services.renderer) engine_.services.renderer->ToggleFullscreen();
-            } else if (!alt && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
-                InjectKey(KeyOf(sc));
-            }
+        case SDL_KEYDOWN: HandleKeyDown(e); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (pads_)
+                if (const std::optional<PadButton> b = pads_->HandleEvent(e)) InjectPad(*b);
             break;
-        }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -199,6 +238,27 @@ void Input::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void Input::HandleKeyDown(const SDL_Event& e) {
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    const bool plain = !alt && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI));
+    // A held Tab or arrow steps on as the system repeats it; the other keys act once a press.
+    if (const std::optional<FocusMove> move = FocusMoveOf(sc, (e.key.keysym.mod & KMOD_SHIFT) != 0); move && plain) {
+        InjectFocusMove(*move);
+        return;
+    }
+    if (e.key.repeat) return;
+    if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
+        Queue(Kind::Back, {}, false);
+    } else if (sc == SDL_SCANCODE_F11 || ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt)) {
+        if (engine_.services.renderer) engine_.services.renderer->ToggleFullscreen();
+    } else if (plain && IsConfirmKey(sc)) {
+        InjectConfirm();
+    } else if (plain) {
+        InjectKey(KeyOf(sc));
+    }
+}
+
 bool Input::PumpEvents() {
     SDL_Event e;
     bool any = false;
@@ -222,6 +282,15 @@ void Input::Process(const Event& e) {
     switch (e.kind) {
         case Kind::Back: back_ = true; return;
         case Kind::Key: PressByKey(e.key); return;
+        case Kind::Focus: focus_.Move(e.move); return;
+        case Kind::Confirm:
+            focus_.Follow();
+            if (Button* focused = focus_.Current()) {
+                PressForKey(focused->Object());
+            } else {
+                PressByKey(ButtonKey::Confirm);
+            }
+            return;
         case Kind::Move:
             lookupDue_ = true;
             pointer_ = e.point;
@@ -234,6 +303,7 @@ void Input::Process(const Event& e) {
             pointerAway_ = false;
             mousePresent_ = e.mouse;
             held_ = true;
+            if (!e.byKey) focus_.Hide();
             // A press that starts while its button is held back is dropped as a whole: lifting
             // the finger once the guard has let go must not click either.
             Button* target = HitTest(engine_, e.point).button;
@@ -269,6 +339,10 @@ void Input::RunFrame() {
     // Events queued by click handlers go after the ones still waiting.
     later.insert(later.end(), queue_.begin(), queue_.end());
     queue_.swap(later);
+
+    if (pads_)
+        if (const std::optional<PadButton> move = pads_->HeldDirection(engine_.RealMicros())) focus_.Move(FocusMoveOf(*move));
+    focus_.Follow();
 
     // What is under the pointer: a walk of the whole tree, so only when the pointer moved or
     // pressed, and every few frames for what moves under a pointer that stays put.

@@ -7,6 +7,8 @@
 
 #include "engine/math/Vec.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Focus.h"
+#include "engine/ui/Gamepads.h"
 
 union SDL_Event;
 struct SDL_Cursor;
@@ -27,6 +29,11 @@ enum class ButtonKey;
 /// Keys that stand for a button (Space and Enter for the screen's main control, 1 to 3 for
 /// the choices; see ButtonKey) press it through the same pointer path a finger takes, so
 /// whatever keeps a finger from a button keeps the key from it too.
+///
+/// Tab, Shift+Tab and the arrows move the focus (see Focus) over every control a finger could
+/// press; while its ring shows, Enter and Space press the focused control instead of the main
+/// one. Game controllers (see Gamepads) do the same: the d-pad and the stick move the focus,
+/// A is Enter, B the back key and Start the screen's main control.
 ///
 /// Also the desktop conventions: F11 and Alt+Enter toggle full screen, the pointer becomes a
 /// hand over a button that a click would press, and the window's minimised / background /
@@ -75,6 +82,11 @@ public:
     /// The button under a mouse pointer that is not pressing anything.
     Button* HoveredButton() const;
 
+    /// The keyboard and pad focus.
+    Focus& GetFocus() { return focus_; }
+    /// The game controllers; null where SDL does not run.
+    Gamepads* Pads() { return pads_.get(); }
+
     // ---- injected input (the script runner), taking effect in the next Input phase ----
     void InjectPointerDown(Vec2 canvasPoint);
     void InjectPointerUp(Vec2 canvasPoint);
@@ -84,6 +96,13 @@ public:
     /// live, enabled button with that key, unless something else would take a finger at its
     /// centre (a popup over it). The press is held for a few frames, so that it shows.
     void InjectKey(ButtonKey key);
+    /// Tab, Shift+Tab or an arrow: moves the focus.
+    void InjectFocusMove(FocusMove move);
+    /// Enter or Space: presses the focused control while the ring shows, else the screen's main
+    /// control (the button with ButtonKey::Confirm).
+    void InjectConfirm();
+    /// A pad's button, as a controller's press does.
+    void InjectPad(PadButton button);
     /// Presses the object's button the way a finger does: down at the centre of its widget in
     /// the next Input phase, up at the same point `holdFrames` frames later. False when the
     /// object has no live button with a live widget.
@@ -102,19 +121,24 @@ public:
     std::function<void(bool inBackground)> onBackgroundChanged;
 
 private:
-    enum class Kind { Down, Up, Move, Back, Key };
+    enum class Kind { Down, Up, Move, Back, Key, Confirm, Focus };
     struct Event {
         Kind kind;
         Vec2 point;
         bool mouse = false;
         int delayFrames = 0;
         ButtonKey key{};
+        FocusMove move{};
+        /// A press made for a key or the pad, which leaves the focus ring up (a tap takes it away).
+        bool byKey = false;
     };
 
     void RunFrame();
     void Process(const Event& e);
     void Queue(Kind kind, Vec2 point, bool mouse, int delayFrames = 0);
     void PressByKey(ButtonKey key);
+    void PressForKey(SceneObject& o);
+    void HandleKeyDown(const SDL_Event& e);
     void ShowHand(bool hand);
     Vec2 WindowToCanvas(float x, float y) const;
     void SetWindowState(bool minimised, bool hidden, bool appBackground, bool focused);
@@ -139,6 +163,8 @@ private:
     bool hidden_ = false;
     bool appBackground_ = false;
     bool focused_ = true;
+    Focus focus_;
+    std::unique_ptr<Gamepads> pads_;
 };
 
 }  // namespace bv

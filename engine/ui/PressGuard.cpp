@@ -43,10 +43,15 @@ bool PressGuard::Allows(const Button& button) {
 bool PressGuard::ScreenHeld(const SceneObject& inScene) {
     // A whole-screen guard covers its own scene: the outside services' overlays, which live
     // across scenes, stay pressable (an ad's close button while a fade waits under it).
+    // Asked every frame while the focus ring shows, so it walks without collecting.
     const SceneObject& root = RootOf(inScene);
-    for (PressGuard* guard : inScene.GetEngine().FindComponents<PressGuard>())
-        if (guard->wholeScreen && guard->IsLive() && guard->Holding() && &RootOf(guard->Object()) == &root) return true;
-    return false;
+    bool held = false;
+    inScene.GetEngine().VisitLive([&](SceneObject& o) {
+        const auto* guard = o.GetComponent<PressGuard>();
+        held = guard && guard->wholeScreen && guard->IsLive() && guard->Holding() && &RootOf(o) == &root;
+        return !held;
+    });
+    return held;
 }
 
 }  // namespace bv

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 
@@ -107,6 +108,8 @@ void CollectDrawList(Engine& engine, const CanvasLayout& layout, AssetDatabase* 
         return ShadeScope{&ctx, before};  // a prvalue: no copy restores early
     };
     WalkAll(engine, visit);
+    // Over everything, as the control it rings is the one a press would reach.
+    if (Input* input = engine.services.input) input->GetFocus().AppendRing(layout, out);
 }
 
 void DecodeShownSprites(Engine& engine, AssetDatabase& assets) {

@@ -21,7 +21,7 @@ class SceneObject;
 /// destruction are skipped with their subtrees.
 void VisitInDrawOrder(Engine& engine, const std::function<void(SceneObject&, const Transform2D&)>& fn);
 
-/// The frame's quads, in draw order.
+/// The frame's quads, in draw order, with the focus ring (when it shows) last.
 void CollectDrawList(Engine& engine, const CanvasLayout& layout, AssetDatabase* assets, std::vector<DrawQuad>& out);
 
 /// Has every picture that the shown sprites name decoded now, all at once on the picture

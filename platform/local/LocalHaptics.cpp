@@ -1,8 +1,8 @@
 #include "platform/local/LocalHaptics.h"
 
-#include <SDL.h>
+#include <string>
 
-#include "engine/core/Log.h"
+#include "engine/ui/Input.h"
 
 namespace bv {
 
@@ -10,26 +10,13 @@ LocalHaptics::~LocalHaptics() { Release(); }
 
 void LocalHaptics::Initialize() {
     record_("Initialize");
-    if (initialized_) return;
     initialized_ = true;
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-            ownsSubsystem_ = true;
-        } else {
-            Log::Warning(std::string("haptics: no game controller support: ") + SDL_GetError());
-        }
-    }
 }
 
 void LocalHaptics::Release() {
     if (!initialized_) return;
     record_("Release");
     initialized_ = false;
-    CloseController();
-    if (ownsSubsystem_) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        ownsSubsystem_ = false;
-    }
 }
 
 void LocalHaptics::Haptic(HapticKind kind) {
@@ -47,21 +34,12 @@ void LocalHaptics::Vibrate() {
 }
 
 bool LocalHaptics::Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t millis) {
-    if (!initialized_ || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
-    if (controller_ && !SDL_GameControllerGetAttached(controller_)) CloseController();
-    if (!controller_) {
-        for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
-            if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
-        if (!controller_) return false;
-    }
-    if (SDL_GameControllerRumble(controller_, low, high, millis) != 0) return false;
+    if (!initialized_) return false;
+    Input* input = Input::Current();
+    Gamepads* pads = input ? input->Pads() : nullptr;
+    if (!pads || !pads->Rumble(low, high, millis)) return false;
     ++counts_.rumbled;
     return true;
-}
-
-void LocalHaptics::CloseController() {
-    if (controller_) SDL_GameControllerClose(controller_);
-    controller_ = nullptr;
 }
 
 }  // namespace bv

@@ -4,14 +4,13 @@
 #include "platform/Haptics.h"
 #include "platform/local/ServiceRecorder.h"
 
-struct _SDL_GameController;
-
 namespace bv {
 
 class EventLog;
 
 /// Haptics on this machine: every request is counted and recorded; a game controller that
-/// can rumble, when one is plugged in, rumbles briefly for each. Nothing else moves.
+/// can rumble, when one is plugged in, rumbles briefly for each (the input's controllers, the
+/// ones the focus follows). Nothing else moves.
 class LocalHaptics : public Haptics {
 public:
     struct Counts {
@@ -34,15 +33,12 @@ public:
     bool Initialized() const { return initialized_; }
 
 private:
-    /// Rumbles the first attached controller; false when there is none or it can't rumble.
+    /// Rumbles the first controller that can; false when there is none or it can't rumble.
     bool Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t millis);
-    void CloseController();
 
     ServiceRecorder record_;
     Counts counts_;
     bool initialized_ = false;
-    bool ownsSubsystem_ = false;
-    _SDL_GameController* controller_ = nullptr;
 };
 
 }  // namespace bv

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderer.h"
@@ -57,7 +58,10 @@ TEST(ScriptParseTest, ABadLineIsNamedByFileAndNumber) {
         {"1", "a command is missing"},
         {"1 tapp X", "unknown command 'tapp'"},
         {"1 tap", "tap needs an object name"},
-        {"1 key home", "the keys are back, f11, space, enter, 1, 2, 3"},
+        {"1 key home", "the keys are back, escape, space, enter, tab, shift+tab, up, down, left, right, 1, 2, 3, f11"},
+        {"1 key Tab", "the keys are"},
+        {"1 pad x", "the pad's buttons are a, b, start, up, down, left, right"},
+        {"1 pad", "the pad's buttons are"},
         {"1 screenshot", "screenshot needs a FILE.png"},
         {"1 screenshot shot.jpg", "screenshot needs a FILE.png"},
         {"1 quit now", "quit takes nothing"},
@@ -78,6 +82,36 @@ TEST(ScriptParseTest, ABadLineIsNamedByFileAndNumber) {
             EXPECT_NE(message.find(c.problem), std::string::npos) << message;
         }
     }
+}
+
+// Every key and pad button a script can press is listed in --help (and so on the man page,
+// which is made from it), in the order the parser knows them.
+TEST(ScriptParseTest, HelpListsEveryKeyAndPadButtonAScriptCanPress) {
+    std::string help = UsageText();
+    const auto from = help.find("--script FILE"), to = help.find("\n  --", from + 1);
+    ASSERT_NE(from, std::string::npos);
+    help = help.substr(from, to - from);
+    // One line of text, as the wrapping falls anywhere.
+    std::string text;
+    for (std::size_t i = 0; i < help.size(); ++i) {
+        if (help[i] != '\n') {
+            text += help[i];
+            continue;
+        }
+        while (i + 1 < help.size() && help[i + 1] == ' ') ++i;
+        text += ' ';
+    }
+    auto listed = [&](const std::string& list, auto names) {
+        std::string expected;
+        for (const auto& name : names) expected += (expected.empty() ? "" : ", ") + std::string(name);
+        EXPECT_NE(text.find(list + expected + ")"), std::string::npos) << "expected " << expected << " in: " << text;
+    };
+    std::vector<std::string> keys;
+    for (const ScriptKey& k : kScriptKeys) keys.push_back(k.name);
+    listed("'AT key KEY' (", keys);
+    listed("'AT pad BUTTON' (a game controller's ", EnumNames<PadButton>::names);
+    for (const ScriptKey& k : kScriptKeys) EXPECT_NO_THROW(ParseScript(std::string("1 key ") + k.name, "s")) << k.name;
+    for (const char* b : EnumNames<PadButton>::names) EXPECT_NO_THROW(ParseScript(std::string("1 pad ") + b, "s")) << b;
 }
 
 /// A small scene: one button in the middle, one elsewhere that goes inactive.
@@ -159,6 +193,23 @@ TEST_F(ScriptRunTest, AMissingOrInactiveObjectIsLoggedAndTheScriptGoesOn) {
     EXPECT_EQ(errors, (std::vector<std::string>{"script: no active object Nobody", "script: no active object Hidden",
                                                 "script: Panel has no live button"}));
     EXPECT_EQ(clickFrames.size(), 1u);
+}
+
+TEST_F(ScriptRunTest, FocusKeysAndPadButtonsPressWhatAPlayersKeysWould) {
+    // Play has no key of its own: Space finds no main control until Tab has put the focus on
+    // it; then Enter and the pad's A press it, the pad's B is the back key, and a tap takes
+    // the ring away again.
+    ScriptRunner runner(ParseScript("0.1 key space\n0.5 key tab\n0.6 key enter\n1 pad a\n1.5 pad b\n"
+                                    "1.6 key escape\n2 tap Play\n2.5 key enter\n3 pad down\n3.1 pad start\n",
+                                    "s"));
+    RunFrames(runner, 150);
+    EXPECT_EQ(clickFrames.size(), 3u);  // Enter, A and the tap
+    EXPECT_EQ(backFrames.size(), 2u);
+    EXPECT_FALSE(input.GetFocus().Shown()) << "the ring shows on the pad's move only";
+    RunFrames(runner, 40);
+    EXPECT_TRUE(input.GetFocus().Shown());
+    EXPECT_EQ(clickFrames.size(), 3u) << "Start presses the main control, and there is none";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ScriptRunTest, SetWritesADeclaredFieldOfTheFirstLiveComponentOfItsType) {
