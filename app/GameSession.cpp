@@ -345,6 +345,10 @@ Json GameSession::State() const {
                            {"p99_ms", ms(frames_.Percentile(0.99))},
                            {"longest_ms", ms(static_cast<double>(frames_.Longest()))},
                            {"over_refresh", frames_.OverRefresh()}};
+    // Where the keys and the pad would press, for scripts played by them.
+    const Button* focused = input_ ? input_->GetFocus().Current() : nullptr;
+    state["focus"] = Json{{"shown", input_ && input_->GetFocus().Shown()},
+                          {"on", focused ? Json(focused->Object().name) : Json(nullptr)}};
     return state;
 }
 
