@@ -20,8 +20,8 @@ constexpr std::size_t kLeftRemembered = 8;
 
 // The ring, in canvas units, each at least a few pixels so that it shows on a small screen:
 // the gap between the control and the ring, the bright band and the dark edges around it.
-constexpr float kGapUnits = 6, kBandUnits = 12, kEdgeUnits = 5;
-constexpr float kBandPixels = 5, kEdgePixels = 2;
+constexpr float kGapUnits = 6, kBandUnits = 16, kEdgeUnits = 6;
+constexpr float kBandPixels = 6, kEdgePixels = 3;
 // White, which no control of the game wears as its own border (the chosen dice kind is ringed
 // in gold), so the focus never reads as a choice.
 constexpr Color kBand{1.0f, 1.0f, 1.0f, 1.0f};

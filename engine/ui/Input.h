@@ -104,8 +104,8 @@ public:
     /// A pad's button, as a controller's press does.
     void InjectPad(PadButton button);
     /// Presses the object's button the way a finger does: down at the centre of its widget in
-    /// the next Input phase, up at the same point `holdFrames` frames later. False when the
-    /// object has no live button with a live widget.
+    /// the next Input phase, up at the same point `holdFrames` frames later. As a tap, it takes
+    /// the focus ring away. False when the object has no live button with a live widget.
     bool PressButton(SceneObject& o, int holdFrames = 1);
     /// The canvas point such a press goes to: the centre of the object's widget, when it has a
     /// live button and widget.

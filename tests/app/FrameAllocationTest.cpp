@@ -171,6 +171,32 @@ TEST_P(QuietFrameAllocationTest, QuietHomeScreenFramesAllocateNothing) {
     }
 }
 
+TEST_P(QuietFrameAllocationTest, QuietFramesWithTheFocusRingAllocateNothing) {
+    DrawnScene scene(GetParam());
+    if (!scene.noWindow.empty()) GTEST_SKIP() << "no window: " << scene.noWindow;
+    scene.Seconds(3);
+    // On the home screen's play button: the ring is looked after and drawn every frame.
+    scene.input.InjectFocusMove(FocusMove::Next);
+    scene.Seconds(0.5);
+    ASSERT_NE(scene.input.GetFocus().Current(), nullptr);
+    FrameTally t = scene.Run(240);
+    EXPECT_GT(t.quiet, 200);
+    ExpectNoAllocations(t, false);
+    if (scene.drawer) {
+        EXPECT_GT(scene.drawer->LastFrame().size(), 12u);
+        EXPECT_EQ(scene.drawer->LastFrame().back().texture->Name(), "focus ring");
+    }
+
+    // On the dice pan while the dice tumble.
+    GameLayer& layer = scene.StartRolling();
+    scene.Seconds(5);
+    ASSERT_NE(scene.input.GetFocus().Current(), nullptr);
+    t = scene.Run(240);
+    ASSERT_EQ(layer.PlayState, PlayStateType::ROLL);
+    EXPECT_GT(t.quiet, 200);
+    ExpectNoAllocations(t, true);
+}
+
 TEST_P(QuietFrameAllocationTest, QuietFramesOfTheDiceTumblingAllocateNothing) {
     DrawnScene scene(GetParam());
     if (!scene.noWindow.empty()) GTEST_SKIP() << "no window: " << scene.noWindow;

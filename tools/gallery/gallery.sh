@@ -178,6 +178,30 @@ SCRIPT
     echo "10.3 quit"
 } >"$work/later.script"
 
+# Played from the keyboard: the focus ring on the home screen, in the shop, on the play
+# screen's dice kinds, on the floor-cleared popup (one roll fells the weakened monster) and on
+# the interstitial's close button.
+cat >"$work/focus.script" <<'SCRIPT'
+2.5 key tab
+2.6 screenshot focus-home.png
+2.7 key tab
+2.8 key enter
+3.8 key right
+3.9 screenshot focus-shop.png
+4.0 key escape
+4.1 key up
+4.2 key enter
+7.5 key up
+7.6 screenshot focus-play.png
+7.7 key down
+7.8 set Monster.HP 10
+7.9 key enter
+14.5 screenshot focus-popup.png
+15 key enter
+19.5 screenshot focus-ad.png
+19.6 quit
+SCRIPT
+
 for size in "${sizes[@]}"; do
     echo "gallery: $size" >&2
     mkdir -p "$out/$size"
@@ -206,6 +230,12 @@ for size in "${sizes[@]}"; do
             n=$((n + 1))
         fi
         rm -f "$out/$size/nudge.png"
+    done
+    run focus "$size" 4
+    expect focus "$size" GameManager.CurFloor -eq 2
+    for shot in home shop play popup ad; do
+        mv "$out/$size/focus-$shot.png" "$out/$size/$n-focus-$shot.png"
+        n=$((n + 1))
     done
     "$sheet" --out "$out/contact-$size.png" --font "$font" --columns 8 --height 360 \
         --title "Brimvault at $size" "$out/$size"/*.png
