@@ -16,8 +16,9 @@
 //   which is what a gently moving screen costs.
 //
 // The real home screen (its template over a map background), alone or with the shop popup
-// open over it, stepped frame by frame with its tweens running (BM_HomeScreen): the idle
-// screens of a window, and how often they present anything at all.
+// open over it, with or without the keyboard's focus ring on its first control, stepped frame
+// by frame with its tweens running (BM_HomeScreen): the idle screens of a window, and how
+// often they present anything at all.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
@@ -47,6 +49,12 @@ WorldSetup Drawn(PixelSize size, bool window) {
     setup.output = window ? WorldSetup::Output::Window : WorldSetup::Output::Offscreen;
     setup.screen = size;
     setup.draw = WorldSetup::Draw::EveryStep;
+    return setup;
+}
+
+/// The same, with the keys and the pointer read as in the game.
+WorldSetup WithInput(WorldSetup setup) {
+    setup.input = true;
     return setup;
 }
 
@@ -158,7 +166,7 @@ struct HomeScreen {
     SdlRenderer* renderer = world.Drawn();
     UiDrawer* drawer = world.Drawer();
 
-    HomeScreen(bool window, bool shop) : world(Drawn({540, 960}, window)) {
+    HomeScreen(bool window, bool shop, bool ring) : world(WithInput(Drawn({540, 960}, window))) {
         AssetDatabase& assets = world.Assets();
         TemplateLoader& loader = world.Loader();
         SceneObject& root = engine->CreateObject("UI Root");
@@ -169,12 +177,13 @@ struct HomeScreen {
         bg.height = 1920;
         loader.Instantiate("HomeLayer", root);
         if (shop) loader.Instantiate("ShopPopupLayer", root);
+        if (ring) world.GetInput()->InjectFocusMove(FocusMove::Next);
         world.Frames(120);  // past the first frames
     }
 };
 
 void BM_HomeScreen(benchmark::State& state) {
-    HomeScreen home(state.range(0) != 0, state.range(1) != 0);
+    HomeScreen home(state.range(0) != 0, state.range(1) != 0, state.range(2) != 0);
     bench::FrameTimes times;
     const auto presented = home.drawer->FramesPresented(), partial = home.drawer->PartialFrames();
     long long frames = 0;
@@ -188,8 +197,8 @@ void BM_HomeScreen(benchmark::State& state) {
     state.SetLabel(Target(*home.renderer));
 }
 BENCHMARK(BM_HomeScreen)
-    ->ArgNames({"window", "shop"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"window", "shop", "ring"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -68,19 +68,26 @@ Focus::Focus(Engine& engine) : engine_(engine) {
     targets_.reserve(32);
 }
 
-std::optional<RectF> Focus::Reachable(Engine& engine, Button& button) {
-    if (!button.IsLive() || !button.isEnabled) return std::nullopt;
+std::optional<RectF> Focus::Bounds(const Button& button) {
     const Widget* w = button.Object().GetComponent<Widget>();
-    if (!w || !w->IsLive() || w->Alpha() <= 0.0f) return std::nullopt;
+    if (!w || !w->IsLive()) return std::nullopt;
     const Transform2D world = Transform2D::Of(button.Object());
     const RectF local = w->LocalRect();
     const Vec2 a = world.Apply({local.x, local.y}), b = world.Apply({local.Right(), local.y});
     const Vec2 c = world.Apply({local.x, local.Top()}), d = world.Apply({local.Right(), local.Top()});
     const float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
     const float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
-    const RectF rect{x0, y0, x1 - x0, y1 - y0};
-    if (rect.w <= 0 || rect.h <= 0) return std::nullopt;
-    const Vec2 middle = world.Apply(local.Center());
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return RectF{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<RectF> Focus::Reachable(Engine& engine, Button& button) {
+    if (!button.IsLive() || !button.isEnabled) return std::nullopt;
+    const Widget* w = button.Object().GetComponent<Widget>();
+    if (!w || w->Alpha() <= 0.0f) return std::nullopt;
+    const std::optional<RectF> rect = Bounds(button);
+    if (!rect) return std::nullopt;
+    const Vec2 middle = Transform2D::Of(button.Object()).Apply(w->LocalRect().Center());
     if (!UIRoot::Layout().InsideCanvas(middle)) return std::nullopt;
     if (HitTest(engine, middle).button != &button || !PressGuard::Allows(button)) return std::nullopt;
     return rect;
@@ -144,9 +151,10 @@ void Focus::Move(FocusMove move) {
 }
 
 void Focus::AppendRing(const CanvasLayout& layout, std::vector<DrawQuad>& out) {
-    Button* b = Current();
-    if (!b) return;
-    const std::optional<RectF> rect = Reachable(engine_, *b);
+    // Where the control is drawn now; that it can be pressed was settled after this frame's
+    // input (Follow), and what moved it since does not change that.
+    const Button* b = Current();
+    const std::optional<RectF> rect = b ? Bounds(*b) : std::nullopt;
     if (!rect) return;
     if (!white_) white_ = WhitePixel();
     if (!white_) return;

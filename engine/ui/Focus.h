@@ -46,6 +46,9 @@ public:
 
     /// Whether a finger could press `button` now, and where it lies on the canvas.
     static std::optional<RectF> Reachable(Engine& engine, Button& button);
+    /// Where the button's widget lies on the canvas (its bounds, turned or not); none when it
+    /// has no live widget or covers nothing.
+    static std::optional<RectF> Bounds(const Button& button);
     /// Every such control, in reading order.
     static void Collect(Engine& engine, std::vector<FocusTarget>& out);
 

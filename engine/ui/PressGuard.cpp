@@ -1,6 +1,8 @@
 #include "engine/ui/PressGuard.h"
 
 #include "engine/scene/Engine.h"
+#include <vector>
+
 #include "engine/ui/Button.h"
 
 namespace bv {
@@ -8,6 +10,13 @@ namespace bv {
 namespace {
 
 bool AtFullScale(const SceneObject& o) { return o.localScale.x >= 1.0f && o.localScale.y >= 1.0f; }
+
+// Guards register while enabled, so that the question asked before every press, and every
+// frame while the focus ring shows, needs no walk of the scene.
+std::vector<PressGuard*>& LiveGuards() {
+    static std::vector<PressGuard*> guards;
+    return guards;
+}
 
 const SceneObject& RootOf(const SceneObject& o) {
     const SceneObject* root = &o;
@@ -43,15 +52,14 @@ bool PressGuard::Allows(const Button& button) {
 bool PressGuard::ScreenHeld(const SceneObject& inScene) {
     // A whole-screen guard covers its own scene: the outside services' overlays, which live
     // across scenes, stay pressable (an ad's close button while a fade waits under it).
-    // Asked every frame while the focus ring shows, so it walks without collecting.
     const SceneObject& root = RootOf(inScene);
-    bool held = false;
-    inScene.GetEngine().VisitLive([&](SceneObject& o) {
-        const auto* guard = o.GetComponent<PressGuard>();
-        held = guard && guard->wholeScreen && guard->IsLive() && guard->Holding() && &RootOf(o) == &root;
-        return !held;
-    });
-    return held;
+    for (const PressGuard* guard : LiveGuards())
+        if (guard->wholeScreen && guard->IsLive() && guard->Holding() && &RootOf(guard->Object()) == &root) return true;
+    return false;
 }
+
+void PressGuard::OnEnable() { LiveGuards().push_back(this); }
+
+void PressGuard::OnDisable() { std::erase(LiveGuards(), this); }
 
 }  // namespace bv

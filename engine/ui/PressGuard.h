@@ -42,6 +42,8 @@ public:
 
 protected:
     void Update(float) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     int holds_ = 0;
