@@ -53,8 +53,10 @@ std::vector<std::string> EveryButton() {
 std::string RandomTaps(std::uint32_t seed, const std::vector<std::string>& buttons) {
     std::mt19937 random(seed);
     const double gaps[] = {0.02, 0.05, 0.1, 0.2, 0.4, 0.8};
-    // Not the back key: on the home screen it quits, which would end the run early.
-    const char* keys[] = {"space", "enter", "1", "2", "3"};
+    // Not the back key (nor Escape, nor the pad's B): on the home screen it quits, which would
+    // end the run early. The focus keys move the ring that Enter, Space and A then press.
+    const char* keys[] = {"key space", "key enter", "key 1", "key 2", "key 3", "key tab", "key shift+tab", "key up",
+                          "key down", "key left", "key right", "pad a", "pad start", "pad up", "pad down"};
     std::ostringstream script;
     for (double at = 1.0; at < kRunSeconds;) {
         at += gaps[random() % std::size(gaps)];
@@ -62,10 +64,10 @@ std::string RandomTaps(std::uint32_t seed, const std::vector<std::string>& butto
         script << at << ' ';
         if (pick < 50) {
             script << "tap DicePan\n";  // the most tapped thing in the game
-        } else if (pick < 92) {
+        } else if (pick < 88) {
             script << "tap " << buttons[random() % buttons.size()] << '\n';
         } else {
-            script << "key " << keys[random() % std::size(keys)] << '\n';
+            script << keys[random() % std::size(keys)] << '\n';
         }
     }
     script << kRunSeconds << " quit\n";
