@@ -17,6 +17,8 @@ namespace {
 
 // Controls the focus left and may go back to; older ones are forgotten.
 constexpr std::size_t kLeftRemembered = 8;
+// With nothing to focus, the screen is looked over again this often (0.1 s).
+constexpr int kLandingFrames = 6;
 
 // The ring, in canvas units, each at least a few pixels so that it shows on a small screen:
 // the gap between the control and the ring, the bright band and the dark edges around it.
@@ -129,11 +131,17 @@ void Focus::Follow() {
     if (!shown_) return;
     Button* now = current_.Get();
     if (now && Reachable(engine_, *now)) return;
+    // With nothing to press (a fade, an ad playing) the screen is looked over again only every
+    // few frames, not walked control by control in each.
+    if (!now && ++sinceLanding_ < kLandingFrames) return;
+    sinceLanding_ = 0;
     if (now) Remember(*now);
     current_ = Landing();
 }
 
 void Focus::Move(FocusMove move) {
+    // A key looks at once.
+    sinceLanding_ = kLandingFrames;
     if (!shown_) {
         shown_ = true;
         Follow();

@@ -60,6 +60,7 @@ private:
     Engine& engine_;
     Ref<Button> current_;
     bool shown_ = false;
+    int sinceLanding_ = 0;  // frames since the screen was last looked over for a control
     /// Controls the focus left without being moved off them, the latest last.
     std::vector<Ref<Button>> left_;
     std::vector<FocusTarget> targets_;  // reused, so that moving allocates nothing once warm

@@ -62,7 +62,7 @@ TEST_F(KeyboardPlayTest, HomeToARollAndThroughTheFloorClearedPopupWithKeysOnly) 
     Key(SDL_SCANCODE_SPACE);
     ASSERT_TRUE(scene.RunUntil([&] { return scene.Layer() && scene.Layer()->PlayState == PlayStateType::ROLL; }, 5));
     GameLayer& layer = *scene.Layer();
-    scene.Frames(2);
+    scene.Seconds(0.1);  // the screen is looked over again a few frames after the fade let go
     EXPECT_EQ(Focused(), "DicePan");
     // Up reaches the dice kinds over the pan, and down comes back.
     Key(SDL_SCANCODE_UP);
@@ -89,7 +89,7 @@ TEST_F(KeyboardPlayTest, HomeToARollAndThroughTheFloorClearedPopupWithKeysOnly) 
     const Ref<GameLayer> cleared(layer);
     ASSERT_TRUE(scene.RunUntil([&] { return !cleared && scene.Layer(); }, 5));
     ASSERT_TRUE(scene.RunUntil([&] { return scene.Layer()->PlayState == PlayStateType::ROLL; }, 5));
-    scene.Frames(2);
+    scene.Seconds(0.1);
     EXPECT_EQ(scene.gm->PlayerProgress().CurFloor(), 2);
     EXPECT_EQ(Focused(), "DicePan");
 }
