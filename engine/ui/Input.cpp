@@ -59,7 +59,7 @@ ButtonKey KeyOf(SDL_Scancode sc) {
 }  // namespace
 
 Input::Input(Engine& engine)
-    : engine_(engine), self_(std::make_shared<Input*>(this)), focus_(engine), pads_(std::make_unique<Gamepads>()) {
+    : engine_(engine), self_(std::make_shared<Input*>(this)), focus_(engine) {
     if (!engine.services.input) engine.services.input = this;
     std::weak_ptr<Input*> self = self_;
     engine.AddHook(FramePhase::Input, [self] {
@@ -203,8 +203,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
-            if (pads_)
-                if (const std::optional<PadButton> b = pads_->HandleEvent(e)) InjectPad(*b);
+            if (const std::optional<PadButton> b = pads_.HandleEvent(e)) InjectPad(*b);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -340,8 +339,7 @@ void Input::RunFrame() {
     later.insert(later.end(), queue_.begin(), queue_.end());
     queue_.swap(later);
 
-    if (pads_)
-        if (const std::optional<PadButton> move = pads_->HeldDirection(engine_.RealMicros())) focus_.Move(FocusMoveOf(*move));
+    if (const std::optional<PadButton> move = pads_.HeldDirection(engine_.RealMicros())) focus_.Move(FocusMoveOf(*move));
     focus_.Follow();
 
     // What is under the pointer: a walk of the whole tree, so only when the pointer moved or

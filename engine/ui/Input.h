@@ -84,8 +84,8 @@ public:
 
     /// The keyboard and pad focus.
     Focus& GetFocus() { return focus_; }
-    /// The game controllers; null where SDL does not run.
-    Gamepads* Pads() { return pads_.get(); }
+    /// The game controllers (none where SDL does not run).
+    Gamepads& Pads() { return pads_; }
 
     // ---- injected input (the script runner), taking effect in the next Input phase ----
     void InjectPointerDown(Vec2 canvasPoint);
@@ -164,7 +164,7 @@ private:
     bool appBackground_ = false;
     bool focused_ = true;
     Focus focus_;
-    std::unique_ptr<Gamepads> pads_;
+    Gamepads pads_;
 };
 
 }  // namespace bv

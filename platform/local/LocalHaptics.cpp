@@ -36,8 +36,7 @@ void LocalHaptics::Vibrate() {
 bool LocalHaptics::Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t millis) {
     if (!initialized_) return false;
     Input* input = Input::Current();
-    Gamepads* pads = input ? input->Pads() : nullptr;
-    if (!pads || !pads->Rumble(low, high, millis)) return false;
+    if (!input || !input->Pads().Rumble(low, high, millis)) return false;
     ++counts_.rumbled;
     return true;
 }

@@ -104,7 +104,7 @@ protected:
         Button* b = input->GetFocus().Current();
         return b ? b->Object().name : "";
     }
-    int Pads() { return input->Pads() ? input->Pads()->Count() : -1; }
+    int Pads() { return input->Pads().Count(); }
 
     Engine engine;
     NullRenderer renderer{PixelSize{1080, 1920}};
