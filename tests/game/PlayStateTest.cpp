@@ -298,7 +298,9 @@ TEST(PlayStateTest, TheGameEndingAfterTheMonsterFellKeepsTheClear) {
         monster.HP = 10;
         layer.OnFinalRoll();
         ASSERT_TRUE(scene.RunUntil([&] { return monster.Died(); }));
-        if (!duringTheFade) ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::END; }));
+        if (!duringTheFade) {
+            ASSERT_TRUE(scene.RunUntil([&] { return layer.PlayState == PlayStateType::END; }));
+        }
         ASSERT_EQ(layer.PopupNextFloor->localScale, Vec3{}) << "no popup yet";
 
         // As when the player closes the window: the whole game is torn down.
