@@ -27,10 +27,12 @@
 #include "app/WindowSize.h"
 #include "app/World.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/PictureSweep.h"
 #include "engine/assets/StateDump.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Json.h"
+#include "engine/core/LoadError.h"
 #include "engine/core/Log.h"
 #include "engine/locale/LanguageChoice.h"
 #include "engine/locale/Translator.h"
@@ -53,6 +55,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kBootScene = "Boot";
 constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
 // The game always advances in steps of 1/60 s, whatever loop drives it, so that a window plays
@@ -165,11 +168,11 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     platform_ = std::make_unique<LocalPlatform>(data_, options);
     saving_ = std::make_unique<SavingWatch>(*platform_);
 
-    // Every picture is checked from what it declares before anything shows (a bad one stops
-    // the run, named). Not while SDL starts: a start of SDL's video beside another thread
-    // calling into SDL was seen to hang now and then on a loaded machine.
+    // Every picture is checked from what it declares (a bad one stops the run, named), but
+    // after the first frame, beside the boot screen: not while SDL starts, as a start of
+    // SDL's video beside another thread calling into SDL was seen to hang now and then on a
+    // loaded machine, and not before the first frame, which shows only the boot screen's few.
     assets_ = std::make_unique<AssetDatabase>(AssetFolderOf(options_));
-    assets_->CheckPictures();
     WorldSetup setup;
     setup.assetDatabase = assets_.get();
     // Headless runs draw only for their screenshots (see below).
@@ -218,7 +221,7 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     const Language language = Translator::Speak(ChooseLanguage(options.language, std::getenv),
                                                 [&assets](const std::string& file) { return assets.ReadText(file); });
     if (language != Language::English) Log::Info("speaking " + std::string(CodeOf(language)));
-    world_->LoadScene("Boot");
+    world_->LoadScene(kBootScene);
     DecodeShownSprites(*engine_, assets);
 
     runner_.onSocialVisibility = [this](bool shown) {
@@ -232,6 +235,25 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::AfterFirstFrame() {
+    sweep_ = assets_->SweepPictures();
+    // The effects, read and converted ahead of the main scene that plays them.
+    assets_->PrepareClips();
+    // Drawn from its picture.
+    if (!options_.headless) renderer_->SetWindowIcon(world_->Assets().Resolve("icons/brimvault.svg"));
+}
+
+void GameSession::SettleSweep(bool now) {
+    if (!sweep_ || status_ || (!now && !sweep_->Done())) return;
+    try {
+        sweep_->Finish();
+    } catch (const LoadError& e) {
+        status_ = kExitBadData;
+        ReportFailure(*status_, e.what());
+    }
+    sweep_.reset();
+}
 
 bool GameSession::Done() const { return status_.has_value() || engine_->QuitRequested() || HungUp(); }
 
@@ -255,9 +277,11 @@ void GameSession::AfterStep() {
             PrintFirstFrame();
             engine_->Quit();
         }
-        // Drawn from its picture, which the first frame need not wait for.
-        if (!options_.headless) renderer_->SetWindowIcon(world_->Assets().Resolve("icons/brimvault.svg"));
+        AfterFirstFrame();
     }
+    // Before anything past the boot screen shows, its pictures among them.
+    SettleSweep(world_->Loader().SceneName() != kBootScene);
+    if (status_) return;
     if (runner_.ScreenshotDue(engine_->RealMicros())) {
         drawer_->ForceRedraw();
         drawer_->DrawFrame();
@@ -367,6 +391,8 @@ std::optional<std::pair<float, float>> GameSession::Locate(const std::string& na
 }
 
 int GameSession::Finish() {
+    // A run that ends before the check did still answers for its pictures.
+    SettleSweep(true);
     Log::Info(frames_.Summary());
     if (!options_.headless && !status_) RememberWindowSize(WindowFile(data_), renderer_->WindowedSize());
     if (status_) return *status_;

@@ -21,6 +21,7 @@ class Engine;
 class FolderLock;
 class Input;
 class LocalPlatform;
+class PictureSweep;
 class SavingWatch;
 class SdlRenderer;
 class UiDrawer;
@@ -89,6 +90,11 @@ private:
     /// One step of the game, the same in every loop: the engine's 1/60 s, then AfterStep.
     void Step();
     void AfterStep();
+    /// What the first frame need not wait for, begun once it shows.
+    void AfterFirstFrame();
+    /// The picture check's outcome: taken when it is there, waited for when `now`; a bad
+    /// picture ends the run.
+    void SettleSweep(bool now);
     /// Pauses and mutes, or resumes; true when that changed anything.
     bool SetBackground(bool away);
     void EndFrame(std::chrono::steady_clock::time_point begin);
@@ -103,6 +109,8 @@ private:
     std::unique_ptr<SavingWatch> saving_;
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<World> world_;
+    // Every picture of the folder, checked while the boot screen shows.
+    std::unique_ptr<PictureSweep> sweep_;
     // The world's parts a session uses every frame.
     Engine* engine_ = nullptr;
     UiDrawer* drawer_ = nullptr;

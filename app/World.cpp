@@ -42,12 +42,9 @@ AssetDatabase* ReadyAssets(AssetDatabase* assets, const WorldSetup& setup) {
     assets->AttachAudio(setup.audio);
     if (setup.fontFile) assets->UseFontFile(*setup.fontFile);
     switch (setup.assetUse) {
-        case WorldSetup::Assets::AsNeeded: break;
-        case WorldSetup::Assets::Shown:
-        case WorldSetup::Assets::ShownNowAndThen:
-            assets->PrepareClips();
-            if (setup.assetUse == WorldSetup::Assets::ShownNowAndThen) assets->DecodeWhenAsked();
-            break;
+        case WorldSetup::Assets::AsNeeded:
+        case WorldSetup::Assets::Shown: break;
+        case WorldSetup::Assets::ShownNowAndThen: assets->DecodeWhenAsked(); break;
         case WorldSetup::Assets::Undrawn:
             assets->KeepTextures();
             assets->SkipPixels();

@@ -34,15 +34,15 @@ struct WorldSetup {
     /// The asset folder; empty for a world of bare objects (no assets, no templates)...
     std::filesystem::path assets;
     /// ...or a database of it that the caller opened and keeps for longer than the world (the
-    /// game opens its own ahead, to check the pictures while SDL starts).
+    /// game's, which checks the pictures beside the boot screen).
     AssetDatabase* assetDatabase = nullptr;
     /// How the assets are readied.
     enum class Assets {
         /// Each read when first asked for.
         AsNeeded,
-        /// For a game that shows itself: the clips made ready (the game has checked every
-        /// picture before). Pictures are decoded as the screens that show them are about to
-        /// come.
+        /// For a game that shows itself (which checks every picture and has the clips read
+        /// ahead once its first frame shows): pictures are decoded as the screens that show
+        /// them are about to come.
         Shown,
         /// For a game drawn now and then (headless, for its screenshots): as Shown, but each
         /// picture decoded when first asked for, none ahead.

@@ -7,7 +7,6 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <system_error>
 
 #include "engine/assets/PictureCheck.h"
@@ -377,10 +376,9 @@ fs::path AssetDatabase::FontPath() const {
 
 namespace {
 
-// Helpers for the picture check: one core is left to whoever else starts the game meanwhile
-// (the game's own thread starts SDL), one checks, the rest help. On two cores none do: they
-// would only take turns with SDL's start.
-unsigned CheckHelpers() {
+// Threads for the picture check beside the game's own: one core is left to that thread (which
+// starts SDL, or goes on with the boot screen), the rest check, a few at most.
+unsigned CheckThreads() {
     if constexpr (!kOwnThreads) {
         return 0;
     } else {
@@ -389,21 +387,16 @@ unsigned CheckHelpers() {
         cpu_set_t allowed;
         if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<unsigned>(CPU_COUNT(&allowed));
 #endif
-        return cores > 2 ? std::min(cores - 2, AssetDatabase::kMostCheckHelpers) : 0;
+        return std::clamp(cores, 2u, AssetDatabase::kMostCheckThreads + 1) - 1;
     }
 }
 
 }  // namespace
 
-void AssetDatabase::CheckPictures() const {
-    // The files in listing order, each with what is wrong with it once checked; a folder that
-    // cannot be listed further takes its place in that order as a fault of its own.
-    struct Entry {
-        std::string name;
-        fs::path file;
-        std::string fault;
-    };
-    std::vector<Entry> entries;
+std::vector<PictureSweep::Entry> AssetDatabase::ListPictures() const {
+    // The files in listing order; a folder that cannot be listed further takes its place in
+    // that order as a fault of its own.
+    std::vector<PictureSweep::Entry> entries;
     bool stopped = false;  // at a fault of the listing: nothing after it would be named
     for (const char* folder : {"atlases", "Resources"}) {
         std::error_code ec;
@@ -430,23 +423,16 @@ void AssetDatabase::CheckPictures() const {
         }
         if (stopped) break;
     }
-    // Each file is read and parsed whole, a few side by side: the check is most of a start's
-    // work before the window opens.
-    std::atomic<std::size_t> next{0};
-    auto check = [&] {
-        for (std::size_t i; (i = next++) < entries.size();)
-            if (!entries[i].file.empty()) entries[i].fault = CheckPictureFile(entries[i].file);
-    };
-    std::vector<std::thread> helpers(CheckHelpers());
-    for (std::thread& helper : helpers)
-        helper = std::thread([&] {
-            check();
-            SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
-        });
-    check();
-    for (std::thread& helper : helpers) helper.join();
-    for (const Entry& e : entries)
-        if (!e.fault.empty()) throw LoadError(e.name.empty() ? e.fault : e.name + ": " + e.fault);
+    return entries;
+}
+
+void AssetDatabase::CheckPictures() const {
+    // The caller checks too, beside the threads.
+    PictureSweep(ListPictures(), CheckThreads() > 0 ? CheckThreads() - 1 : 0).Finish();
+}
+
+std::unique_ptr<PictureSweep> AssetDatabase::SweepPictures() const {
+    return std::make_unique<PictureSweep>(ListPictures(), CheckThreads());
 }
 
 }  // namespace bv

@@ -14,6 +14,7 @@
 
 #include "engine/assets/PictureLoader.h"
 #include "engine/assets/PicturePaths.h"
+#include "engine/assets/PictureSweep.h"
 #include "engine/assets/Texture.h"
 
 namespace bv {
@@ -115,15 +116,20 @@ public:
     /// Every picture below atlases/ and Resources/, checked without decoding (declared size,
     /// whole and undamaged), so a bad one stops the game at start and not when first drawn.
     /// Throws LoadError naming the first bad file. The files are checked on a few threads, as
-    /// many as there are cores to spare beyond the caller's and one more.
+    /// many as there are cores to spare beyond the caller's, and on the caller's.
     void CheckPictures() const;
-    static constexpr unsigned kMostCheckHelpers = 3;
+    /// The same check going on beside the caller, which lists the files (main thread) and asks
+    /// for the outcome when it must have it: the game checks so while its boot screen shows.
+    std::unique_ptr<PictureSweep> SweepPictures() const;
+    static constexpr unsigned kMostCheckThreads = 3;
 
     /// Clips loaded after this go through `audio` (which must outlive this database).
     void AttachAudio(AudioSystem* audio) { audio_ = audio; }
 
 private:
     std::filesystem::path FindPicture(const std::string& stem) const;
+    /// The pictures CheckPictures checks, in listing order.
+    std::vector<PictureSweep::Entry> ListPictures() const;
     /// What is at a resource path (following links), looked at once per name unless `lookAgain`.
     std::filesystem::file_type KindOf(std::string_view resourcePath, std::error_code& ec, bool lookAgain) const;
 

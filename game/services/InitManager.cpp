@@ -22,7 +22,7 @@ void InitManager::Start() {
     (void)checked;
 
     Invoke<&InitManager::ChangeMainScene>(MainSceneDelaySeconds);
-    PrepareSavedFloor();
+    StartRoutine(PrepareSavedFloor());
 
     SocialSdk& social = Platform::Social();
     if (social.IsInitialized()) {
@@ -41,9 +41,12 @@ void InitManager::Start() {
     ads.Initialize();
 }
 
-void InitManager::PrepareSavedFloor() {
+Routine InitManager::PrepareSavedFloor() {
+    // Once the boot screen shows: its first frame waits for none of this.
+    auto frame = NextFrame();
+    co_await frame;
     AssetDatabase* assets = GetEngine().services.assets;
-    if (!assets) return;
+    if (!assets) co_return;
     // Only a hint for decoding: the saved value is read and mended for play at the start.
     KeyValueStore* store = GetEngine().services.store;
     const int saved = store ? store->GetInt(Progress::Name(SavedKey::Floor), 1) : 1;
@@ -55,7 +58,7 @@ void InitManager::PrepareSavedFloor() {
     assets->PrepareSprites(sprites);
     try {
         const LevelTable table = LevelTable::Read(*assets);
-        if (table.Rows() == 0) return;
+        if (table.Rows() == 0) co_return;
         assets->PrepareTextures(table.RowOfFloor(saved).Pictures(ScreenManager::MapView()));
     } catch (const std::exception&) {
         // The main scene reads the table again and says what is wrong with it.

@@ -32,7 +32,7 @@ protected:
 private:
     /// Has the saved floor's pictures and the first screen's decoded while the boot screen
     /// shows, so that the home screen, the first to show a map, finds them ready.
-    void PrepareSavedFloor();
+    Routine PrepareSavedFloor();
 };
 
 }  // namespace bv

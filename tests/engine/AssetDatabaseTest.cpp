@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/mixer/AudioClip.h"
@@ -336,14 +338,29 @@ TEST(AssetDatabaseTest, ThePictureCheckNamesTheFirstBadPictureInListingOrder) {
         if (first.empty() && entry.path().extension() == ".svg" &&
             std::stoi(entry.path().stem().string().substr(1)) % 15 == 7)
             first = entry.path().lexically_relative(folder.Root()).generic_string();
-    for (int run = 0; run < 5; ++run) {
-        try {
-            AssetDatabase(folder.Root()).CheckPictures();
-            FAIL() << "passed the check";
-        } catch (const LoadError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(first + ": draws a shape too far outside the picture", 0), 0u) << e.what();
+    // In one go, and swept beside the caller (as the game checks while its boot screen shows).
+    const std::function<void(const AssetDatabase&)> ways[] = {
+        [](const AssetDatabase& db) { db.CheckPictures(); },
+        [](const AssetDatabase& db) {
+            const auto sweep = db.SweepPictures();
+            while (!sweep->Done()) std::this_thread::yield();
+            sweep->Finish();
+        },
+        [](const AssetDatabase& db) { db.SweepPictures()->Finish(); },
+    };
+    for (const auto& check : ways) {
+        for (int run = 0; run < 5; ++run) {
+            try {
+                check(AssetDatabase(folder.Root()));
+                FAIL() << "passed the check";
+            } catch (const LoadError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(first + ": draws a shape too far outside the picture", 0), 0u)
+                    << e.what();
+            }
         }
     }
+    // A sweep given up half way stops without a word.
+    EXPECT_NO_THROW(AssetDatabase(folder.Root()).SweepPictures());
 }
 
 TEST(AssetDatabaseTest, SpritesAreFoundByAtlasAndName) {

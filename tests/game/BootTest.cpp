@@ -65,6 +65,8 @@ TEST_F(BootTest, TheSavedFloorsPicturesAreDecodedWhileTheBootScreenShows) {
         GameDataInfo::Parse(world.assets->ReadText(LevelTable::File), "table").LevelInfos.at(24);
     ASSERT_NE(row.Map, "Maps/map01");
     LoadBoot();
+    // Asked for once the boot screen's first frame is out, which waits for none of them.
+    engine.StepFixed();
     engine.StepFixed();
     // Prepared, they stay in memory with nobody holding them until the game prepares others.
     for (const std::string& picture : {row.Map, row.Monster + "/idle", row.Monster + "/struck"}) {
