@@ -104,5 +104,21 @@ const FaultCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Assets, DataFaultTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FaultCase>& p) { return p.param.name; });
 
+// The pictures are checked while the boot screen shows: a run over sooner still answers for
+// them, and a boot picture that is bad stops the first frame itself.
+TEST(DataFaultRunTest, ABadPictureEndsARunThatStopsAtItsFirstFrame) {
+    for (const char* picture : {"atlases/ui/ad_badge.svg", "atlases/ui/boot_title_logo.png"}) {
+        SCOPED_TRACE(picture);
+        test::TempFolder dir("app");
+        fs::copy(BV_ASSET_DIR, dir.Root() / "assets", fs::copy_options::recursive);
+        const fs::path pic = dir.Root() / "assets" / picture;
+        const std::string bytes = test::ReadWholeFile(pic);
+        test::WriteWholeFile(pic, bytes.substr(0, bytes.size() / 2));
+        RunResult r = RunBrimvault("--headless --quit-at-first-frame --assets assets --data-dir user", dir.Root());
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find(std::string("brimvault: ") + picture + ": truncated"), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace bv

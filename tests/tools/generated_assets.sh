@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Every picture and sound of the game is made by a tool: the art generators draw the pictures
-# and bvsynth renders the sounds, all into a scratch asset folder here, and that folder's
-# pictures and sounds must be the committed ones byte for byte, with none missing on either
-# side (a picture drawn by hand has no generator to bring it back).
-# Arguments: SOURCE_DIR PYTHON BVSYNTH
+# Every picture and sound of the game is made by a tool: the art generators draw the pictures,
+# bvpredraw draws the boot screen's into PNGs ahead and bvsynth renders the sounds, all into a
+# scratch asset folder here, and that folder's pictures and sounds must be the committed ones
+# byte for byte, with none missing on either side (a picture drawn by hand has no generator to
+# bring it back).
+# Arguments: SOURCE_DIR PYTHON BVSYNTH BVPREDRAW
 set -euo pipefail
-source=$1 python=$2 synth=$3
+source=$1 python=$2 synth=$3 predraw=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -13,9 +14,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 out=$work/assets
 "$python" "$source/tools/art/ui_art.py" --out "$out" > /dev/null || fail "ui_art.py failed"
 "$python" "$source/tools/art/world_art.py" --out "$out" > /dev/null || fail "world_art.py failed"
+"$predraw" "$out" > /dev/null || fail "bvpredraw failed"
 "$synth" "$out" > /dev/null || fail "bvsynth failed"
 
-made() { (cd "$1" && find . -type f \( -name '*.svg' -o -name '*.wav' -o -name '*.ogg' \) | sed 's|^\./||' | sort); }
+made() { (cd "$1" && find . -type f \( -name '*.svg' -o -name '*.png' -o -name '*.wav' -o -name '*.ogg' \) | sed 's|^\./||' | sort); }
 made "$source/assets" > "$work/committed"
 made "$out" > "$work/generated"
 only_committed=$(comm -23 "$work/committed" "$work/generated")
