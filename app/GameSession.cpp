@@ -163,7 +163,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     Application::SetDataPath(data_);
     Application::SetLogPath(folders.logs);
 
-    audio_ = std::make_unique<AudioSystem>(!options.headless);
+    // The sound device opens once the first frame shows: the boot screen plays nothing.
+    audio_ = std::make_unique<AudioSystem>(!options.headless, 32, AudioSystem::Opening::AfterFirstFrame);
     // Before the world, whose engine reads the saved keys and calls the stand-ins.
     platform_ = std::make_unique<LocalPlatform>(data_, options);
     saving_ = std::make_unique<SavingWatch>(*platform_);
@@ -205,8 +206,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     // A map would otherwise be held twice, decoded and uploaded, for as long as it shows.
     renderer_->ReleasePixelsOnUpload(true);
     Log::Info(std::string("video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
-              ", renderer " + renderer_->DriverName() + (renderer_->Vsync() ? " (vsync)" : "") + ", audio " +
-              audio_->KindName() + ", assets " + assets.CanonicalRoot().string());
+              ", renderer " + renderer_->DriverName() + (renderer_->Vsync() ? " (vsync)" : "") + ", assets " +
+              assets.CanonicalRoot().string());
 
     // Before the first frame: the font (no fall back to the system's) and the boot scene with
     // all it names.
@@ -238,8 +239,7 @@ GameSession::~GameSession() = default;
 
 void GameSession::AfterFirstFrame() {
     sweep_ = assets_->SweepPictures();
-    // The effects, read and converted ahead of the main scene that plays them.
-    assets_->PrepareClips();
+    audio_->BeginOpening();
     // Drawn from its picture.
     if (!options_.headless) renderer_->SetWindowIcon(world_->Assets().Resolve("icons/brimvault.svg"));
 }
@@ -282,6 +282,12 @@ void GameSession::AfterStep() {
     // Before anything past the boot screen shows, its pictures among them.
     SettleSweep(world_->Loader().SceneName() != kBootScene);
     if (status_) return;
+    // The effects, read and converted ahead of the main scene that plays them, once the
+    // device they are converted for is open.
+    if (firstFrameMillis_ && !clipsAhead_ && audio_->Opened()) {
+        assets_->PrepareClips();
+        clipsAhead_ = true;
+    }
     if (runner_.ScreenshotDue(engine_->RealMicros())) {
         drawer_->ForceRedraw();
         drawer_->DrawFrame();

@@ -120,6 +120,7 @@ private:
     std::optional<std::int64_t> stopAt_;
     std::optional<int> status_;
     std::optional<double> firstFrameMillis_;
+    bool clipsAhead_ = false;
     FrameStats frames_;
     bool background_ = false;
     bool hiddenByHost_ = false;

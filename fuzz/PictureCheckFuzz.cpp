@@ -2,7 +2,6 @@
 // decodes as the format it was checked as, at a size within the limits; what it refuses the
 // decoder refuses for the same reason (a reading that changed between the two would show).
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +27,6 @@ bool WithinLimits(const SDL_Surface& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool started = IMG_Init(IMG_INIT_PNG) != 0;
-    (void)started;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     for (bv::PictureFormat named : {bv::PictureFormat::Png, bv::PictureFormat::Svg}) {
         const std::string fault = bv::CheckPictureBytes(bytes, named);

@@ -16,7 +16,7 @@ packages=(
   desktop-file-utils appstream xvfb x11-utils libx11-dev openbox
   weston xwayland xdotool  # tests/window: a Wayland desktop, and closing a message box
   python3  # tools/art: the picture generators
-  libpng-dev  # tools/predraw: the boot screen's pictures drawn ahead
+  libpng-dev  # PNGs, read and written without SDL_image on the desktop
   bash-completion  # where the completion goes (its pkg-config file), and bash to test it in
   lintian devscripts  # the Debian package's checks: lintian, and devscripts' hardening-check
   clang-14 libclang-rt-14-dev

@@ -1,7 +1,6 @@
 #include "engine/assets/AssetDatabase.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -51,11 +50,7 @@ std::string Quoted(std::string_view s) {
 
 }  // namespace
 
-AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)), canonicalRoot_(Canonical(root_)) {
-    // SDL_image starts its PNG decoder on first use; start it here, so that the picture thread
-    // never does so at the same time as this one.
-    IMG_Init(IMG_INIT_PNG);
-}
+AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)), canonicalRoot_(Canonical(root_)) {}
 
 AssetDatabase::~AssetDatabase() {
     if (clipLoader_.joinable()) clipLoader_.join();

@@ -1,7 +1,5 @@
 #include "engine/assets/PictureCheck.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/assets/PngCodec.h"
 #include "engine/core/FileRead.h"
 
 // The SVG parser and rasteriser that SDL_image draws with, built here so that the size checked
@@ -141,10 +140,8 @@ std::string CheckPng(const std::string& b, std::unique_ptr<SDL_Surface, void (*)
         at += 12 + length;
         if (type == "IEND") break;
     }
-    SDL_RWops* in = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
-    decoded.reset(in ? IMG_LoadPNG_RW(in) : nullptr);
-    if (in) SDL_RWclose(in);
-    if (!decoded) return std::string("cannot be decoded (") + IMG_GetError() + ")";
+    decoded.reset(DecodePng(b));
+    if (!decoded) return std::string("cannot be decoded (") + SDL_GetError() + ")";
     if (decoded->w != static_cast<int>(width) || decoded->h != static_cast<int>(height)) {
         decoded.reset();
         return "decodes at another size than its header declares";

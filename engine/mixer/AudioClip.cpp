@@ -1,8 +1,8 @@
 #include "engine/mixer/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "engine/mixer/MixerLibrary.h"
 #include "engine/mixer/VorbisLength.h"
 
 namespace bv {
@@ -17,7 +17,8 @@ AudioClip::AudioClip(std::string name, std::int64_t lengthMicros, MusicStream st
     : name_(std::move(name)), lengthMicros_(lengthMicros), form_(ClipForm::Stream), stream_(std::move(stream)) {}
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    // A chunk comes only from a loaded library.
+    if (chunk_) MixerLibrary::Get()->FreeChunk(chunk_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::ReadLength(std::string name, const std::filesystem::path& file, ClipForm form) {

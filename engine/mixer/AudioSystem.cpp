@@ -6,12 +6,39 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/mixer/MixerLibrary.h"
 #include "engine/scene/Engine.h"
 
 namespace bv {
 
-AudioSystem::AudioSystem(bool useDevice, int channels) {
+AudioSystem::AudioSystem(bool useDevice, int channels, Opening opening) : wantedChannels_(std::max(1, channels)) {
     if (!useDevice) return;
+    if (opening == Opening::AfterFirstFrame) {
+        pending_ = true;
+        return;
+    }
+    OpenDevice();
+}
+
+void AudioSystem::BeginOpening() {
+    if (!pending_) return;
+    begun_ = true;
+    MixerLibrary::LoadAhead();
+}
+
+void AudioSystem::FinishOpening() {
+    if (!pending_) return;
+    pending_ = false;
+    OpenDevice();
+    Log::Info(std::string("audio ") + KindName());
+}
+
+void AudioSystem::OpenDevice() {
+    mixer_ = MixerLibrary::Get();
+    if (!mixer_) {
+        Log::Warning("audio: playing silently, " + MixerLibrary::Fault());
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no audio device, playing silently (") + SDL_GetError() + ")");
         return;
@@ -25,7 +52,7 @@ AudioSystem::AudioSystem(bool useDevice, int channels) {
     // Every sound of the game is mono, at 44.1 kHz or below: mixed so, a loaded sound is held
     // at half the bytes of stereo, and SDL converts the mix to whatever the device plays (two
     // channels at 48 kHz in a browser) as it goes.
-    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 1, 1024, nullptr, 0) != 0) {
+    if (mixer_->OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 1, 1024, nullptr, 0) != 0) {
         Log::Warning(std::string("audio: cannot open the mixer, playing silently (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystem_ = false;
@@ -33,7 +60,7 @@ AudioSystem::AudioSystem(bool useDevice, int channels) {
     }
     Uint16 format = 0;
     int deviceChannels = 0;
-    Mix_QuerySpec(&frequency_, &format, &deviceChannels);
+    mixer_->QuerySpec(&frequency_, &format, &deviceChannels);
     bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * deviceChannels;
     for (SDL_AudioDeviceID id = 1; id <= kMaxDeviceId && device_ == 0; ++id)
         if (!wasOpen[id] && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
@@ -44,8 +71,8 @@ AudioSystem::AudioSystem(bool useDevice, int channels) {
     // only get the pause.
     const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     holdsLockAsleep_ = driver != "pipewire" && driver != "jack" && driver != "disk";
-    channels_ = std::max(1, channels);
-    Mix_AllocateChannels(channels_);
+    channels_ = wantedChannels_;
+    mixer_->AllocateChannels(channels_);
     generation_.assign(static_cast<size_t>(channels_) + 1, 0);
     volume_.assign(static_cast<size_t>(channels_) + 1, MIX_MAX_VOLUME);
     backend_ = Backend::Mixer;
@@ -53,8 +80,10 @@ AudioSystem::AudioSystem(bool useDevice, int channels) {
     // keeps it off full scale.
     if (format == AUDIO_S16SYS) {
         limiter_ = std::make_unique<Limiter>(frequency_, kMixCeiling);
-        Mix_SetPostMix(&AudioSystem::LimitMix, limiter_.get());
+        mixer_->SetPostMix(&AudioSystem::LimitMix, limiter_.get());
     }
+    // Muted or paused while the device was still to open: nothing plays yet, and what starts
+    // takes both from here.
     SettleDevice();
 }
 
@@ -68,10 +97,10 @@ AudioSystem::~AudioSystem() {
     if (backend_ == Backend::Mixer) {
         // Its thread must be able to see that it is to end.
         if (holdsLockAsleep_ && device_ != 0 && !deviceRunning_) SDL_UnlockAudioDevice(device_);
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        Mix_CloseAudio();
+        mixer_->SetPostMix(nullptr, nullptr);
+        mixer_->HaltChannel(-1);
+        mixer_->HaltMusic();
+        mixer_->CloseAudio();
     }
     if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (engine_ && engine_->services.audio == this) engine_->services.audio = nullptr;
@@ -93,6 +122,7 @@ std::int64_t AudioSystem::ClockMicros() const {
 }
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string name, const std::filesystem::path& file, ClipForm form) {
+    FinishOpening();
     if (backend_ != Backend::Mixer) return AudioClip::ReadLength(std::move(name), file, form);
     if (form == ClipForm::Stream) {
         // The length from the file, as the silent backend reads it: both keep the same time.
@@ -102,7 +132,7 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string name, const std::fi
         if (!stream) return nullptr;
         return std::make_shared<AudioClip>(std::move(name), length->LengthMicros(), std::move(stream));
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = mixer_->LoadWAV(file.c_str());
     if (!chunk) return nullptr;
     const std::int64_t frames = bytesPerFrame_ > 0 ? static_cast<std::int64_t>(chunk->alen) / bytesPerFrame_ : 0;
     const std::int64_t micros = frequency_ > 0 ? frames * 1000000 / frequency_ : 0;
@@ -116,22 +146,23 @@ bool AudioSystem::Owns(Voice voice) const {
 
 void AudioSystem::ApplyVolume(int channel) const {
     const int volume = muted_ ? 0 : volume_[static_cast<size_t>(channel)];
-    if (IsMusic(channel)) Mix_VolumeMusic(volume);
-    else Mix_Volume(channel, volume);
+    if (IsMusic(channel)) mixer_->VolumeMusic(volume);
+    else mixer_->Volume(channel, volume);
 }
 
 Voice AudioSystem::Start(const AudioClip& clip, float volume, bool loop) {
+    FinishOpening();
     if (backend_ != Backend::Mixer) return {};
     int channel = -1;
     if (clip.Form() == ClipForm::Stream) {
-        if (!clip.Stream() || Mix_PlayMusic(clip.Stream().Handle(), loop ? -1 : 1) != 0) return {};
+        if (!clip.Stream() || mixer_->PlayMusic(clip.Stream().Handle(), loop ? -1 : 1) != 0) return {};
         channel = channels_;
-        if (paused_) Mix_PauseMusic();
+        if (paused_) mixer_->PauseMusic();
     } else {
         if (!clip.Chunk()) return {};
-        channel = Mix_PlayChannel(-1, clip.Chunk(), loop ? -1 : 0);
+        channel = mixer_->PlayChannel(-1, clip.Chunk(), loop ? -1 : 0);
         if (channel < 0 || channel >= channels_) return {};
-        if (paused_) Mix_Pause(channel);
+        if (paused_) mixer_->Pause(channel);
     }
     const auto c = static_cast<size_t>(channel);
     volume_[c] = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -142,15 +173,15 @@ Voice AudioSystem::Start(const AudioClip& clip, float volume, bool loop) {
 
 void AudioSystem::Stop(Voice voice) {
     if (!Owns(voice)) return;
-    if (IsMusic(voice.channel)) Mix_HaltMusic();
-    else Mix_HaltChannel(voice.channel);
+    if (IsMusic(voice.channel)) mixer_->HaltMusic();
+    else mixer_->HaltChannel(voice.channel);
     ++generation_[static_cast<size_t>(voice.channel)];
     SettleDevice();
 }
 
 bool AudioSystem::IsPlaying(Voice voice) const {
     if (!Owns(voice)) return false;
-    return IsMusic(voice.channel) ? Mix_PlayingMusic() != 0 : Mix_Playing(voice.channel) != 0;
+    return IsMusic(voice.channel) ? mixer_->PlayingMusic() != 0 : mixer_->Playing(voice.channel) != 0;
 }
 
 void AudioSystem::SetVolume(Voice voice, float volume) {
@@ -179,11 +210,11 @@ void AudioSystem::SetPaused(bool paused) {
     paused_ = paused;
     if (backend_ == Backend::Mixer) {
         if (paused) {
-            Mix_Pause(-1);
-            Mix_PauseMusic();
+            mixer_->Pause(-1);
+            mixer_->PauseMusic();
         } else {
-            Mix_Resume(-1);
-            Mix_ResumeMusic();
+            mixer_->Resume(-1);
+            mixer_->ResumeMusic();
         }
         SettleDevice();
     }
@@ -192,11 +223,16 @@ void AudioSystem::SetPaused(bool paused) {
 bool AudioSystem::Audible() const {
     if (muted_ || paused_) return false;
     // The music at volume 0 is the sound switched off: it waits where it is.
-    if (Mix_PlayingMusic() && volume_[static_cast<size_t>(channels_)] > 0) return true;
-    return Mix_Playing(-1) > 0;
+    if (mixer_->PlayingMusic() && volume_[static_cast<size_t>(channels_)] > 0) return true;
+    return mixer_->Playing(-1) > 0;
 }
 
 void AudioSystem::SettleDevice() {
+    if (pending_) {
+        // Opened once the library is there, never waited for here.
+        if (begun_ && MixerLibrary::Ready()) FinishOpening();
+        return;
+    }
     if (backend_ != Backend::Mixer || device_ == 0) return;
     const bool run = Audible();
     if (run == deviceRunning_) return;

@@ -11,6 +11,7 @@
 namespace bv {
 
 class Engine;
+struct MixerLibrary;
 
 /// A sound started on the audio system. The generation tells a source whether the mixer
 /// channel it got is still its own (a finished channel is handed to the next sound). The
@@ -34,14 +35,27 @@ class AudioSystem {
 public:
     enum class Backend { Silent, Mixer };
 
+    /// When the device opens: at once, or once the game's first frame shows (BeginOpening).
+    enum class Opening { Now, AfterFirstFrame };
+
     /// With `useDevice` the mixer is opened on SDL's audio device (falling back to silence,
     /// with a warning, when that fails). `channels` mixer channels are set up front so that
-    /// starting a sound never allocates.
-    explicit AudioSystem(bool useDevice, int channels = 32);
+    /// starting a sound never allocates. Opened AfterFirstFrame, the system is silent and
+    /// plays nothing until it opens; loading a clip or starting one opens it in place.
+    explicit AudioSystem(bool useDevice, int channels = 32, Opening opening = Opening::Now);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    /// Begins loading the mixer's library on a thread of its own; the device then opens on
+    /// the first SettleDevice after the library is there (on the game's thread, as every
+    /// other call of SDL's audio). Nothing when the device is not to open later.
+    void BeginOpening();
+    /// Whether the device has been opened (or failed to open, or is not to be opened): clips
+    /// may then be loaded on other threads.
+    bool Opened() const { return !pending_; }
+
+    /// Silent until opened.
     Backend Kind() const { return backend_; }
     const char* KindName() const { return backend_ == Backend::Mixer ? "mixer" : "silent"; }
     /// Effect channels (the music has one more of its own).
@@ -56,6 +70,7 @@ public:
 
     /// Loads a WAV or an Ogg Vorbis file: as samples, converted to the device format once, or
     /// as a stream, opened to be decoded as it plays. Null when the file cannot be read so.
+    /// On the game's thread, or on any once Opened.
     std::shared_ptr<AudioClip> LoadClip(std::string name, const std::filesystem::path& file, ClipForm form);
 
     /// Starts a clip; an invalid voice when nothing sounds (silent backend, or every channel
@@ -84,6 +99,9 @@ public:
     static constexpr float kMixCeiling = 0.794f;
 
 private:
+    void OpenDevice();
+    /// Opens the device now if it is still to open.
+    void FinishOpening();
     static void LimitMix(void* limiter, std::uint8_t* stream, int bytes);
     bool Owns(Voice voice) const;
     bool IsMusic(int channel) const { return channel == channels_; }
@@ -91,6 +109,10 @@ private:
     bool Audible() const;
 
     Backend backend_ = Backend::Silent;
+    const MixerLibrary* mixer_ = nullptr;
+    bool pending_ = false;  // still to open
+    bool begun_ = false;    // and BeginOpening has been called
+    int wantedChannels_ = 1;
     bool audioSubsystem_ = false;
     Engine* engine_ = nullptr;
     bool muted_ = false;

@@ -1,18 +1,21 @@
 #include "engine/mixer/MusicStream.h"
 
-#include <SDL_mixer.h>
+#include "engine/mixer/MixerLibrary.h"
 
 namespace bv {
 
-MusicStream MusicStream::Open(const std::filesystem::path& file) { return MusicStream(Mix_LoadMUS(file.c_str())); }
+MusicStream MusicStream::Open(const std::filesystem::path& file) {
+    const MixerLibrary* mixer = MixerLibrary::Get();
+    return MusicStream(mixer ? mixer->LoadMUS(file.c_str()) : nullptr);
+}
 
 MusicStream::~MusicStream() {
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) MixerLibrary::Get()->FreeMusic(music_);
 }
 
 MusicStream& MusicStream::operator=(MusicStream&& other) noexcept {
     if (this != &other) {
-        if (music_) Mix_FreeMusic(music_);
+        if (music_) MixerLibrary::Get()->FreeMusic(music_);
         music_ = other.music_;
         other.music_ = nullptr;
     }

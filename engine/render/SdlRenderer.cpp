@@ -1,7 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/core/FileRead.h"
+#include "engine/assets/PictureCheck.h"
+#include "engine/assets/PngCodec.h"
 #include "engine/core/Log.h"
 #include "engine/render/RendererChoice.h"
 #include "engine/render/WindowManager.h"
@@ -1018,8 +1018,8 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
             return false;
         }
     }
-    const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Warning("screenshot " + path + ": " + IMG_GetError());
+    const bool ok = SavePng(shot, path);
+    if (!ok) Log::Warning("screenshot " + path + ": " + SDL_GetError());
     if (shot != surface_) SDL_FreeSurface(shot);
     return ok;
 }
@@ -1062,18 +1062,14 @@ bool SdlRenderer::IsFullscreen() const {
 
 bool SdlRenderer::SetWindowIcon(const std::string& pictureFile) {
     if (!window_) return false;
-    // IMG_Load opens whatever is there: a FIFO would hold the start for ever.
-    if (std::string special = SpecialFileProblem(pictureFile); !special.empty()) {
-        Log::Warning("window icon " + special);
+    // Through the game's own picture decoder, which reads only regular files (a FIFO would
+    // hold the start for ever) and checks what it reads.
+    const DecodedPicture icon = DecodePictureFile(pictureFile);
+    if (!icon.surface) {
+        Log::Warning("window icon " + pictureFile + ": " + icon.fault);
         return false;
     }
-    SDL_Surface* icon = IMG_Load(pictureFile.c_str());
-    if (!icon) {
-        Log::Warning("window icon " + pictureFile + ": " + IMG_GetError());
-        return false;
-    }
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(window_, icon.surface.get());
     return true;
 }
 

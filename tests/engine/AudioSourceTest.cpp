@@ -169,6 +169,37 @@ TEST(AudioMixerTest, PlaysAndStopsRealClipsOnTheDevice) {
     EXPECT_TRUE(audio.IsPlaying(next));
 }
 
+TEST(AudioMixerTest, OpenedAfterTheFirstFrameItIsSilentUntilTheLibraryIsThere) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    AudioSystem audio(true, 4, AudioSystem::Opening::AfterFirstFrame);
+    Engine engine;
+    audio.Attach(engine);
+    Frames(engine, 3);
+    EXPECT_FALSE(audio.Opened()) << "nothing began to open it";
+    EXPECT_EQ(audio.Kind(), AudioSystem::Backend::Silent);
+    audio.BeginOpening();
+    // The frames go on meanwhile: it opens on one of them, once the library is loaded.
+    for (int i = 0; i < 1000 && !audio.Opened(); ++i) {
+        Frames(engine, 1);
+        if (!audio.Opened()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(audio.Opened());
+    if (audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device, even a dummy one";
+    EXPECT_EQ(audio.Channels(), 4);
+}
+
+TEST(AudioMixerTest, AClipLoadedBeforeTheDeviceOpensOpensItThere) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    AudioSystem audio(true, 4, AudioSystem::Opening::AfterFirstFrame);
+    AssetDatabase db(BV_ASSET_DIR);
+    db.AttachAudio(&audio);
+    ClipPtr click = db.Clip("click");
+    EXPECT_TRUE(audio.Opened());
+    ASSERT_TRUE(click);
+    if (audio.Kind() != AudioSystem::Backend::Mixer) GTEST_SKIP() << "no audio device, even a dummy one";
+    EXPECT_NE(click->Chunk(), nullptr) << "held as the mixer's samples, not only as a length";
+}
+
 // What SDL itself says, not what the audio system believes: is any output device running?
 bool AnyDeviceRunning() {
     for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
