@@ -210,7 +210,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
               assets.CanonicalRoot().string());
 
     // Before the first frame: the font (no fall back to the system's) and the boot scene with
-    // all it names.
+    // all it names. Its pictures decode on the picture threads meanwhile.
+    for (const SpritePath& s : world_->Loader().SceneSprites(kBootScene)) assets.HurrySprite(s.atlas, s.sprite);
     const fs::path font = assets.FontPath();
     if (!FontCache::Get(font.string(), 16)) throw LoadError(font.string() + ": not a font that can be opened");
     Log::Info("font " + font.string());
