@@ -3,7 +3,6 @@
 // so that tests can check the reading without a display.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/Rect.h"
+#include "engine/store/FileReplace.h"
 
 namespace bv {
 
@@ -50,13 +50,9 @@ inline std::optional<PixelSize> RememberedWindowSize(const std::filesystem::path
 /// exit until someone read it) is left alone, with a line in the log.
 inline void RememberWindowSize(const std::filesystem::path& file, PixelSize size) {
     if (size.w <= 0 || size.h <= 0) return;
-    if (std::string special = SpecialFileProblem(file); !special.empty()) {
-        Log::Warning("cannot remember the window size: " + special);
-        return;
-    }
-    std::ofstream out(file, std::ios::trunc);
-    out << Json{{"width", size.w}, {"height", size.h}}.dump() << "\n";
-    if (!out) Log::Warning("cannot remember the window size in " + file.string());
+    if (std::string problem = ReplaceFileContents(file, Json{{"width", size.w}, {"height", size.h}}.dump() + "\n");
+        !problem.empty())
+        Log::Warning("cannot remember the window size: " + problem);
 }
 
 }  // namespace bv
