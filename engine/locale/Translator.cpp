@@ -12,6 +12,7 @@ namespace {
 struct Spoken {
     Language language = Language::English;
     Catalogue texts;
+    std::uint32_t revision = 0;
 };
 
 Spoken& State() {
@@ -40,11 +41,14 @@ Language Translator::Speak(Language language, const ReadText& read) {
 void Translator::Speak(Language language, Catalogue catalogue) {
     State().language = language;
     State().texts = std::move(catalogue);
+    ++State().revision;
 }
 
 Language Translator::Current() { return State().language; }
 
 const Catalogue& Translator::Texts() { return State().texts; }
+
+std::uint32_t Translator::Revision() { return State().revision; }
 
 std::string Tr(std::string_view english) { return std::string(Translator::Texts().Text(english)); }
 

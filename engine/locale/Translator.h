@@ -10,10 +10,12 @@
 
 namespace bv {
 
-/// The language the game speaks, for the whole process: chosen at start (the system's
-/// locale or --lang) before any screen is made, and the one setting a language choice sets.
+/// The language the game speaks, for the whole process: chosen at start (--lang, the player's
+/// choice or the system's locale) before any screen is made, and changed by the settings.
 /// Texts are translated as they are made (a label's text as its template loads, a figure's
-/// words as the code writes them), so a change shows on the screens made after it.
+/// words as the code writes them). A label loaded from a data file keeps its English and says
+/// it again after a change (see SayAgainUnder); what code writes, it writes again when
+/// Revision moves.
 class Translator {
 public:
     /// Reads a data file of the asset folder by resource path; throws LoadError.
@@ -26,6 +28,9 @@ public:
     static void Speak(Language language, Catalogue catalogue);
     static Language Current();
     static const Catalogue& Texts();
+    /// Goes up on every change of language, so that a text made for the old one can see it
+    /// must be made again.
+    static std::uint32_t Revision();
 };
 
 }  // namespace bv

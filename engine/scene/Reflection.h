@@ -67,15 +67,20 @@ public:
     }
 
     /// A text that players read: the data file holds its English, and the field the text in
-    /// the language spoken (the English when the catalogue has none).
+    /// the language spoken (the English when the catalogue has none). With `say`, the English
+    /// is handed to that member instead, which keeps it to say again in another language.
     template <class C>
         requires std::is_base_of_v<C, D>
-    TypeBuilder& Field(std::string name, std::string C::*member, Translated) {
+    TypeBuilder& Field(std::string name, std::string C::*member, Translated, void (D::*say)(std::string) = nullptr) {
         Field(std::move(name), member);
-        info_.fields.back().load = [member](Component& c, const Json& j, LoadContext& ctx) {
-            std::string& field = static_cast<D&>(c).*member;
-            FieldTraits<std::string>::Load(field, j, ctx);
-            if (!field.empty()) field = Tr(field);
+        info_.fields.back().load = [member, say](Component& c, const Json& j, LoadContext& ctx) {
+            std::string english;
+            FieldTraits<std::string>::Load(english, j, ctx);
+            if (say) {
+                (static_cast<D&>(c).*say)(std::move(english));
+            } else {
+                static_cast<D&>(c).*member = english.empty() ? english : Tr(english);
+            }
         };
         return *this;
     }

@@ -15,6 +15,7 @@
 #include "engine/locale/Translator.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/FontChoice.h"
+#include "engine/scene/SceneObject.h"
 
 namespace bv {
 
@@ -30,9 +31,9 @@ std::string FontFor(AssetDatabase* assets) {
     }
 }
 
-// The font for the texts of the language spoken that the label font cannot draw, or empty.
-std::string FallbackFontFor(AssetDatabase* assets) {
-    const std::string_view file = FallbackFontOf(Translator::Current());
+// The font for the texts of `language` that the label font cannot draw, or empty.
+std::string FallbackFontFor(AssetDatabase* assets, Language language) {
+    const std::string_view file = FallbackFontOf(language);
     if (!assets || file.empty()) return {};
     try {
         if (assets->Exists(file)) return assets->Resolve(file).string();
@@ -125,9 +126,28 @@ TexturePtr SharedText(TTF_Font* font, const std::string& fontFile, const std::st
 
 }  // namespace
 
+void Label::SetEnglish(std::string english) {
+    english_ = std::move(english);
+    text = english_.empty() ? std::string() : Tr(english_);
+    said_ = text;
+}
+
+void Label::SayAgain() {
+    if (english_.empty() || text != said_) return;
+    text = Tr(english_);
+    said_ = text;
+}
+
+void SayAgainUnder(SceneObject& root) {
+    for (auto& c : root.Components())
+        if (auto* label = dynamic_cast<Label*>(c.get())) label->SayAgain();
+    for (auto& child : root.Children()) SayAgainUnder(*child);
+}
+
 void Label::Render(const Key& key, AssetDatabase* assets) {
     key_ = key;
     renderedText_ = text;
+    renderedIn_ = writtenIn.value_or(Translator::Current());
     // The font file only changes with the asset folder.
     if (font_.empty()) font_ = FontFor(assets);
     rendered_ = true;
@@ -135,7 +155,7 @@ void Label::Render(const Key& key, AssetDatabase* assets) {
     outline_ = nullptr;
     ++renders_;
     if (text.empty()) return;
-    const std::string fallback = FallbackFontFor(assets);
+    const std::string fallback = FallbackFontFor(assets, renderedIn_);
     const std::string& file = ChooseFontFile(font_, fallback, key.pixelSize, text);
     TTF_Font* font = FontCache::Get(file, key.pixelSize);
     if (!font) return;
@@ -165,7 +185,8 @@ void Label::Collect(DrawContext& ctx, const Transform2D& world) {
     // on a light ground then shows through to the ground on small screens.
     if (effect == TextEffect::Outline)
         key.outlinePixels = std::max(kLeastOutlinePixels, static_cast<int>(std::lround(effectDistance * ppu)));
-    if (!rendered_ || !(key == key_) || text != renderedText_) Render(key, ctx.assets);
+    if (!rendered_ || !(key == key_) || text != renderedText_ || writtenIn.value_or(Translator::Current()) != renderedIn_)
+        Render(key, ctx.assets);
     if (!fill_) {
         printed_ = {};
         return;

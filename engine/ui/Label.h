@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "engine/locale/Language.h"
 #include "engine/ui/Widget.h"
 
 namespace bv {
@@ -52,6 +54,17 @@ public:
     float effectDistance = 3;
     static constexpr int kLeastOutlinePixels = 2;
 
+    /// The language whose font draws the characters that the label font lacks; none: the
+    /// language spoken. For a text in a language of its own (a language's name in a list).
+    std::optional<Language> writtenIn;
+
+    /// Shows `english` in the language spoken, and keeps it to show again in the language
+    /// spoken after a change (SayAgain). Texts from data files are shown this way.
+    void SetEnglish(std::string english);
+    /// The kept English in the language spoken now, unless the text has since been replaced
+    /// (code that writes its own text writes it again itself).
+    void SayAgain();
+
     /// The printed text's size in canvas units as last drawn (zero before the first draw).
     Vec2 PrintedSize() const { return printed_; }
     /// Times the label's picture was made anew, its text, size, colours or scale changed (the
@@ -62,7 +75,7 @@ public:
 
     static void Describe(TypeBuilder<Label>& b) {
         DescribeWidget(b);
-        b.Field("text", &Label::text, Translated{})
+        b.Field("text", &Label::text, Translated{}, &Label::SetEnglish)
             .Field("fontSize", &Label::fontSize, Range{1, 1000})
             .Field("alignment", &Label::alignment)
             .Field("effect", &Label::effect)
@@ -85,7 +98,10 @@ private:
     void Render(const Key& key, AssetDatabase* assets);
 
     Key key_;
+    std::string english_;
+    std::string said_;
     std::string renderedText_;
+    Language renderedIn_ = Language::English;
     std::string font_;
     bool rendered_ = false;
     TexturePtr fill_;
@@ -93,5 +109,9 @@ private:
     Vec2 printed_;
     int renders_ = 0;
 };
+
+/// Every label under `root`, on objects shown or hidden, says its kept English again: after a
+/// change of language, the screens already made speak the new one.
+void SayAgainUnder(SceneObject& root);
 
 }  // namespace bv

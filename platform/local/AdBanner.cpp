@@ -20,10 +20,12 @@ AdBanner& AdBanner::Create(SceneObject& parent, BannerSize size, BannerPosition 
     banner.size = size;
     banner.position = position;
     // The strip's own "AD" mark sits at its left end; the text keeps clear of it.
-    LabelChild(o, "BannerTitle", Tr("BRIMVAULT"), {-150, 24}, 50, 560, kGold);
-    LabelChild(o, "BannerTagline", Tr("Climb the tower of dice!"), {-150, -32}, 34, 560);
+    // The banner stays up under the settings: its texts keep their English, to say again in a
+    // language chosen there.
+    LabelChild(o, "BannerTitle", "", {-150, 24}, 50, 560, kGold).SetEnglish("BRIMVAULT");
+    LabelChild(o, "BannerTagline", "", {-150, -32}, 34, 560).SetEnglish("Climb the tower of dice!");
     SpriteChild(o, "BannerPlate", "row_plate", {400, 0}, 220, 76, 1);
-    InkLabelChild(o, "BannerCallToAction", Tr("PLAY"), {412, 2}, 40, 180);
+    InkLabelChild(o, "BannerCallToAction", "", {412, 2}, 40, 180).SetEnglish("PLAY");
     banner.Place();
     return banner;
 }
