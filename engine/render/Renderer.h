@@ -56,7 +56,12 @@ public:
     virtual bool SaveScreenshot(const std::string& path) = 0;
 
     /// Switches between a window and full screen; renderers without a window ignore it.
-    virtual void ToggleFullscreen() {}
+    virtual void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
+    /// Whether a window covers the screen (never, without a window).
+    virtual bool IsFullscreen() const { return false; }
+    /// Whether this renderer has a window that can go full screen.
+    virtual bool HasWindow() const { return false; }
 
     /// Something the draw list does not show has changed (the window was uncovered), so the
     /// next frame must be drawn even if its quads are the same.

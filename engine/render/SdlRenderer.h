@@ -53,7 +53,6 @@ public:
     void Prepare(const TexturePtr& picture) override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path) override;
-    void ToggleFullscreen() override { SetFullscreen(!IsFullscreen()); }
 
     bool IsOffscreen() const { return window_ == nullptr; }
     SDL_Window* Window() const { return window_; }
@@ -66,8 +65,9 @@ public:
     /// Full screen on the window's display. With a window manager, as the system does it;
     /// without one (nobody would act on the request) the window itself is made borderless
     /// and laid over the whole display, and put back as it was afterwards.
-    void SetFullscreen(bool fullscreen);
-    bool IsFullscreen() const;
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override;
+    bool HasWindow() const override { return window_ != nullptr; }
     /// The window's size when not full screen, in screen coordinates: what to remember
     /// between runs. Offscreen: the surface size.
     PixelSize WindowedSize() const;

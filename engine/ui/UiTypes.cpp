@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PressGuard.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
@@ -18,6 +19,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
     registry.Register<Button>();
     registry.Register<Anchor>();
     registry.Register<PressGuard>();
+    registry.Register<Slider>();
 }
 
 }  // namespace bv
