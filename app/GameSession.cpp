@@ -22,6 +22,7 @@
 #include "app/LocalPlatform.h"
 #include "app/MotionPreference.h"
 #include "app/SavingWatch.h"
+#include "app/SettingsFile.h"
 #include "app/UserFolders.h"
 #include "app/WindowMemory.h"
 #include "app/WindowSize.h"
@@ -47,6 +48,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiDrawer.h"
 #include "engine/ui/UiTree.h"
+#include "game/state/Settings.h"
 #include "platform/local/LocalSocialSdk.h"
 
 namespace bv {
@@ -163,6 +165,13 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     Application::SetDataPath(data_);
     Application::SetLogPath(folders.logs);
 
+    // The player's settings, before anything they shape is made: the sound, the window, the
+    // language, the labels.
+    Settings& settings = Settings::Current();
+    settings = ReadSettings(SettingsFile(data_));
+    settings.SaveWith([file = SettingsFile(data_)](const Settings& s) { WriteSettings(file, s); });
+    Presentation::SetText(settings.Text());
+
     // The sound device opens once the first frame shows: the boot screen plays nothing.
     audio_ = std::make_unique<AudioSystem>(!options.headless, 32, AudioSystem::Opening::AfterFirstFrame);
     // Before the world, whose engine reads the saved keys and calls the stand-ins.
@@ -185,6 +194,7 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
         setup.screen = {w, h};
     } else {
         setup.output = WorldSetup::Output::Window;
+        setup.fullscreen = Settings::FullscreenApplies() && settings.Fullscreen();
         setup.screen = options.screen ? PixelSize{options.screen->first, options.screen->second}
                                       : FitWindowSize(RememberedWindowSize(WindowFile(data_)), UsableDisplayArea());
     }
@@ -215,12 +225,23 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     const fs::path font = assets.FontPath();
     if (!FontCache::Get(font.string(), 16)) throw LoadError(font.string() + ": not a font that can be opened");
     Log::Info("font " + font.string());
-    // Before anything moves: the flag, else what the desktop asks for. A headless run has no
-    // desktop of its own, and its pictures and tests must not depend on the machine's.
-    Presentation::SetReducedMotion(options.reducedMotion ||
-                                   (!options.headless && DesktopPrefersReducedMotion(MotionEnvironment::Current())));
+    // Before anything moves. The desktop's wish comes first (a headless run has none of its
+    // own, and its pictures and tests must not depend on the machine's), the player's own
+    // choice in the settings over it once made, and --reduced-motion over both.
+    const bool desktopWish = !options.headless && DesktopPrefersReducedMotion(MotionEnvironment::Current());
+#ifdef __EMSCRIPTEN__
+    // The page hands over what the browser prefers as --reduced-motion, and the language it
+    // reads in as --lang: there they are the system's, which the player's own choices come
+    // before.
+    const bool motionWish = settings.ReducedMotion().value_or(options.reducedMotion || desktopWish);
+    const std::optional<std::string> asked = settings.LanguageChoice() ? std::nullopt : options.language;
+#else
+    const bool motionWish = options.reducedMotion || settings.ReducedMotion().value_or(desktopWish);
+    const std::optional<std::string> asked = options.language;
+#endif
+    Presentation::SetReducedMotion(motionWish);
     if (Presentation::ReducedMotion()) Log::Info("reduced motion");
-    const Language language = Translator::Speak(ChooseLanguage(options.language, std::getenv),
+    const Language language = Translator::Speak(ChooseLanguage(asked, settings.LanguageChoice(), std::getenv),
                                                 [&assets](const std::string& file) { return assets.ReadText(file); });
     if (language != Language::English) Log::Info("speaking " + std::string(CodeOf(language)));
     world_->LoadScene(kBootScene);
@@ -294,6 +315,8 @@ void GameSession::AfterStep() {
         drawer_->DrawFrame();
     }
     runner_.RunDue(*engine_, engine_->RealMicros());
+    // Full screen is the player's wherever it is switched (F11, the settings): kept as it is.
+    if (Settings::FullscreenApplies() && renderer_->HasWindow()) Settings::Current().SetFullscreen(renderer_->IsFullscreen());
     saving_->Update(*engine_);
     if (stopAt_ && engine_->RealMicros() >= *stopAt_) engine_->Quit();
 }
@@ -380,6 +403,7 @@ Json GameSession::State() const {
     const Button* focused = input_ ? input_->GetFocus().Current() : nullptr;
     state["focus"] = Json{{"shown", input_ && input_->GetFocus().Shown()},
                           {"on", focused ? Json(focused->Object().name) : Json(nullptr)}};
+    state["settings"] = Settings::Current().ToJson();
     return state;
 }
 

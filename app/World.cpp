@@ -57,7 +57,7 @@ std::unique_ptr<Renderer> MakeOutput(const WorldSetup& setup) {
     switch (setup.output) {
         case WorldSetup::Output::None: break;
         case WorldSetup::Output::Offscreen: return CreateOffscreenRenderer(setup.screen.w, setup.screen.h);
-        case WorldSetup::Output::Window: return CreateWindowRenderer("Brimvault", setup.screen.w, setup.screen.h);
+        case WorldSetup::Output::Window: return CreateWindowRenderer("Brimvault", setup.screen.w, setup.screen.h, setup.fullscreen);
     }
     return std::make_unique<NullRenderer>(setup.screen);
 }

@@ -65,6 +65,8 @@ struct WorldSetup {
         Window,
     } output = Output::None;
     PixelSize screen{1080, 1920};
+    /// A window that opens covering the screen.
+    bool fullscreen = false;
     /// When the draw pass draws (Offscreen and Window only).
     enum class Draw {
         /// No draw pass.

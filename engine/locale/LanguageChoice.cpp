@@ -4,7 +4,9 @@
 
 namespace bv {
 
-Language ChooseLanguage(const std::optional<std::string>& asked, const std::function<const char*(const char*)>& getenv) {
+Language ChooseLanguage(const std::optional<std::string>& asked, std::optional<Language> chosen,
+                        const std::function<const char*(const char*)>& getenv) {
+    if (!asked && chosen) return *chosen;
     const std::string name = asked ? *asked : SystemLocaleName(getenv);
     if (name.empty()) return Language::English;
     if (const auto language = LanguageOfLocale(name)) return *language;

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneInstance.h"
 #include "engine/scene/SceneObject.h"
 #include "game/state/Progress.h"
+#include "game/state/Settings.h"
 
 namespace bv {
 
@@ -63,13 +64,21 @@ void SoundManager::Start() {
         slot = voice;
     }
     startedInFrame_.assign(SFX.size(), -1);
+    mixVolume_.assign(SFX.size(), 0.0f);
     if (bgmRequested_) PlayBGM();
 }
 
-void SoundManager::Update(float) { ApplyMusicVolume(); }
+void SoundManager::Update(float) {
+    ApplyMusicVolume();
+    // The player's effects volume reaches what is sounding too: a change is heard at once.
+    const float gain = Settings::Gain(Settings::Current().EffectsVolume());
+    for (size_t i = 0; i < SFX.size(); ++i)
+        if (AudioSource* voice = SFX[i].Get(); voice && voice->IsPlaying()) voice->volume = mixVolume_[i] * gain;
+}
 
 void SoundManager::ApplyMusicVolume() {
-    if (AudioSource* bgm = BGM.Get()) bgm->volume = SoundOn() ? MusicVolume : 0.0f;
+    if (AudioSource* bgm = BGM.Get())
+        bgm->volume = SoundOn() ? MusicVolume * Settings::Gain(Settings::Current().MusicVolume()) : 0.0f;
 }
 
 void SoundManager::PlaySFX(std::string_view name) {
@@ -84,12 +93,16 @@ void SoundManager::PlaySFX(std::string_view name) {
         const int fresh = FreshVoices(clip);
         if (AudioSource* voice = GetEmptySource()) {
             const EffectMix mix = MixOf(name);
+            const float volume = mix.volume / static_cast<float>((1 + fresh) * (1 + fresh));
             voice->clip = clip;
-            voice->volume = mix.volume / static_cast<float>((1 + fresh) * (1 + fresh));
+            voice->volume = volume * Settings::Gain(Settings::Current().EffectsVolume());
             voice->loop = mix.loop;
             voice->Play();
             for (size_t i = 0; i < SFX.size(); ++i)
-                if (SFX[i].Get() == voice) startedInFrame_[i] = GetEngine().FrameCount();
+                if (SFX[i].Get() == voice) {
+                    startedInFrame_[i] = GetEngine().FrameCount();
+                    mixVolume_[i] = volume;
+                }
         }
         return;
     }

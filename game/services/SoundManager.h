@@ -16,7 +16,8 @@ namespace bv {
 class Progress;
 
 /// Plays the short effects from a fixed pool of voices, and the music on a voice of its own.
-/// One per main scene.
+/// One per main scene. The player's music and effects volumes (Settings) scale each, and the
+/// sound switch silences both.
 class SoundManager : public Behaviour<SoundManager> {
 public:
     static constexpr const char* TypeName = "SoundManager";
@@ -45,7 +46,7 @@ public:
     /// By clip name: a clip that is none of the game's effects plays plainly.
     static EffectMix MixOf(std::string_view name);
 
-    /// Music volume while sound is on.
+    /// Music volume while sound is on, at the player's full music volume.
     static constexpr float MusicVolume = 0.3f;
 
     int MaxAudioSourceCount = 10;
@@ -83,6 +84,8 @@ private:
     /// The frame each voice last started in: what several hits of one frame start together
     /// is heard once, not summed to twice the level.
     std::vector<std::int64_t> startedInFrame_;
+    /// Each voice's volume in the game's mix, before the player's effects volume.
+    std::vector<float> mixVolume_;
     bool StartedThisFrame(const ClipPtr& clip) const;
     /// Voices playing this clip that started less than FreshSeconds ago.
     int FreshVoices(const ClipPtr& clip) const;

@@ -253,28 +253,35 @@ TEST(LanguageTest, TheSystemLocaleIsLcAllThenLcMessagesThenLang) {
     }
 }
 
-TEST(LanguageTest, TheFlagOverridesTheLocaleAndAnUnknownLanguageIsEnglish) {
+TEST(LanguageTest, TheFlagOverridesThePlayersChoiceWhichOverridesTheLocale) {
     struct Case {
         std::optional<std::string> flag;
+        std::optional<Language> chosen;
         std::map<std::string, std::string> env;
         Language expected;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, {{"LANG", "de_AT.UTF-8"}}, Language::German},
-        {std::nullopt, {{"LC_ALL", "ja_JP.UTF-8"}, {"LANG", "de_DE"}}, Language::Japanese},
-        {"ko", {{"LC_ALL", "ja_JP.UTF-8"}}, Language::Korean},
-        {"pt-BR", {}, Language::BrazilianPortuguese},
-        {"xx", {{"LANG", "fr_FR"}}, Language::English},
-        {std::nullopt, {{"LANG", "nl_NL.UTF-8"}}, Language::English},
-        {std::nullopt, {{"LANG", "zh_TW.UTF-8"}}, Language::English},
-        {std::nullopt, {}, Language::English},
+        {std::nullopt, std::nullopt, {{"LANG", "de_AT.UTF-8"}}, Language::German},
+        {std::nullopt, std::nullopt, {{"LC_ALL", "ja_JP.UTF-8"}, {"LANG", "de_DE"}}, Language::Japanese},
+        {"ko", std::nullopt, {{"LC_ALL", "ja_JP.UTF-8"}}, Language::Korean},
+        {"pt-BR", std::nullopt, {}, Language::BrazilianPortuguese},
+        {"xx", std::nullopt, {{"LANG", "fr_FR"}}, Language::English},
+        {std::nullopt, std::nullopt, {{"LANG", "nl_NL.UTF-8"}}, Language::English},
+        {std::nullopt, std::nullopt, {{"LANG", "zh_TW.UTF-8"}}, Language::English},
+        {std::nullopt, std::nullopt, {}, Language::English},
+        // The player's choice beats the system's locale, and --lang beats both.
+        {std::nullopt, Language::French, {{"LANG", "de_DE.UTF-8"}}, Language::French},
+        {std::nullopt, Language::English, {{"LANG", "ja_JP.UTF-8"}}, Language::English},
+        {"es", Language::French, {{"LANG", "de_DE.UTF-8"}}, Language::Spanish},
+        {"xx", Language::French, {}, Language::English},
     };
     for (const Case& c : cases) {
         auto getenv = [&c](const char* v) -> const char* {
             auto it = c.env.find(v);
             return it == c.env.end() ? nullptr : it->second.c_str();
         };
-        EXPECT_EQ(ChooseLanguage(c.flag, getenv), c.expected) << c.flag.value_or("(no flag)");
+        EXPECT_EQ(ChooseLanguage(c.flag, c.chosen, getenv), c.expected)
+            << c.flag.value_or("(no flag)") << " / " << (c.chosen ? CodeOf(*c.chosen) : "(no choice)");
     }
 }
 
