@@ -27,6 +27,7 @@
 #include "game/services/InitManager.h"
 #include "game/services/LogManager.h"
 #include "game/services/ScreenManager.h"
+#include "game/services/SettingsPopupLayer.h"
 #include "game/services/SoundManager.h"
 
 namespace bv {
@@ -64,6 +65,7 @@ void RegisterGameTypes(ComponentRegistry& registry) {
     registry.Register<InitManager>();
     registry.Register<LogManager>();
     registry.Register<ScreenManager>();
+    registry.Register<SettingsPopupLayer>();
     registry.Register<SoundManager>();
 }
 

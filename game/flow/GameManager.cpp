@@ -21,6 +21,7 @@
 #include "game/services/FadeController.h"
 #include "game/services/HapticGate.h"
 #include "game/services/ScreenManager.h"
+#include "game/services/SettingsPopupLayer.h"
 #include "game/services/SoundManager.h"
 #include "platform/AdsService.h"
 #include "platform/BuildSettings.h"
@@ -266,6 +267,22 @@ bool GameManager::CloseShop() {
     ShopPopupLayer* shop = GetEngine().FindComponent<ShopPopupLayer>();
     if (!shop) return false;
     GetEngine().Destroy(shop->Object());
+    return true;
+}
+
+void GameManager::OpenSettings() {
+    SoundManager::PlayEffect(SoundEffect::Click);
+    // One panel at a time: a second press (a key, a quick double tap) finds it open.
+    if (SettingsPopupLayer::Instance()) return;
+    SceneObject& popup = SettingsPopupLayerTemplate.Instantiate(*LayerPanel);
+    if (auto* settings = popup.GetComponentInChildren<SettingsPopupLayer>(true)) settings->Attach(*progress_);
+    popup.SetActive(true);
+}
+
+bool GameManager::CloseSettings() {
+    SettingsPopupLayer* settings = SettingsPopupLayer::Instance();
+    if (!settings) return false;
+    GetEngine().Destroy(settings->Object());
     return true;
 }
 

@@ -47,6 +47,7 @@ public:
             .Field("HomeLayer", &GameManager::HomeLayerTemplate)
             .Field("GameLayer", &GameManager::GameLayerTemplate)
             .Field("ShopPopupLayer", &GameManager::ShopPopupLayerTemplate)
+            .Field("SettingsPopupLayer", &GameManager::SettingsPopupLayerTemplate)
             .Field("Fader", &GameManager::Fader)
             .Field("Indicator", &GameManager::Indicator)
             .Field("uiRoot", &GameManager::uiRoot)
@@ -82,6 +83,7 @@ public:
     TemplateRef HomeLayerTemplate;
     TemplateRef GameLayerTemplate;
     TemplateRef ShopPopupLayerTemplate;
+    TemplateRef SettingsPopupLayerTemplate;
     Ref<SceneObject> Fader;
     Ref<SceneObject> Indicator;
     Ref<UIRoot> uiRoot;
@@ -121,6 +123,8 @@ public:
     void OpenShop() override { OnClickShop(); }
     bool CloseShop() override;
     void ShowLeaderboard() override { OnClickRank(); }
+    void OpenSettings() override;
+    bool CloseSettings() override;
     Routine StartIndicator() override;
     /// Hides the indicator IndicatorHoldSeconds after it is started, through a call owned by
     /// the game manager: should the caller's object go first, the indicator is hidden still.

@@ -49,7 +49,7 @@ void HomeLayer::Start() {
     SetSpriteSoundVibrationOnOff();
 
     if (ScreenManager* screen = ScreenManager::Instance(); screen && screen->IsNotchScreen()) {
-        for (SceneObject* o : {ShopBtn.Get(), RankBtn.Get(), SoundBtn.Get(), VibrationBtn.Get()})
+        for (SceneObject* o : {ShopBtn.Get(), RankBtn.Get(), SoundBtn.Get(), VibrationBtn.Get(), SettingsBtn.Get()})
             if (o) o->localPosition.y += static_cast<float>(ScreenManager::NotchBottomSize);
     }
 
@@ -58,10 +58,12 @@ void HomeLayer::Start() {
 }
 
 void HomeLayer::Update(float /*deltaTime*/) {
+    if (flow_ && (flow_->PlayerProgress().SoundOn() != shownSound_ || flow_->PlayerProgress().VibrationOn() != shownVibration_))
+        SetSpriteSoundVibrationOnOff();
     if (!Input::BackKeyDown(Object())) return;
 
     SoundManager::PlayEffect(SoundEffect::Click);
-    if (flow_ && flow_->CloseShop()) return;
+    if (flow_ && (flow_->CloseSettings() || flow_->CloseShop())) return;
     GetEngine().Quit();
 }
 
@@ -77,9 +79,15 @@ void HomeLayer::OnClickRank() {
     if (flow_) flow_->ShowLeaderboard();
 }
 
+void HomeLayer::OnClickSettings() {
+    if (flow_) flow_->OpenSettings();
+}
+
 void HomeLayer::SetSpriteSoundVibrationOnOff() {
     if (!flow_) return;
     const bv::Progress& progress = flow_->PlayerProgress();
+    shownSound_ = progress.SoundOn();
+    shownVibration_ = progress.VibrationOn();
     ShowSwitch(SoundBtn.Get(), progress.SoundOn(), "btn_sound_on", "btn_sound_off");
     ShowSwitch(VibrationBtn.Get(), progress.VibrationOn(), "btn_viberation_on", "btn_viberation_off");
 }
@@ -106,7 +114,7 @@ void HomeLayer::ExitHome() {
         if (o) SlideTo(o, Vec3{o->localPosition.x, 1000, 0});
     for (SceneObject* o : {ShopBtn.Get(), RankBtn.Get()})
         if (o) SlideTo(o, Vec3{o->localPosition.x, -500, 0});
-    for (SceneObject* o : {SoundBtn.Get(), VibrationBtn.Get()})
+    for (SceneObject* o : {SoundBtn.Get(), VibrationBtn.Get(), SettingsBtn.Get()})
         if (o) SlideTo(o, Vec3{500, o->localPosition.y, 0});
 }
 

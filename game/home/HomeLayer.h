@@ -20,10 +20,12 @@ public:
             .Field("RankBtn", &HomeLayer::RankBtn)
             .Field("SoundBtn", &HomeLayer::SoundBtn)
             .Field("VibrationBtn", &HomeLayer::VibrationBtn)
+            .Field("SettingsBtn", &HomeLayer::SettingsBtn)
             .Field("Progress", &HomeLayer::Progress)
             .Handler("OnClickGameplay", &HomeLayer::OnClickGameplay)
             .Handler("OnClickShop", &HomeLayer::OnClickShop)
             .Handler("OnClickRank", &HomeLayer::OnClickRank)
+            .Handler("OnClickSettings", &HomeLayer::OnClickSettings)
             .Handler("OnClickSoundOnOff", &HomeLayer::OnClickSoundOnOff)
             .Handler("OnClickVibrationOnOff", &HomeLayer::OnClickVibrationOnOff);
     }
@@ -38,6 +40,7 @@ public:
     Ref<SceneObject> RankBtn;
     Ref<SceneObject> SoundBtn;
     Ref<SceneObject> VibrationBtn;
+    Ref<SceneObject> SettingsBtn;
     /// The floor reached (TowerProgress); it leaves with the title.
     Ref<SceneObject> Progress;
 
@@ -48,6 +51,7 @@ public:
     void OnClickGameplay();
     void OnClickShop();
     void OnClickRank();
+    void OnClickSettings();
     /// Shows the stored state of both switches in every button state.
     void SetSpriteSoundVibrationOnOff();
     void OnClickSoundOnOff();
@@ -62,6 +66,9 @@ protected:
 
 private:
     ScreenFlow* flow_ = nullptr;
+    // The switches as last shown: the settings may turn vibration over while this shows.
+    bool shownSound_ = false;
+    bool shownVibration_ = false;
 };
 
 }  // namespace bv

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/locale/Tr.h"
+#include "engine/locale/Translator.h"
 #include "game/state/GameDataInfo.h"
 #include "game/state/Progress.h"
 
@@ -36,6 +36,7 @@ void TowerProgress::Start() {
     const std::int32_t floor = InTower(progress_->CurFloor());
     const std::int32_t conquests = progress_->Conquests();
     if (Label* l = FloorLabel.Get()) l->text = FloorText(floor);
+    saidIn_ = Translator::Revision();
     if (Sprite* s = GaugeFill.Get()) s->SetFillAmount(ClearedShare(floor, conquests));
     // The marker points at the middle of the floor's own stretch of the slot.
     if (SceneObject* m = Marker.Get()) {
@@ -45,6 +46,12 @@ void TowerProgress::Start() {
     const bool conquered = conquests > 0;
     if (SceneObject* c = Crown.Get()) c->SetActive(conquered);
     if (Label* l = ConquestLabel.Get(); l && conquered) l->text = ConquestText(conquests);
+}
+
+void TowerProgress::Update(float) {
+    if (!progress_ || saidIn_ == Translator::Revision()) return;
+    saidIn_ = Translator::Revision();
+    if (Label* l = FloorLabel.Get()) l->text = FloorText(progress_->CurFloor());
 }
 
 }  // namespace bv

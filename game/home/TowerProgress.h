@@ -55,9 +55,12 @@ public:
 
 protected:
     void Start() override;
+    /// The floor's words again after a change of language (the settings, over this screen).
+    void Update(float) override;
 
 private:
     const Progress* progress_ = nullptr;
+    std::uint32_t saidIn_ = 0;
 };
 
 }  // namespace bv

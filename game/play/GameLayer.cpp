@@ -139,6 +139,7 @@ void GameLayer::LayOut() {
         const auto bottom = static_cast<float>(ScreenManager::NotchBottomSize);
         ShiftY(FloorPan, -top);
         ShiftY(ExitGame, -top);
+        ShiftY(SettingsBtn, -top);
         // The monster's shake takes its height from the monster when it starts, so only the
         // position moves here.
         for (const Ref<SceneObject>* o : {&Monster, &HpBar, &DicePan, &DefaultDice, &SilverDice, &GoldDice,
@@ -311,11 +312,15 @@ void GameLayer::OnClickRank() {
     if (flow_) flow_->ShowLeaderboard();
 }
 
+void GameLayer::OnClickSettings() {
+    if (flow_) flow_->OpenSettings();
+}
+
 void GameLayer::Update(float) {
     RefreshStockCounters();
     if (!Input::BackKeyDown(Object())) return;
     SoundManager::PlayEffect(SoundEffect::Click);
-    if (!flow_ || !flow_->CloseShop()) OnClickHome();
+    if (!flow_ || !(flow_->CloseSettings() || flow_->CloseShop())) OnClickHome();
 }
 
 // ---- floor end -----------------------------------------------------------------------------

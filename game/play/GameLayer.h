@@ -27,6 +27,7 @@ public:
             .Field("DiceManager", &GameLayer::DiceManager)
             .Field("FloorPan", &GameLayer::FloorPan)
             .Field("ExitGame", &GameLayer::ExitGame)
+            .Field("SettingsBtn", &GameLayer::SettingsBtn)
             .Field("Monster", &GameLayer::Monster)
             .Field("HpBar", &GameLayer::HpBar)
             .Field("DicePan", &GameLayer::DicePan)
@@ -70,6 +71,7 @@ public:
             .Handler("OnClickHome", &GameLayer::OnClickHome)
             .Handler("OnClickShop", &GameLayer::OnClickShop)
             .Handler("OnClickRank", &GameLayer::OnClickRank)
+            .Handler("OnClickSettings", &GameLayer::OnClickSettings)
             .Handler("OnClickNextFloor", &GameLayer::OnClickNextFloor)
             .Handler("OnClickContinue", &GameLayer::OnClickContinue)
             .Handler("OnClickPlus3RollCount", &GameLayer::OnClickPlus3RollCount);
@@ -96,6 +98,8 @@ public:
     Ref<SceneObject> DiceManager;
     Ref<SceneObject> FloorPan;
     Ref<SceneObject> ExitGame;
+    /// The top bar's gear, across from the exit.
+    Ref<SceneObject> SettingsBtn;
     Ref<SceneObject> Monster;
     Ref<SceneObject> HpBar;
     Ref<SceneObject> DicePan;
@@ -161,6 +165,7 @@ public:
     void OnClickHome();
     void OnClickShop();
     void OnClickRank();
+    void OnClickSettings();
     void FadeInHomeLayer();
 
     // ---- counters ----

@@ -29,6 +29,10 @@ public:
     /// Closes the shop if it is open; false when there was none to close.
     virtual bool CloseShop() = 0;
     virtual void ShowLeaderboard() = 0;
+    /// The settings, over whichever screen is shown.
+    virtual void OpenSettings() = 0;
+    /// Closes the settings if they are open; false when there were none to close.
+    virtual bool CloseSettings() = 0;
 
     /// Shows the busy indicator one frame after it is started. The caller starts it on its
     /// own component.

@@ -98,12 +98,13 @@ void PrintTo(const NotchCase& c, std::ostream* os) { *os << c.screen.w << "x" <<
 
 class HomeLayerNotchTest : public ::testing::TestWithParam<NotchCase> {};
 
-TEST_P(HomeLayerNotchTest, OnlyTheFourBottomButtonsMoveUp) {
+TEST_P(HomeLayerNotchTest, OnlyTheButtonsAtTheBottomMoveUp) {
     HomeTestScene s({.screen = GetParam().screen});
     ASSERT_EQ(ScreenManager::Instance()->IsNotchScreen(), GetParam().notch);
     const float shift = GetParam().notch ? 80.0f : 0.0f;
     for (auto& [name, saved] : TemplatePositions()) {
-        const bool moves = name == "ShopBtn" || name == "RankBtn" || name == "SoundBtn" || name == "VibrationBtn";
+        const bool moves = name == "ShopBtn" || name == "RankBtn" || name == "SoundBtn" || name == "VibrationBtn" ||
+                           name == "SettingsBtn";
         const Vec3 expected{saved.x, saved.y + (moves ? shift : 0.0f), saved.z};
         EXPECT_EQ(s.HomeRoot()->FindChild(name)->localPosition, expected) << name;
     }

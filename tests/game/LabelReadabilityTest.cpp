@@ -330,6 +330,15 @@ const std::vector<Screen>& Screens() {
              g.Tap("ShopBtn");
              g.Seconds(1);
          }, {"Title", "Caption", "DoubleDiceX3Label", "Stock"}},
+        {"Settings", {}, [](OffscreenGame& g) {
+             g.Tap("SettingsBtn");
+             g.Seconds(0.5);
+         }, {"Title", "MusicCaption", "Caption", "LanguageName", "TextSizeValue"}},
+        {"SettingsOverPlay", {}, [](OffscreenGame& g) {
+             ToRolling(g);
+             g.Tap("SettingsBtn");
+             g.Seconds(0.5);
+         }, {"Title", "EffectsCaption", "LanguageCaption"}},
         {"Leaderboard", {{"Floor", 12}},
          [](OffscreenGame& g) {
              g.Tap("RankBtn");

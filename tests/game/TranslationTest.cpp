@@ -32,6 +32,7 @@
 #include "game/combat/Monster.h"
 #include "game/flow/GameManager.h"
 #include "game/play/GameLayer.h"
+#include "game/services/SettingsPopupLayer.h"
 #include "game/services/Util.h"
 #include "platform/local/LocalGames.h"
 #include "support/TempFolder.h"
@@ -81,7 +82,8 @@ std::string Unescape(const std::string& literal) {
 }
 
 /// The English of every text the game shows: the labels of the templates and scenes, and
-/// the literals the code hands to Tr and TrN (with whether it asks for a plural).
+/// the literals the code hands to Tr, TrN and Label::SetEnglish (with whether it asks for a
+/// plural).
 std::map<std::string, bool> UsedTexts() {
     std::map<std::string, bool> used;
     std::set<std::string> labels;
@@ -89,13 +91,13 @@ std::map<std::string, bool> UsedTexts() {
         for (const auto& f : fs::directory_iterator(kAssets / folder))
             CollectLabelTexts(Json::parse(test::ReadWholeFile(f.path())), labels);
     for (const std::string& t : labels) used[t] = false;
-    const std::regex call(R"re(\bTr(N?)\("((?:[^"\\]|\\.)*)")re");
+    const std::regex call(R"re(\b(Tr|TrN|SetEnglish)\("((?:[^"\\]|\\.)*)")re");
     for (const char* folder : {"app", "game", "platform", "engine"}) {
         for (const auto& f : fs::recursive_directory_iterator(kSource / folder)) {
             if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
             const std::string code = test::ReadWholeFile(f.path());
             for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
-                used[Unescape((*it)[2])] = (*it)[1] == "N";
+                used[Unescape((*it)[2])] = (*it)[1] == "TrN";
         }
     }
     // A constant handed to Tr by name.
@@ -169,6 +171,18 @@ TEST(TranslationTest, EveryCharacterOfEveryTranslationHasAGlyphInTheFontThatDraw
             EXPECT_TRUE(ProvidesAll(FontCache::Get(file, 48), text))
                 << CodeOf(language) << ": \"" << text << "\" has a character that " << fs::path(file).filename() << " lacks";
         }
+    }
+}
+
+// The settings list every language under its own name, drawn in its own font whatever the
+// game speaks (the CJK fonts hold their language's name besides their catalogue).
+TEST(TranslationTest, EveryLanguagesOwnNameHasItsGlyphsInItsOwnFont) {
+    for (Language language : kLanguages) {
+        const Fonts fonts = FontsOf(language);
+        const std::string name = SettingsPopupLayer::LanguageChoiceName(language);
+        const std::string& file = ChooseFontFile(fonts.main, fonts.fallback, 48, name);
+        EXPECT_TRUE(ProvidesAll(FontCache::Get(file, 48), name))
+            << name << " has a character that " << fs::path(file).filename() << " lacks";
     }
 }
 
@@ -304,6 +318,26 @@ TEST_P(TextWidthTest, EveryTextFitsItsLabelOnEveryScreen) {
         Check(walk, "rewarded ad");
         walk.Seconds(4.5);
         Check(walk, "rewarded ad earned");
+    }
+    {
+        // The settings with their longest values: the language list at every name, large text.
+        Walk walk({});
+        walk.Tap("SettingsBtn");
+        walk.Seconds(0.5);
+        walk.Tap("TextSizeRow");
+        Check(walk, "settings");
+        const Language spoken = Translator::Current();
+        for (int i = 0; i < SettingsPopupLayer::LanguageChoiceCount(); ++i) {
+            for (Label* l : walk.Labels())
+                if (l->Object().name == "LanguageName") {
+                    const std::optional<Language> choice = SettingsPopupLayer::LanguageChoiceAt(i);
+                    l->text = SettingsPopupLayer::LanguageChoiceName(choice);
+                    Fonts fonts = FontsOf(choice.value_or(spoken));
+                    std::swap(fonts, fonts_);
+                    Check(*l, "settings, language list");
+                    std::swap(fonts, fonts_);
+                }
+        }
     }
     {
         Walk walk({{"Floor", 12}});

@@ -1559,6 +1559,84 @@ def make_leaderboard_art():
     save(UI_DIR, "lb_row", svg)
 
 
+def icon_gear(cx, cy, s, sw=6.0):
+    """A cog of eight rounded teeth round a hole."""
+    pts = []
+    teeth = 8
+    for i in range(teeth * 4):
+        a = math.radians(i * 360.0 / (teeth * 4) - 90 + 360.0 / (teeth * 8))
+        r = 0.62 if (i % 4) in (1, 2) else 0.46
+        pts.append((cx + r * s * math.cos(a), cy + r * s * math.sin(a)))
+    out = shaded(round_poly(pts, 0.05 * s), CREAM, (cx, cy), sw=sw, k=0.88, shade="#e8cf95")
+    out.append(circle(cx, cy, 0.2 * s, fill=darker(PURPLE, 0.2), stroke=OUT, stroke_width=f(sw)))
+    return out
+
+
+def icon_sign(cx, cy, s, plus, ow=5.0):
+    a = 0.34 * s
+    d = "M%s %s L%s %s" % (f(cx - a), f(cy), f(cx + a), f(cy))
+    if plus:
+        d += " M%s %s L%s %s" % (f(cx), f(cy - a), f(cx), f(cy + a))
+    return ostroke(d, 0.2 * s, CREAM, ow=ow)
+
+
+def make_settings_art():
+    # The gear that opens the settings, on the home screen and the play screen's top bar.
+    svg = new_svg(160, 160)
+    b, (cx, cy, r) = round_button(160, "#8a5fe0")
+    svg.add(b, icon_gear(cx, cy, r * 0.95, sw=5.5))
+    save(UI_DIR, "btn_settings", svg)
+
+    # Steps of a volume and of the language list.
+    for name, base, icon in [
+            ("btn_step_minus", TEAL, lambda cx, cy, r: icon_sign(cx, cy, r, False)),
+            ("btn_step_plus", TEAL, lambda cx, cy, r: icon_sign(cx, cy, r, True)),
+            ("btn_step_back", PURPLE, lambda cx, cy, r: icon_arrow(cx - 2, cy, r * 0.95, sw=5, flip=True)),
+            ("btn_step_forward", PURPLE, lambda cx, cy, r: icon_arrow(cx + 2, cy, r * 0.95, sw=5)),
+    ]:
+        svg = new_svg(130, 130)
+        b, (cx, cy, r) = round_button(130, base)
+        svg.add(b, icon(cx, cy, r))
+        save(UI_DIR, name, svg)
+
+    # The panel: the popup's parchment, tall enough for every row.
+    svg = new_svg(900, 1600)
+    svg.add(parchment(svg, 24, 70, 852, 1510, 64))
+    for (x, y) in [(64, 112), (836, 112), (64, 1536), (836, 1536)]:
+        svg.add(gold_stud(x, y, 15))
+    svg.add(header_band(svg, 450, 10, 620, 150, base=PURPLE))
+    svg.add(sparkle(70, 30, 16, sw=4), sparkle(836, 34, 12, col="#fff0a0", sw=3.5))
+    save(UI_DIR, "settings_panel", svg)
+
+    # A row that is one big switch: a cream plate.
+    svg = new_svg(800, 130)
+    svg.add(mass_rrect(6, 5, 788, 112, 40, "#fff0cf", sw=6, lip=8, lip_col="#d9b77c", gloss=0.4, shade="#f1d9a8"))
+    save(UI_DIR, "settings_row", svg)
+
+    # On and off: a knob on a green or a grey track.
+    for name, base, right in [("switch_on", GRASS, True), ("switch_off", "#8d86a3", False)]:
+        svg = new_svg(160, 96)
+        svg.add(rect(6, 14, 148, 70, 35, fill=darker(base, 0.4), stroke=OUT, stroke_width="6"))
+        svg.add(rect(6, 8, 148, 70, 35, fill=base, stroke=OUT, stroke_width="6"))
+        kx = 119 if right else 41
+        svg.add(mass_circle(kx, 43, 31, CREAM, sw=6, lip=5, lip_col="#d8b878", gloss=0.5))
+        save(UI_DIR, name, svg)
+
+    # A volume: the track, its gold fill and the knob that is dragged.
+    svg = new_svg(500, 48)
+    svg.add(rect(4, 4, 492, 40, 20, fill=darker(PURPLE, 0.45), stroke=OUT, stroke_width="6"))
+    svg.add(rect(12, 10, 476, 10, 5, fill=NIGHT, opacity="0.45"))
+    save(UI_DIR, "slider_track", svg)
+    svg = new_svg(500, 48)
+    svg.add(rect(4, 4, 492, 40, 20, fill=GOLD, stroke=OUT, stroke_width="6"))
+    svg.add(rect(14, 10, 472, 10, 5, fill="#fff0a0", opacity="0.8"))
+    save(UI_DIR, "slider_fill", svg)
+    svg = new_svg(100, 106)
+    svg.add(mass_circle(50, 48, 42, CREAM, sw=7, lip=8, lip_col="#d8b878", gloss=0.6))
+    svg.add(circle(50, 48, 14, fill=GOLD, stroke=OUT, stroke_width="4"))
+    save(UI_DIR, "slider_knob", svg)
+
+
 def make_ui():
     for n in range(10):
         make_digit(n)
@@ -1569,6 +1647,7 @@ def make_ui():
     make_home_progress()
     make_play_cues()
     make_leaderboard_art()
+    make_settings_art()
 
 
 def make_play_atlas():

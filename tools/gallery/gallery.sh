@@ -172,6 +172,20 @@ SCRIPT
 # A few later floors, rolling; on the first, the dice tumble untouched long
 # enough for the pan to nudge.
 {
+    echo "2.6 tap SettingsBtn"
+    echo "3.4 screenshot settings-home.png"
+    for k in 1 2 3 4 5 6; do echo "3.$((4 + k)) tap MusicDownBtn"; done
+    echo "4.2 tap MotionRow"
+    echo "4.4 tap TextSizeRow"
+    echo "4.8 screenshot settings-changed.png"
+    echo "5 tap SettingsCloseBtn"
+    echo "5.5 tap PlayBtn"
+    echo "7.5 tap SettingsBtn"
+    echo "8.5 screenshot settings-over-play.png"
+    echo "8.6 quit"
+} >"$work/settings.script"
+
+{
     echo "3 tap PlayBtn"
     echo "5.3 screenshot later.png"
     echo "10.2 screenshot nudge.png"
@@ -235,6 +249,11 @@ for size in "${sizes[@]}"; do
     expect focus "$size" GameManager.CurFloor -eq 2
     for shot in home shop play popup ad; do
         mv "$out/$size/focus-$shot.png" "$out/$size/$n-focus-$shot.png"
+        n=$((n + 1))
+    done
+    run settings "$size" 3 DiceStops=3
+    for shot in home changed over-play; do
+        mv "$out/$size/settings-$shot.png" "$out/$size/$n-settings-$shot.png"
         n=$((n + 1))
     done
     "$sheet" --out "$out/contact-$size.png" --font "$font" --columns 8 --height 360 \
