@@ -57,7 +57,13 @@ std::unique_ptr<Renderer> MakeOutput(const WorldSetup& setup) {
     switch (setup.output) {
         case WorldSetup::Output::None: break;
         case WorldSetup::Output::Offscreen: return CreateOffscreenRenderer(setup.screen.w, setup.screen.h);
-        case WorldSetup::Output::Window: return CreateWindowRenderer("Brimvault", setup.screen.w, setup.screen.h, setup.fullscreen);
+        case WorldSetup::Output::Window: {
+            auto window = CreateWindowRenderer("Brimvault", setup.screen.w, setup.screen.h);
+            // As F11 would: the window keeps its size to come back to, with or without a
+            // window manager.
+            if (setup.fullscreen) window->SetFullscreen(true);
+            return window;
+        }
     }
     return std::make_unique<NullRenderer>(setup.screen);
 }

@@ -15,6 +15,9 @@
 #include "engine/locale/PluralRule.h"
 #include "engine/locale/PoFile.h"
 #include "engine/locale/Translator.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Label.h"
 #include "support/TempFolder.h"
 
 namespace bv {
@@ -215,6 +218,30 @@ TEST_F(SpeakTest, AMissingOrBrokenCatalogueLeavesTheGameInEnglish) {
         EXPECT_EQ(Translator::Current(), Language::English);
         EXPECT_EQ(Tr("NEXT"), "NEXT");
     }
+}
+
+TEST_F(SpeakTest, LabelsSayTheirEnglishAgainInANewLanguageUnlessCodeHasReplacedIt) {
+    Engine engine;
+    SceneObject& root = engine.CreateObject("Screen");
+    SceneObject& hidden = engine.CreateObject("Popup", &root);
+    hidden.SetActive(false);
+    Label& kept = engine.CreateObject("Next", &hidden).AddComponent<Label>();
+    Label& replaced = engine.CreateObject("Count", &root).AddComponent<Label>();
+    Label& plain = engine.CreateObject("Figure", &root).AddComponent<Label>();
+    kept.SetEnglish("NEXT");
+    replaced.SetEnglish("SHOP");
+    replaced.text = "7";  // written by code since: it writes its own again
+    plain.text = "NEXT";  // never given an English to keep
+    const std::uint32_t before = Translator::Revision();
+    Translator::Speak(Language::German, Catalogue::FromPo(std::string(kHeader) + "msgid \"NEXT\"\nmsgstr \"WEITER\"\n", "de.po"));
+    EXPECT_NE(Translator::Revision(), before);
+    SayAgainUnder(root);
+    EXPECT_EQ(kept.text, "WEITER") << "on a hidden object too";
+    EXPECT_EQ(replaced.text, "7");
+    EXPECT_EQ(plain.text, "NEXT");
+    Translator::Speak(Language::English, Catalogue());
+    SayAgainUnder(root);
+    EXPECT_EQ(kept.text, "NEXT") << "and back";
 }
 
 TEST(LanguageTest, ALocaleNameGivesTheLanguageThePlayerReads) {

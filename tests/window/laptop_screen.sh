@@ -2,7 +2,8 @@
 # The game in a real window on the X server of a 1366 x 768 laptop, bare or with a window
 # manager: the window opens fitting the screen, with its icon; F11 covers the whole screen and
 # the drawing follows; F11 again puts the window back, and that size is what is remembered; a
-# remembered size too big for this screen is shrunk to fit. With a window manager, a second
+# remembered size too big for this screen is shrunk to fit; full screen is kept between runs
+# and the settings switch it. With a window manager, a second
 # window taking the focus pauses the game, and giving it back resumes it.
 # Arguments: BRIMVAULT APP_ID [WINDOW_MANAGER]
 set -euo pipefail
@@ -89,6 +90,25 @@ wait_for "$work/big.png"
 read -r w h x y <<< "$(geometry)"
 fits "$w" "$h" "$x" "$y" || fail "the remembered size opened as $w x $h at $x,$y"
 wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
+# Full screen is kept: left on with F11, the next start covers the screen at once; the
+# settings' switch shows it, and turns it off there and then.
+printf '2 key f11\n3 screenshot %s/f11.png\n4 quit\n' "$work" > "$work/script.txt"
+"$game" --data-dir "$work/user" --script "$work/script.txt" > /dev/null 2> "$work/err" &
+game_pid=$!
+wait_for "$work/f11.png"
+wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
+grep -q '"fullscreen": true' "$work/user/data/settings.json" || fail "F11 was not kept: $(cat "$work/user/data/settings.json")"
+printf '2 screenshot %s/again.png\n2.5 tap SettingsBtn\n3.5 tap FullscreenRow\n4.5 screenshot %s/panel.png\n5 quit\n' \
+  "$work" "$work" > "$work/script.txt"
+"$game" --data-dir "$work/user" --script "$work/script.txt" > /dev/null 2> "$work/err" &
+game_pid=$!
+wait_for "$work/again.png"
+[ "$(geometry)" = "1366 768 0 0" ] || fail "kept full screen opened as a window of $(geometry)"
+wait_for "$work/panel.png"
+[ "$(geometry)" != "1366 768 0 0" ] || fail "the settings' switch left the window covering the screen"
+wait "$game_pid" || fail "the game exited $? ($(tail -3 "$work/err"))"
+grep -q '"fullscreen": false' "$work/user/data/settings.json" || fail "the switch was not kept: $(cat "$work/user/data/settings.json")"
+
 if [ -n "$wm" ]; then
   printf '2 screenshot %s/first.png\n' "$work" > "$work/script.txt"
   # Long enough for the second copy to open over it on a slow machine.
@@ -101,4 +121,4 @@ if [ -n "$wm" ]; then
   grep -A100 'in the background: paused and muted' "$work/err" | grep -q 'back in front: running' ||
     fail "losing and regaining the focus did not pause and resume the game"
 fi
-echo "${wm:-bare X server}: fits, icon, full screen and back"
+echo "${wm:-bare X server}: fits, icon, full screen and back, kept and switched in the settings"
