@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "engine/locale/Language.h"
 #include "engine/scene/Component.h"

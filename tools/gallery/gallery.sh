@@ -180,9 +180,9 @@ SCRIPT
     echo "4.8 screenshot settings-changed.png"
     echo "5 tap SettingsCloseBtn"
     echo "5.5 tap PlayBtn"
-    echo "7.5 tap SettingsBtn"
-    echo "8.5 screenshot settings-over-play.png"
-    echo "8.6 quit"
+    echo "8.5 tap SettingsBtn"
+    echo "9.5 screenshot settings-over-play.png"
+    echo "9.6 quit"
 } >"$work/settings.script"
 
 {
