@@ -257,7 +257,12 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     if (options.seconds) stopAt_ = static_cast<std::int64_t>(*options.seconds * 1e6 + 0.5);
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() {
+    // The world goes first (a panel still open saves what it held back), then the settings
+    // stop writing into this run's user folder.
+    world_.reset();
+    Settings::Current().SaveWith({});
+}
 
 void GameSession::AfterFirstFrame() {
     sweep_ = assets_->SweepPictures();
