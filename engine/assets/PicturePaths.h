@@ -26,7 +26,7 @@ struct PictureView {
 /// A picture below "Resources" and how it is shown.
 struct ShownPicture {
     std::string path;
-    PictureView view;
+    PictureView view{};
 };
 
 /// A sprite by its atlas and its name in it.

@@ -27,7 +27,7 @@ struct LevelInfo {
     std::string MonsterPicture(const char* look) const { return Monster.empty() ? std::string() : Monster + "/" + look; }
     /// What the floor shows: its map, as `mapView` shows it, and its monster's two looks.
     std::vector<ShownPicture> Pictures(const PictureView& mapView) const {
-        return {{Map, mapView}, {MonsterPicture("idle"), {}}, {MonsterPicture("struck"), {}}};
+        return {{Map, mapView}, {MonsterPicture("idle")}, {MonsterPicture("struck")}};
     }
 };
 

@@ -252,9 +252,11 @@ TEST_P(SettingsLayoutTest, EveryControlIsLargeAndInsideThePanelApartFromTheOther
         const RectF r = test::WorldRect(l->Object());
         if (l->Object().name == "Title") continue;  // on the header band
         EXPECT_TRUE(test::Inside(r, inside)) << l->Object().name << " reaches over the frame";
-        for (SceneObject* b : buttons)
-            if (!Under(l->Object(), *b))
+        for (SceneObject* b : buttons) {
+            if (!Under(l->Object(), *b)) {
                 EXPECT_FALSE(test::Overlap(r, test::WorldRect(*b))) << l->Object().name << " and " << b->name;
+            }
+        }
     }
 }
 
