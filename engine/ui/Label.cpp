@@ -16,6 +16,10 @@
 #include "engine/render/FontCache.h"
 #include "engine/render/FontChoice.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/render/TextWrap.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Presentation.h"
+#include "engine/ui/UIRoot.h"
 
 namespace bv {
 
@@ -124,6 +128,19 @@ TexturePtr SharedText(TTF_Font* font, const std::string& fontFile, const std::st
     return made;
 }
 
+// The widest of the text's lines as they are, in pixels.
+int WidestLine(TTF_Font* font, const std::string& text) {
+    int widest = 0;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        int w = 0, h = 0;
+        if (end > at && TTF_SizeUTF8(font, text.substr(at, end - at).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        at = end + 1;
+    }
+    return widest;
+}
+
 }  // namespace
 
 void Label::SetEnglish(std::string english) {
@@ -144,25 +161,58 @@ void SayAgainUnder(SceneObject& root) {
     for (auto& child : root.Children()) SayAgainUnder(*child);
 }
 
+Label::Shaped Label::Shape(AssetDatabase* assets, int pixelSize, int wrapPixels) {
+    // The font file only changes with the asset folder.
+    if (font_.empty()) font_ = FontFor(assets);
+    Shaped shaped;
+    if (text.empty()) return shaped;
+    const std::string fallback = FallbackFontFor(assets, writtenIn.value_or(Translator::Current()));
+    shaped.file = ChooseFontFile(font_, fallback, pixelSize, text);
+    shaped.font = FontCache::Get(shaped.file, pixelSize);
+    if (!shaped.font) return shaped;
+    shaped.naturalPixels = WidestLine(shaped.font, text);
+    shaped.lines = WrapText(shaped.font, text, wrapPixels);
+    return shaped;
+}
+
 void Label::Render(const Key& key, AssetDatabase* assets) {
     key_ = key;
     renderedText_ = text;
     renderedIn_ = writtenIn.value_or(Translator::Current());
-    // The font file only changes with the asset folder.
-    if (font_.empty()) font_ = FontFor(assets);
     rendered_ = true;
     fill_ = nullptr;
     outline_ = nullptr;
     ++renders_;
-    if (text.empty()) return;
-    const std::string fallback = FallbackFontFor(assets, renderedIn_);
-    const std::string& file = ChooseFontFile(font_, fallback, key.pixelSize, text);
-    TTF_Font* font = FontCache::Get(file, key.pixelSize);
-    if (!font) return;
-    fill_ = SharedText(font, file, text, key.pixelSize, 0, key.alignment, key.rgb, false);
+    Shaped shaped = Shape(assets, key.pixelSize, key.wrapPixels);
+    printedFont_ = shaped.font ? shaped.file : std::string();
+    printedLines_ = std::move(shaped.lines);
+    if (!shaped.font) return;
+    fill_ = SharedText(shaped.font, printedFont_, printedLines_, key.pixelSize, 0, key.alignment, key.rgb, false);
     if (key.outlinePixels > 0 || effect == TextEffect::Shadow)
-        outline_ = SharedText(font, file, text, key.pixelSize, key.outlinePixels, key.alignment, key.effectRgb, true);
+        outline_ = SharedText(shaped.font, printedFont_, printedLines_, key.pixelSize, key.outlinePixels, key.alignment,
+                              key.effectRgb, true);
 }
+
+Label::TextMeasure Label::Measure() {
+    const float ppu = UIRoot::Layout().pixelsPerUnit;
+    Engine* engine = Engine::TryCurrent();
+    AssetDatabase* assets = engine ? engine->services.assets : nullptr;
+    const Shaped shaped = Shape(assets, PixelSizeAt(ppu), WrapPixelsAt(ppu));
+    TextMeasure m;
+    if (!shaped.font) return m;
+    m.naturalWidth = static_cast<float>(shaped.naturalPixels) / ppu;
+    int lines = 1;
+    for (char c : shaped.lines) lines += c == '\n' ? 1 : 0;
+    m.size = {static_cast<float>(WidestLine(shaped.font, shaped.lines)) / ppu,
+              static_cast<float>(TTF_FontHeight(shaped.font) + (lines - 1) * TTF_FontLineSkip(shaped.font)) / ppu};
+    return m;
+}
+
+int Label::PixelSizeAt(float ppu) const { return std::max(1, static_cast<int>(std::lround(ShownFontSize() * ppu))); }
+
+int Label::WrapPixelsAt(float ppu) const { return static_cast<int>(std::floor(static_cast<float>(width) * ppu)); }
+
+float Label::ShownFontSize() const { return static_cast<float>(fontSize) * Presentation::TextScale(); }
 
 void Label::Collect(DrawContext& ctx, const Transform2D& world) {
     // At no size or alpha nothing shows (a popup waiting at scale 0): no text is drawn for it
@@ -170,7 +220,8 @@ void Label::Collect(DrawContext& ctx, const Transform2D& world) {
     if (world.scale.x == 0.0f || world.scale.y == 0.0f || color.a <= 0.0f) return;
     const float ppu = ctx.layout.pixelsPerUnit;
     Key key;
-    key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ppu)));
+    key.pixelSize = PixelSizeAt(ppu);
+    key.wrapPixels = WrapPixelsAt(ppu);
     key.alignment = alignment;
     key.effect = effect;
     key.rgb[0] = Byte(color.r);

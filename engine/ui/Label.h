@@ -6,6 +6,8 @@
 #include "engine/locale/Language.h"
 #include "engine/ui/Widget.h"
 
+typedef struct _TTF_Font TTF_Font;
+
 namespace bv {
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
@@ -34,16 +36,19 @@ struct FieldTraits<TextEffect> {
 };
 
 /// Text in the label font (SDL2_ttf), aligned left, centred or right inside the widget's
-/// rectangle and centred vertically; "\n" breaks lines. The text is rasterised in its colours
-/// at the output's pixel scale, so it stays sharp on high-density screens, and only again when
-/// the text, size, colours, effect or scale change; alpha is applied when drawing and costs
-/// nothing.
+/// rectangle and centred vertically; "\n" breaks lines, and a line wider than the widget
+/// breaks onto the next where it can (TextWrap.h), so a longer translation or the large text
+/// size takes a second line instead of spilling out at the sides. It is drawn at `fontSize`
+/// times the player's text scale (Presentation.h), and laid out again when that changes. The
+/// text is rasterised in its colours at the output's pixel scale, so it stays sharp on
+/// high-density screens, and only again when the text, size, colours, effect or scale change;
+/// alpha is applied when drawing and costs nothing.
 class Label : public Behaviour<Label, Widget> {
 public:
     static constexpr const char* TypeName = "Label";
 
     std::string text;
-    /// Font size in canvas units.
+    /// Font size in canvas units at the normal text size.
     int fontSize = 40;
     TextAlignment alignment = TextAlignment::Center;
     /// An optional shadow (down and right) or outline in `effectColor`.
@@ -67,6 +72,21 @@ public:
 
     /// The printed text's size in canvas units as last drawn (zero before the first draw).
     Vec2 PrintedSize() const { return printed_; }
+    /// The text as last drawn: broken into the lines drawn, in the font file and pixel size
+    /// drawn (empty and 0 before the first draw).
+    const std::string& PrintedLines() const { return printedLines_; }
+    const std::string& PrintedFont() const { return printedFont_; }
+    int PrintedPixelSize() const { return key_.pixelSize; }
+    /// The font size in canvas units that the player's text size draws `fontSize` at.
+    float ShownFontSize() const;
+
+    /// How the text lays out now, as it would be drawn on the current screen, without drawing
+    /// it: for layouts that make room for it before it shows.
+    struct TextMeasure {
+        float naturalWidth = 0;  // the widest of the text's own lines, unbroken
+        Vec2 size;               // the lines as broken at the label's width
+    };
+    TextMeasure Measure();
     /// Times the label's picture was made anew, its text, size, colours or scale changed (the
     /// label's own cache at work); the new picture may be one that another label drew before.
     int RenderCount() const { return renders_; }
@@ -89,12 +109,23 @@ private:
     struct Key {
         int pixelSize = 0;
         int outlinePixels = 0;
+        int wrapPixels = 0;  // the widget's width: no line prints wider where it can break
         TextAlignment alignment = TextAlignment::Center;
         TextEffect effect = TextEffect::None;
         std::uint8_t rgb[3] = {255, 255, 255};
         std::uint8_t effectRgb[3] = {0, 0, 0};
         friend bool operator==(const Key&, const Key&) = default;
     };
+    struct Shaped {
+        std::string file;
+        TTF_Font* font = nullptr;
+        std::string lines;
+        int naturalPixels = 0;
+    };
+    // The font that draws the text at that size, and the text broken into lines no wider.
+    Shaped Shape(AssetDatabase* assets, int pixelSize, int wrapPixels);
+    int PixelSizeAt(float pixelsPerUnit) const;
+    int WrapPixelsAt(float pixelsPerUnit) const;
     void Render(const Key& key, AssetDatabase* assets);
 
     Key key_;
@@ -107,6 +138,8 @@ private:
     TexturePtr fill_;
     TexturePtr outline_;
     Vec2 printed_;
+    std::string printedLines_;
+    std::string printedFont_;
     int renders_ = 0;
 };
 

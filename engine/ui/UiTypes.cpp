@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PressGuard.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RoomForText.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
@@ -20,6 +21,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
     registry.Register<Anchor>();
     registry.Register<PressGuard>();
     registry.Register<Slider>();
+    registry.Register<RoomForText>();
 }
 
 }  // namespace bv

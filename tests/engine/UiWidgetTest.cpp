@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +10,16 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/StateDump.h"
 #include "engine/core/Json.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/TextWrap.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ColumnLayout.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Presentation.h"
+#include "engine/ui/RoomForText.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
@@ -620,6 +626,168 @@ TEST_F(UiWidgetTest, SpriteAndButtonNamesAreCheckedInEitherComponentOrder) {
     auto& bare = engine.CreateObject("Bare").AddComponent<Button>();
     bare.normalSprite = "btn_on";
     EXPECT_THROW(bare.CheckLoaded(ctx), LoadError);
+}
+
+
+// ---- the player's text size, and room for the text ------------------------------------------
+
+/// The lines of a label's text as drawn.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) return lines;
+        at = end + 1;
+    }
+}
+
+int PixelWidth(TTF_Font* font, const std::string& line) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    return w;
+}
+
+class TextSizeTest : public UiWidgetTest {
+protected:
+    void TearDown() override { Presentation::SetText(TextSize::Normal); }
+};
+
+TEST_F(TextSizeTest, ALabelDrawsAQuarterBiggerAtTheLargeSizeAndAgainWhenTheSizeChangesWhileShown) {
+    auto& label = engine.CreateObject("Floor").AddComponent<Label>();
+    label.text = "Floor 12";
+    label.fontSize = 40;
+    label.width = 600;
+    engine.StepFixed();
+    const int normal = label.PrintedPixelSize();
+    const float normalWidth = label.PrintedSize().x;
+    Presentation::SetText(TextSize::Large);
+    engine.StepFixed();
+    EXPECT_EQ(label.RenderCount(), 2);
+    EXPECT_NEAR(label.PrintedPixelSize(), normal * 1.25, 1);
+    EXPECT_NEAR(label.ShownFontSize(), 50.0f, 1e-4f);
+    EXPECT_GT(label.PrintedSize().x, normalWidth * 1.2f);
+    Presentation::SetText(TextSize::Normal);
+    engine.StepFixed();
+    EXPECT_EQ(label.PrintedPixelSize(), normal);
+}
+
+TEST_F(TextSizeTest, ALineTooWideForItsLabelBreaksAtSpacesAndAWordTooWideStaysWhole) {
+    auto& label = engine.CreateObject("Caption").AddComponent<Label>();
+    label.fontSize = 40;
+    label.width = 260;
+    label.text = "Watch an ad for three more rolls";
+    engine.StepFixed();
+    const std::vector<std::string> lines = LinesOf(label.PrintedLines());
+    ASSERT_GE(lines.size(), 2u) << label.PrintedLines();
+    TTF_Font* font = FontCache::Get(label.PrintedFont(), label.PrintedPixelSize());
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(PixelWidth(font, line), 260) << line;
+        EXPECT_TRUE(line.front() != ' ' && line.back() != ' ') << "[" << line << "]";
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, label.text);
+    label.text = "Unbreakablewordthatiswide";
+    engine.StepFixed();
+    EXPECT_EQ(label.PrintedLines(), label.text);
+}
+
+TEST(TextWrapTest, BreaksWithoutSpacesBetweenCjkCharactersButNeverBeforeAClosingMark) {
+    TTF_Font* latin = FontCache::Get(std::string(BV_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf", 40);
+    TTF_Font* cjk = FontCache::Get(std::string(BV_ASSET_DIR) + "/fonts/NotoSansCJK-Bold-ja.otf", 40);
+    ASSERT_TRUE(latin && cjk);
+    struct Case {
+        const char* name;
+        TTF_Font* font;
+        const char* text;
+        int width;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"fits as it is", latin, "Tap to stop!", 1000, "Tap to stop!"},
+        {"keeps its own breaks", latin, "Tap\nto stop!", 1000, "Tap\nto stop!"},
+        {"no width, no breaks", latin, "Tap to stop!", 0, "Tap to stop!"},
+        {"a mark set off by a space stays with its word", latin, "Grimpe la tour des dés !", PixelWidth(latin, "Grimpe la tour des dés"),
+         "Grimpe la tour des\ndés !"},
+        {"between characters", cjk, "広告を見てさらに振れる", PixelWidth(cjk, "広告を見て"), "広告を見て\nさらに振れ\nる"},
+        {"not before a full stop", cjk, "広告を見て。さらに", PixelWidth(cjk, "広告を見て"), "広告を見\nて。さらに"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapText(c.font, c.text, c.width), c.lines) << c.name;
+}
+
+TEST_F(TextSizeTest, RoomForTextWidensALabelAndItsButtonForAWordTooWideAndGivesItBack) {
+    auto& button = engine.CreateObject("Next");
+    auto& plate = button.AddComponent<Sprite>();
+    plate.atlas = "ui";
+    plate.spriteName = "bar";
+    plate.width = 300;
+    auto& label = engine.CreateObject("NextLabel", &button).AddComponent<Label>();
+    label.text = "SIGUIENTE";
+    label.fontSize = 40;
+    label.width = 200;
+    auto& room = button.AddComponent<RoomForText>();
+    room.Text = label;
+    room.maxWidth = 1000;
+    engine.StepFixed();
+    const int natural = label.width;
+    EXPECT_GT(natural, 200);
+    EXPECT_EQ(plate.width, 300 + natural - 200);
+    EXPECT_EQ(label.PrintedLines(), "SIGUIENTE") << "the word breaks instead of getting room";
+    Presentation::SetText(TextSize::Large);
+    engine.StepFixed();
+    EXPECT_NEAR(label.width, natural * 1.25, 6);
+    label.text = "NEXT";  // narrow enough for the template's width again
+    Presentation::SetText(TextSize::Normal);
+    engine.StepFixed();
+    EXPECT_EQ(label.width, 200);
+    EXPECT_EQ(plate.width, 300);
+    EXPECT_EQ(button.localPosition.x, 0.0f);
+
+    room.keep = TextAlignment::Left;
+    label.text = "SIGUIENTE";
+    engine.StepFixed();
+    EXPECT_FLOAT_EQ(button.localPosition.x, static_cast<float>(natural - 200) / 2) << "its left edge moved";
+    room.maxWidth = 250;
+    label.text = "SIGUIENTE!";
+    engine.StepFixed();
+    EXPECT_EQ(label.width, 250) << "no wider than it may be";
+}
+
+TEST_F(TextSizeTest, AColumnPushesWhatIsUnderALabelThatTakesMoreLinesDownAndGrowsItsFrame) {
+    auto& panel = engine.CreateObject("Panel").AddComponent<Sprite>();
+    panel.height = 800;
+    auto& caption = engine.CreateObject("Caption", &panel.Object()).AddComponent<Label>();
+    caption.fontSize = 40;
+    caption.width = 600;
+    caption.height = 60;
+    caption.text = "One line";
+    caption.Object().localPosition.y = 200;
+    SceneObject& plate = engine.CreateObject("Plate", &panel.Object());
+    plate.localPosition.y = 100;
+    ColumnLayout column;
+    column.AddLabel(caption);
+    column.AddFixed(plate);
+    column.SetFrame(panel);
+    column.Fit();
+    EXPECT_EQ(column.Grown(), 0.0f);
+    EXPECT_EQ(plate.localPosition.y, 100.0f);
+
+    caption.text = "Two\nlines";
+    column.Refit();
+    const float grown = column.Grown();
+    EXPECT_GT(grown, 30.0f);
+    EXPECT_EQ(caption.height, 60 + static_cast<int>(grown));
+    EXPECT_FLOAT_EQ(caption.Object().localPosition.y, 200 - grown / 2) << "its top stays";
+    EXPECT_FLOAT_EQ(plate.localPosition.y, 100 - grown);
+    EXPECT_EQ(panel.height, 800 + static_cast<int>(grown));
+    EXPECT_FLOAT_EQ(panel.Object().localPosition.y, -grown / 2);
+
+    caption.text = "One line";
+    column.Refit();
+    EXPECT_EQ(plate.localPosition.y, 100.0f);
+    EXPECT_EQ(panel.height, 800);
 }
 
 }  // namespace
