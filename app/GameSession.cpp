@@ -244,6 +244,8 @@ GameSession::GameSession(const Options& options, std::vector<ScriptCommand> scri
     const Language language = Translator::Speak(ChooseLanguage(asked, settings.LanguageChoice(), std::getenv),
                                                 [&assets](const std::string& file) { return assets.ReadText(file); });
     if (language != Language::English) Log::Info("speaking " + std::string(CodeOf(language)));
+    // --text-size over the settings' size, for this run only.
+    if (options.textSize) Presentation::SetText(*options.textSize);
     world_->LoadScene(kBootScene);
     DecodeShownSprites(*engine_, assets);
 

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/ui/Presentation.h"
+
 namespace bv {
 
 enum class AdsMode { Available, None, Off };
@@ -53,6 +55,8 @@ struct Options {
     std::optional<std::string> language;
     /// --reduced-motion: whatever the desktop prefers, no shaking, zooming, hopping or confetti.
     bool reducedMotion = false;
+    /// The text size asked for with --text-size; without it the player's setting says.
+    std::optional<TextSize> textSize;
     /// Set by --balance: the game does not start, the tool runs instead.
     std::optional<BalanceOptions> balance;
     bool help = false;
@@ -114,6 +118,8 @@ inline const char* UsageText() {
            "                      sound stays (default: on where the desktop asks for it, with\n"
            "                      gtk-enable-animations=false in GTK's settings.ini or KDE's\n"
            "                      animation speed at instant; a headless run ignores the desktop)\n"
+           "  --text-size SIZE    the size of every text: normal, large (a quarter bigger) (default:\n"
+           "                      the player's setting, normal at first)\n"
            "  --balance N         the level designer's tool: play N attempts of every floor through\n"
            "                      the game, headless, on every core, with a bot that stops every\n"
            "                      roll at once; needs --csv\n"
@@ -249,6 +255,8 @@ inline Options ParseOptions(const std::vector<std::string>& args) {
             if (o.language->empty()) throw UsageError("--lang needs a language code (for example de or pt_BR)");
         }
         else if (flag == "--reduced-motion") { noValue(); o.reducedMotion = true; }
+        else if (flag == "--text-size")
+            o.textSize = ParseMode<TextSize>(flag, value(), {{"normal", TextSize::Normal}, {"large", TextSize::Large}});
         else if (flag == "--balance") attempts = static_cast<int>(ParseWhole(value(), 1000000, "--balance"));
         else if (flag == "--policy")
             policy = ParseMode<BalancePolicy>(flag, value(), {{"plain", BalancePolicy::Plain}, {"continue", BalancePolicy::Continue}, {"gold", BalancePolicy::Gold}});

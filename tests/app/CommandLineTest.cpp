@@ -17,7 +17,7 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     Options o = ParseOptions({"--data-dir", "/tmp/u", "--assets=/tmp/a", "--headless", "--screen", "720x1280",
                               "--seconds", "2.5", "--script=s.txt", "--seed", "4294967295", "--ads", "none",
                               "--signin=fail", "--report", "fail", "--dump-state", "out.json", "--quit-at-first-frame",
-                              "--lang", "pt_BR", "--reduced-motion"});
+                              "--lang", "pt_BR", "--reduced-motion", "--text-size", "large"});
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/u"));
     EXPECT_EQ(o.assetsDir, std::filesystem::path("/tmp/a"));
     EXPECT_TRUE(o.headless);
@@ -32,6 +32,7 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(o.quitAtFirstFrame);
     EXPECT_EQ(o.language, "pt_BR");
     EXPECT_TRUE(o.reducedMotion);
+    EXPECT_EQ(o.textSize, TextSize::Large);
     EXPECT_FALSE(o.help);
 
     Options defaults = ParseOptions(std::vector<std::string>{});
@@ -44,6 +45,8 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     EXPECT_FALSE(defaults.quitAtFirstFrame);
     EXPECT_FALSE(defaults.language);
     EXPECT_FALSE(defaults.reducedMotion);
+    EXPECT_FALSE(defaults.textSize);
+    EXPECT_EQ(ParseOptions({"--text-size=normal"}).textSize, TextSize::Normal);
     EXPECT_EQ(ParseOptions({"--lang=ja"}).language, "ja");
     EXPECT_EQ(ParseOptions({"--ads", "off"}).ads, AdsMode::Off);
     EXPECT_DOUBLE_EQ(ParseOptions({"--seconds", "0"}).seconds.value(), 0.0);
@@ -80,6 +83,9 @@ TEST(CommandLineTest, RefusesBadFlagsAndValues) {
         {"--reduced-motion=off"},
         {"--lang"},
         {"--lang="},
+        {"--text-size"},
+        {"--text-size", "huge"},
+        {"--text-size", "Large"},
     };
     for (auto& args : bad) {
         std::string line;
@@ -153,7 +159,8 @@ TEST(CommandLineTest, TheBinaryPrintsHelpAndVersion) {
     RunResult help = RunBrimvault("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* flag : {"--data-dir", "--assets", "--headless", "--screen", "--seconds", "--script", "--seed", "--ads",
-                             "--signin", "--report", "--dump-state", "--lang", "--reduced-motion", "--help", "--version"})
+                             "--signin", "--report", "--dump-state", "--lang", "--reduced-motion", "--text-size", "--help",
+                             "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     for (const char* status : {"  0  a normal quit", "  1  any other failure", "  2  a bad command line", "  3  the game's data",
                                "  4  the user folder cannot be used", "  5  the state dump could not be written",

@@ -35,7 +35,7 @@ while read -r flag value; do
     case $value in
         DIR) expected=folder ;;
         FILE*) expected=$(printf 'file.txt\nfolder') ;;
-        MODE | P)
+        MODE | P | SIZE)
             expected=$({ "$exe" "$flag" no-such-mode --help 2>&1 >/dev/null || true; } | sed -n 's/.*is not one of //p' | tr -d ' ' | tr ',' '\n' | sort)
             [ -n "$expected" ] || fail "$flag: the binary did not list its modes when refusing one"
             ;;
