@@ -1,6 +1,7 @@
 #include "app/SavingWatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/LocalPlatform.h"
 #include "engine/core/Log.h"
@@ -34,15 +35,20 @@ void SavingWatch::Update(Engine& engine) {
 void SavingWatch::Tell(Engine& engine, const SavingStatus& status) {
     toldAt_ = engine.RealMicros();
     Log::Error(std::string(NoticeText) + ": " + status.problem);
+    notice_ = ShowNotice(engine);
+}
+
+Label& SavingWatch::ShowNotice(Engine& engine) {
     const float width = UIRoot::CanvasWidth();
     // Over the game and over the stand-ins' overlays, in the upper third, clear of the top bar.
     Label& line = overlay::LabelChild(engine.PersistentRoot(), NoticeName, Tr(NoticeLines),
                                       {0, UIRoot::CanvasHeight() / 2 - 360}, kNoticeFontSize,
                                       static_cast<int>(std::max(width - 40, 200.0f)));
-    line.height = kNoticeFontSize * 3;
+    // Three lines' room, or what a narrow screen at the large text size takes.
+    line.height = std::max(kNoticeFontSize * 3, static_cast<int>(std::ceil(line.Measure().size.y)));
     line.effectDistance = 4;
     line.depth = OverlayLayer::LayerDepth + 1;
-    notice_ = line;
+    return line;
 }
 
 std::optional<std::string> SavingWatch::LostAtExit() {

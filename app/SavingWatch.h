@@ -30,6 +30,8 @@ public:
     void Update(Engine& engine);
     /// The last try to save what was held back; what was lost, when anything was.
     std::optional<std::string> LostAtExit();
+    /// Puts the notice up over the game (and over the stand-ins' overlays).
+    static Label& ShowNotice(Engine& engine);
 
 private:
     void Tell(Engine& engine, const SavingStatus& status);

@@ -27,8 +27,8 @@ constexpr std::int32_t kBigVolley = 6 * Monster::DamagePerHit;
 constexpr float kPopSeconds = 0.18f;
 // Room between the monster's head and the figure, and between the figure and the top bar.
 constexpr float kGap = 12;
-// The tallest the figure prints, outline included, before its pop: the label font's lines
-// are under 1.2 of its size.
+// The tallest the figure prints at the normal text size, outline included, before its pop:
+// the label font's lines are under 1.2 of its size.
 constexpr float kTallest = kBigFontSize * 1.2f + 2 * kPlain.outline;
 
 // The lowest canvas y of a widget's rectangle, wherever it is turned or scaled.
@@ -100,7 +100,7 @@ Vec2 HitNumbers::Spot() const {
             head.y += (r.y + r.h) * t.scale.y;
         }
     }
-    const float half = kTallest * PopScale / 2;
+    const float half = kTallest * Presentation::TextScale() * PopScale / 2;
     // Just above the head, unless that reaches the top bar: then as high as it may go.
     const float y = std::min(head.y + kGap + half, SafeTop() - kGap - half);
     return here.Inverse({head.x, y});

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Presentation.h"
+#include "engine/ui/RoomForText.h"
 #include "engine/ui/Sprite.h"
 #include "game/combat/Dice.h"
 #include "game/combat/DiceManager.h"
@@ -35,8 +36,13 @@ void RollFlourish::Start() {
         o.SetActive(false);
         settles_[static_cast<std::size_t>(i)].burst = s;
     }
-    Label& l = AddFeedbackLabel(Object(), "RollTotal", {54, 900, 80, 4, 5});
+    // Two lines of room over the pan, should the total be too wide for one at the large text
+    // size in a long language.
+    Label& l = AddFeedbackLabel(Object(), "RollTotal", {54, 900, 150, 4, 5});
     l.Object().localPosition = {0, totalY, 0};
+    auto& room = l.Object().AddComponent<RoomForText>();
+    room.Text = l;
+    room.maxWidth = 1000;
     total_ = l;
     if (DiceManager* dice = Expected(Dice, "RollFlourish.Dice")) dice->onStopped.Connect<&RollFlourish::OnDiceStopped>(*this);
 }

@@ -1,5 +1,6 @@
 #include "game/home/ShopPopupLayer.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -32,11 +33,25 @@ void ShopPopupLayer::Attach(ScreenFlow& flow) {
 }
 
 void ShopPopupLayer::Start() {
+    for (const Ref<Label>& l : SilverWords)
+        if (l) offerWords_[0].AddLabel(*l);
+    for (const Ref<Label>& l : GoldWords)
+        if (l) offerWords_[1].AddLabel(*l);
+    if (CloseBtn) closeY_ = CloseBtn->localPosition.y;
     // Set once: the shop shows the counters, which no ad changes.
     if (!flow_) return;
     const Progress& progress = flow_->PlayerProgress();
     if (DoubleDiceX3Label) DoubleDiceX3Label->text = "+" + std::to_string(progress.RemainDoubleDiceAdWatch());
     if (TripleDiceX3Label) TripleDiceX3Label->text = "+" + std::to_string(progress.RemainTripleDiceAdWatch());
+}
+
+void ShopPopupLayer::Update(float) {
+    float grown = 0;
+    for (ColumnLayout& words : offerWords_) {
+        words.Refit();
+        grown = std::max(grown, words.Grown());
+    }
+    if (CloseBtn) CloseBtn->localPosition.y = closeY_ - grown;
 }
 
 void ShopPopupLayer::OnClickBuyDoubleDiceX3() { RequestRewarded(&ShopPopupLayer::DoubleDiceX3CompleteMethod); }

@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/ColumnLayout.h"
 #include "engine/ui/Label.h"
 
 namespace bv {
@@ -19,6 +22,9 @@ public:
     static void Describe(TypeBuilder<ShopPopupLayer>& b) {
         b.Field("DoubleDiceX3Label", &ShopPopupLayer::DoubleDiceX3Label)
             .Field("TripleDiceX3Label", &ShopPopupLayer::TripleDiceX3Label)
+            .Field("SilverWords", &ShopPopupLayer::SilverWords)
+            .Field("GoldWords", &ShopPopupLayer::GoldWords)
+            .Field("CloseBtn", &ShopPopupLayer::CloseBtn)
             .Handler("OnClickBuyDoubleDiceX3", &ShopPopupLayer::OnClickBuyDoubleDiceX3)
             .Handler("OnClickBuyTripleDiceX3", &ShopPopupLayer::OnClickBuyTripleDiceX3)
             .Handler("OnClickClose", &ShopPopupLayer::OnClickClose);
@@ -30,6 +36,11 @@ public:
 
     Ref<Label> DoubleDiceX3Label;
     Ref<Label> TripleDiceX3Label;
+    /// The words under each offer, top to bottom (its kind, its stock): a line that takes two
+    /// pushes the ones under it down, and the close button under both.
+    std::vector<Ref<Label>> SilverWords;
+    std::vector<Ref<Label>> GoldWords;
+    Ref<SceneObject> CloseBtn;
 
     /// The busy indicator and the progress the offers pay into; handed by whoever opens the
     /// shop, before it starts. Without one the offers pay nothing.
@@ -46,11 +57,14 @@ public:
 
 protected:
     void Start() override;
+    void Update(float deltaTime) override;
 
 private:
     void RequestRewarded(void (*onComplete)(Progress&, bool, const std::string&));
 
     ScreenFlow* flow_ = nullptr;
+    std::array<ColumnLayout, 2> offerWords_;
+    float closeY_ = 0;
 };
 
 }  // namespace bv

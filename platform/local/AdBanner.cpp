@@ -21,11 +21,18 @@ AdBanner& AdBanner::Create(SceneObject& parent, BannerSize size, BannerPosition 
     banner.position = position;
     // The strip's own "AD" mark sits at its left end; the text keeps clear of it.
     // The banner stays up under the settings: its texts keep their English, to say again in a
-    // language chosen there.
-    LabelChild(o, "BannerTitle", "", {-150, 24}, 50, 560, kGold).SetEnglish("BRIMVAULT");
-    LabelChild(o, "BannerTagline", "", {-150, -32}, 34, 560).SetEnglish("Climb the tower of dice!");
+    // language chosen there. Words too wide for the room right of the mark grow towards the
+    // plate.
+    Label& title = LabelChild(o, "BannerTitle", "", {-150, 24}, 50, 560, kGold);
+    title.SetEnglish("BRIMVAULT");
+    GiveRoom(title.Object(), title, 700, TextAlignment::Left);
+    Label& tagline = LabelChild(o, "BannerTagline", "", {-150, -32}, 34, 560);
+    tagline.SetEnglish("Climb the tower of dice!");
+    GiveRoom(tagline.Object(), tagline, 700, TextAlignment::Left);
     SpriteChild(o, "BannerPlate", "row_plate", {400, 0}, 220, 76, 1);
-    InkLabelChild(o, "BannerCallToAction", "", {412, 2}, 40, 180).SetEnglish("PLAY");
+    Label& call = InkLabelChild(o, "BannerCallToAction", "", {412, 2}, 40, 180);
+    call.SetEnglish("PLAY");
+    GiveRoom(call.Object(), call, 210);
     banner.Place();
     return banner;
 }

@@ -45,19 +45,31 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
 
     // A house ad for the game itself. Every word is at least kTextSize: the card shrinks a
     // little to fit narrow screens, and the text still reads at arm's length.
-    SpriteChild(content, "AdPanel", "ad_panel", {0, -60}, 860, 1290);
-    SpriteChild(content, "AdLogo", "title_logo", {0, 300}, 720, 297, 1);
-    LabelChild(content, "AdTitle", Tr("BRIMVAULT"), {0, 278}, 70, 560, kGold);
+    Sprite& panel = SpriteChild(content, "AdPanel", "ad_panel", {0, -60}, 860, 1290);
+    Sprite& logo = SpriteChild(content, "AdLogo", "title_logo", {0, 300}, 720, 297, 1);
+    Label& title = LabelChild(logo.Object(), "AdTitle", Tr("BRIMVAULT"), {0, -22}, 70, 560, kGold);
+    GiveRoom(logo.Object(), title, 640);
     SpriteChild(content, "AdDice", "title_dice", {0, 15}, 336, 240, 1);
-    LabelChild(content, "AdHeadline", Tr("Climb the tower of dice!"), {0, -165}, 52, 800, kGold);
-    LabelChild(content, "AdTagline", Tr("70 floors  -  14 monsters\nfree to play"), {0, -272}, kTextSize, 780);
-    SpriteChild(content, "AdPlate", "row_plate", {0, -415}, 640, 96, 1);
+    Label& headline = LabelChild(content, "AdHeadline", Tr("Climb the tower of dice!"), {0, -165}, 52, 800, kGold);
+    Label& tagline = LabelChild(content, "AdTagline", Tr("70 floors  -  14 monsters\nfree to play"), {0, -272}, kTextSize, 780);
+    tagline.height = TwoLines(kTextSize);
+    Sprite& plate = SpriteChild(content, "AdPlate", "row_plate", {0, -415}, 640, 96, 1);
     // The plate's coin is at its left end; the words keep right of it.
-    InkLabelChild(content, "AdCallToAction", Tr("PLAY BRIMVAULT"), {28, -413}, kTextSize, 520);
-    LabelChild(content, "AdAdvertiser", FormatText(Tr("Advertisement by {0}"), {advertiser}), {0, -548}, kTextSize, 800, kSky);
+    Label& call = InkLabelChild(plate.Object(), "AdCallToAction", Tr("PLAY BRIMVAULT"), {28, 2}, kTextSize, 520);
+    GiveRoom(plate.Object(), call, 700);
+    Label& byline =
+        LabelChild(content, "AdAdvertiser", FormatText(Tr("Advertisement by {0}"), {advertiser}), {0, -548}, kTextSize, 800, kSky);
+    // Under the picture, the words take the lines they need, the card growing down with them.
+    ad.column_.AddLabel(headline);
+    ad.column_.AddLabel(tagline);
+    ad.column_.AddFixed(plate.Object());
+    ad.column_.AddLabel(byline);
+    ad.column_.SetFrame(panel);
 
     if (kind == Kind::Rewarded) {
         ad.countdown_ = LabelChild(content, "AdCountdown", "", {-60, kClosePosition.y}, 56, 600, kGold);
+        // Left of the close button, it grows to the left.
+        GiveRoom(ad.countdown_->Object(), *ad.countdown_, 760, TextAlignment::Right);
     } else {
         // Until the close button shows, its place counts down: a ring of pips round the
         // seconds left, with what they count beside it.
@@ -70,7 +82,8 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
                             22, 22, 1);
         }
         ad.closeTimer_ = LabelChild(ring, "AdCloseTimer", "", {0, 0}, 56, 110, kGold);
-        LabelChild(ring, "AdCloseCaption", Tr("close in"), {-200, 0}, kTextSize, 220);
+        Label& caption = LabelChild(ring, "AdCloseCaption", Tr("close in"), {-200, 0}, kTextSize, 220);
+        GiveRoom(caption.Object(), caption, 480, TextAlignment::Right);
         ad.ring_ = ring;
     }
     Ref<AdOverlay> self(ad);
@@ -78,6 +91,7 @@ AdOverlay& AdOverlay::Create(SceneObject& parent, Kind kind, const std::string& 
         if (self) self->OnClickClose();
     });
     ad.close_ = content.FindChild(CloseButtonName);
+    ad.column_.Fit();
     ad.Refresh();
     return ad;
 }
@@ -96,6 +110,7 @@ std::string AdOverlay::CountdownText() const {
 
 void AdOverlay::Update(float) {
     if (closed_) return;
+    column_.Refit();
     Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Handle.h"
+#include "engine/ui/ColumnLayout.h"
 #include "platform/local/FullScreenOverlay.h"
 
 namespace bv {
@@ -90,6 +91,7 @@ private:
     int litPips_ = -1;
     // The count last written to a label (INT64_MIN: none yet).
     std::int64_t shownSecond_ = std::numeric_limits<std::int64_t>::min();
+    ColumnLayout column_;
     bool watched_ = false;
     bool closed_ = false;
 };

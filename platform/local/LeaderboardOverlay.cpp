@@ -41,39 +41,53 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
     content.localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
     lb.content_ = content;
 
-    SpriteChild(content, "LeaderboardPanel", "lb_panel", {0, 0}, 900, 1560);
-    LabelChild(content, "LeaderboardTitle", Tr("LEADERBOARD"), {0, 500}, 56, 600, kGold);
+    Sprite& panel = SpriteChild(content, "LeaderboardPanel", "lb_panel", {0, 0}, 900, 1560);
+    ColumnLayout& column = lb.column_;
+    column.SetFrame(panel);
+    Label& title = LabelChild(content, "LeaderboardTitle", Tr("LEADERBOARD"), {0, 500}, 56, 600, kGold);
+    GiveRoom(title.Object(), title, 780);
+    column.AddLabel(title);
     // The panel's body is light: its text is in dark ink, the scores in outlined gold. The
     // lines that would run wider than the parchment at this size take two.
-    InkLabelChild(content, "LeaderboardLocal", Tr("Local board\nkept on this device"), {0, 315}, kTextSize, 760, kPurple);
-    InkLabelChild(content, "BestTitle", Tr("BEST FLOOR"), {0, 205}, kTextSize, 600);
-    LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : Tr("none"), {0, 105}, 96, 600, kGold);
-    InkLabelChild(content, "BestDate", board.best ? FormatText(Tr("reached\n{0}"), {board.best->time}) : Tr("no floor reported yet"), {0, -20},
-                  kTextSize, 760);
-    InkLabelChild(content, "RecentTitle", Tr("RECENT REPORTS"), {0, -130}, kTextSize, 600);
-    if (board.recent.empty()) InkLabelChild(content, "RecentNone", Tr("nothing reported yet"), {0, kFirstRowY}, kTextSize, 700);
+    Label& local = InkLabelChild(content, "LeaderboardLocal", Tr("Local board\nkept on this device"), {0, 315}, kTextSize, 760, kPurple);
+    local.height = TwoLines(kTextSize);
+    column.AddLabel(local);
+    column.AddLabel(InkLabelChild(content, "BestTitle", Tr("BEST FLOOR"), {0, 205}, kTextSize, 600));
+    column.AddLabel(LabelChild(content, "BestScore", board.best ? std::to_string(board.best->score) : Tr("none"), {0, 105}, 96, 600, kGold));
+    Label& date = InkLabelChild(content, "BestDate", board.best ? FormatText(Tr("reached\n{0}"), {board.best->time}) : Tr("no floor reported yet"),
+                                {0, -20}, kTextSize, 760);
+    if (board.best) date.height = TwoLines(kTextSize);
+    column.AddLabel(date);
+    Label& recent = InkLabelChild(content, "RecentTitle", Tr("RECENT REPORTS"), {0, -130}, kTextSize, 600);
+    GiveRoom(recent.Object(), recent, 760);
+    column.AddLabel(recent);
+    if (board.recent.empty()) column.AddLabel(InkLabelChild(content, "RecentNone", Tr("nothing reported yet"), {0, kFirstRowY}, kTextSize, 700));
     const std::size_t rows = std::min<std::size_t>(board.recent.size(), RowsShown);
     for (std::size_t i = 0; i < rows; ++i) {
         const auto& e = board.recent[i];
         const float y = kFirstRowY - static_cast<float>(i * kRowPitch);
         SceneObject& row = Child(content, "Row" + std::to_string(i + 1), {0, y});
-        AddSprite(row, "lb_row", 760, 150);
+        ColumnLayout& words = column.AddGroup(row, &AddSprite(row, "lb_row", 760, 150));
         // Right of the plate's disc, the floor over its date.
         const float x = kRowTextLeft + kRowTextWidth / 2.0f;
         auto& score = InkLabelChild(row, "RowScore", FormatText(Tr("Floor {0}"), {std::to_string(e.score)}), {x, 30}, kTextSize, kRowTextWidth, kAmber);
         score.alignment = TextAlignment::Left;
-        auto& date = InkLabelChild(row, "RowDate", e.time, {x, -28}, kTextSize, kRowTextWidth);
-        date.alignment = TextAlignment::Left;
+        words.AddLabel(score);
+        auto& when = InkLabelChild(row, "RowDate", e.time, {x, -28}, kTextSize, kRowTextWidth);
+        when.alignment = TextAlignment::Left;
+        words.AddLabel(when);
     }
 
     Ref<LeaderboardOverlay> self(lb);
     ButtonChild(content, CloseButtonName, "btn_close", {390, 720}, 110, [self] {
         if (self) self->OnClickClose();
     });
+    lb.column_.Fit();
     return lb;
 }
 
 void LeaderboardOverlay::Update(float) {
+    column_.Refit();
     if (SceneObject* c = content_.Get()) c->localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
     if (auto* shade = Object().GetComponent<Sprite>()) FitBackdrop(*shade);
 }

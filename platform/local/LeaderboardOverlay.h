@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ColumnLayout.h"
 #include "platform/local/FullScreenOverlay.h"
 #include "platform/local/LeaderboardTable.h"
 
@@ -50,6 +51,7 @@ protected:
 
 private:
     Ref<SceneObject> content_;
+    ColumnLayout column_;
     bool closed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RoomForText.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 
@@ -52,6 +53,14 @@ Label& InkLabelChild(SceneObject& parent, const std::string& name, const std::st
     Label& l = LabelChild(parent, name, text, position, fontSize, width, color);
     l.effect = TextEffect::None;
     return l;
+}
+
+RoomForText& GiveRoom(SceneObject& o, Label& text, int maxWidth, TextAlignment keep) {
+    auto& room = o.AddComponent<RoomForText>();
+    room.Text = text;
+    room.maxWidth = maxWidth;
+    room.keep = keep;
+    return room;
 }
 
 Button& ButtonChild(SceneObject& parent, const std::string& name, const std::string& spriteName, Vec2 position,

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "engine/math/Vec.h"
+#include "engine/ui/Label.h"
 
 namespace bv {
 
 class Button;
-class Label;
+class RoomForText;
 class SceneObject;
 class Sprite;
 
@@ -41,6 +42,11 @@ Label& LabelChild(SceneObject& parent, const std::string& name, const std::strin
 /// A child object holding a label in dark ink, for text on the light plates and panels.
 Label& InkLabelChild(SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
                      int fontSize, int width, Color color = kOutline);
+/// Lets `text` (on `o` or a child of it) widen, with the widget on `o`, up to `maxWidth` for
+/// a word too wide to print unbroken.
+RoomForText& GiveRoom(SceneObject& o, Label& text, int maxWidth, TextAlignment keep = TextAlignment::Center);
+/// The height a label needs for two lines of text at `fontSize`, at the normal text size.
+constexpr int TwoLines(int fontSize) { return fontSize * 12 / 5; }
 /// A child object with a sprite and a button that runs `onClick`.
 Button& ButtonChild(SceneObject& parent, const std::string& name, const std::string& spriteName, Vec2 position,
                     int size, std::function<void()> onClick);
