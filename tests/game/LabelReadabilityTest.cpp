@@ -58,7 +58,7 @@
 #include "platform/local/AdBanner.h"
 #include "platform/local/LocalGames.h"
 #include "platform/local/OverlayLayer.h"
-#include "support/TempFolder.h"
+#include "support/OffscreenGame.h"
 #include "tests/game/ContrastRatio.h"
 
 namespace bv {
@@ -180,83 +180,32 @@ Reading Measure(const Pixels& shown, const Pixels& swapped, const Label& label, 
     return r;
 }
 
-// ---- the game, on the local stand-ins, drawn offscreen -----------------------------------
+// ---- the game, drawn offscreen -------------------------------------------------------------
 
-class OffscreenGame {
-public:
-    OffscreenGame(PixelSize screen, std::vector<std::pair<std::string, int>> saved)
-        : platform_(folder_.Root(), Options{}), world_(Setup(screen, platform_)), engine_(world_.GetEngine()) {
-        for (auto& [key, value] : saved) platform_.Store().SetInt(key, value);
-        Util::SetRandSeed(5);
-        Log::SetEchoToStderr(false);
-        world_.LoadScene("Main");
-    }
-    ~OffscreenGame() { Log::SetEchoToStderr(true); }
-    OffscreenGame(const OffscreenGame&) = delete;
-    OffscreenGame& operator=(const OffscreenGame&) = delete;
+using test::OffscreenGame;
 
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) engine_.StepFixed();
-    }
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !done(); ++i) engine_.StepFixed();
-        return done();
-    }
-    void Tap(const std::string& name) {
-        SceneObject* o = engine_.Find(name);
-        ASSERT_TRUE(o && world_.GetInput()->PressButton(*o)) << name << " is not a live button";
-        Seconds(0.05);
-    }
-    GameLayer& Layer() { return *GameLayer::Instance(); }
-    template <class T>
-    T* Find() {
-        return engine_.FindComponent<T>();
-    }
-    LocalGames& Games() { return platform_.Games(); }
-
-    /// Every label drawn with text, measured on the frame as it stands.
-    std::vector<Reading> ReadLabels() {
-        UiDrawer& drawer = *world_.Drawer();
-        SdlRenderer& renderer = *world_.Drawn();
-        drawer.ForceRedraw();
+/// Every label drawn with text, measured on the frame as it stands.
+std::vector<Reading> ReadLabels(OffscreenGame& game) {
+    World& world = game.World();
+    UiDrawer& drawer = *world.Drawer();
+    SdlRenderer& renderer = *world.Drawn();
+    game.Draw();
+    const Pixels shown = ReadOutput(renderer);
+    const std::string font = world.Assets().FontPath().string();
+    const float ppu = UIRoot::Layout().pixelsPerUnit;
+    std::vector<Reading> readings;
+    for (Label* label : game.GetEngine().FindComponents<Label>()) {
+        if (label->text.find_first_not_of(" \n") == std::string::npos || label->color.a <= 0) continue;
+        const Color kept = label->color;
+        label->color = {kept.r < 0.5f ? 1.0f : 0.0f, kept.g < 0.5f ? 1.0f : 0.0f, kept.b < 0.5f ? 1.0f : 0.0f, kept.a};
         drawer.DrawFrame();
-        const Pixels shown = ReadOutput(renderer);
-        const std::string font = world_.Assets().FontPath().string();
-        const float ppu = UIRoot::Layout().pixelsPerUnit;
-        std::vector<Reading> readings;
-        for (Label* label : engine_.FindComponents<Label>()) {
-            if (label->text.find_first_not_of(" \n") == std::string::npos || label->color.a <= 0) continue;
-            const Color kept = label->color;
-            label->color = {kept.r < 0.5f ? 1.0f : 0.0f, kept.g < 0.5f ? 1.0f : 0.0f, kept.b < 0.5f ? 1.0f : 0.0f, kept.a};
-            drawer.DrawFrame();
-            const Pixels swapped = ReadOutput(renderer);
-            label->color = kept;
-            drawer.DrawFrame();
-            readings.push_back(Measure(shown, swapped, *label, font, ppu));
-        }
-        return readings;
+        const Pixels swapped = ReadOutput(renderer);
+        label->color = kept;
+        drawer.DrawFrame();
+        readings.push_back(Measure(shown, swapped, *label, font, ppu));
     }
-
-private:
-    /// Drawn offscreen only when measured: software drawing of every frame would cost most of
-    /// the run.
-    static WorldSetup Setup(PixelSize screen, LocalPlatform& platform) {
-        WorldSetup setup;
-        setup.assets = BV_ASSET_DIR;
-        setup.output = WorldSetup::Output::Offscreen;
-        setup.screen = screen;
-        setup.draw = WorldSetup::Draw::OnDemand;
-        setup.store = &platform.Store();
-        setup.services = platform.Services();
-        setup.input = true;
-        return setup;
-    }
-
-    test::TempFolder folder_{"labels"};
-    LocalPlatform platform_;
-    World world_;
-    Engine& engine_;
-};
+    return readings;
+}
 
 // ---- the screens ---------------------------------------------------------------------------
 
@@ -269,58 +218,19 @@ struct Screen {
     std::vector<std::string> showing;
 };
 
-// The play screen as its fade-in ends, which starts the first roll.
-void ToFadedIn(OffscreenGame& game) {
-    game.Tap("PlayBtn");
-    ASSERT_TRUE(game.RunUntil([] { return GameLayer::Instance() && GameLayer::Instance()->PlayState == PlayStateType::ROLL; }, 5))
-        << "the first roll never started";
-}
-
-void ToRolling(OffscreenGame& game) {
-    ToFadedIn(game);
-    game.Seconds(0.7);
-}
-
-Monster& MonsterOf(OffscreenGame& game) { return *game.Layer().Monster->GetComponent<Monster>(); }
+using test::ToFadedIn;
+using test::ToGameOver;
+using test::ToInterstitial;
+using test::ToRewardedAd;
+using test::ToRolling;
 
 void ToFloorCleared(OffscreenGame& game) {
-    ToRolling(game);
+    test::ToFloorCleared(game);
     if (::testing::Test::HasFatalFailure()) return;
-    MonsterOf(game).HP = 10;  // the first flying die fells it
-    game.Tap("DicePan");
-    GameLayer& layer = game.Layer();
-    ASSERT_TRUE(game.RunUntil([&] { return layer.PopupNextFloor->localScale.x == 1.0f; }, 10)) << "no floor-cleared popup";
     // Read once the celebration has settled: where its random pieces happen to fly over the
     // words is no matter of the words' colours.
     Confetti* confetti = game.Find<Confetti>();
     ASSERT_TRUE(confetti && game.RunUntil([&] { return confetti->Live() == 0; }, 15)) << "the confetti never settled";
-}
-
-void ToGameOver(OffscreenGame& game) {
-    ToRolling(game);
-    if (::testing::Test::HasFatalFailure()) return;
-    GameLayer& layer = game.Layer();
-    MonsterOf(game).HP = MonsterOf(game).HpMax = 100000;
-    layer.RemainRollCount = 1;
-    // The run's first game over would bring an interstitial over the popup.
-    GameManager::Instance()->GamePlayCount = 0;
-    game.Tap("DicePan");
-    ASSERT_TRUE(game.RunUntil([&] { return layer.PopupGameOver->localScale.x == 1.0f; }, 20)) << "no game-over popup";
-    game.Seconds(0.6);
-}
-
-void ToRewardedAd(OffscreenGame& game) {
-    game.Tap("ShopBtn");
-    game.Seconds(1);
-    game.Tap("DoubleDiceX3Btn");
-    game.Seconds(1.3);
-}
-
-void ToInterstitial(OffscreenGame& game) {
-    ToFloorCleared(game);
-    if (::testing::Test::HasFatalFailure()) return;
-    game.Tap("NextFloorBtn");  // the run's first chance: an interstitial
-    game.Seconds(1);
 }
 
 const std::vector<Screen>& Screens() {
@@ -408,7 +318,7 @@ TEST_P(LabelReadabilityTest, EveryLabelShownStandsOutFromWhatSurroundsItAndIsTal
     game.Seconds(2.2);  // the home screen, faded in
     screen.reach(game);
     if (HasFatalFailure()) return;
-    const std::vector<Reading> readings = game.ReadLabels();
+    const std::vector<Reading> readings = ReadLabels(game);
 
     for (const std::string& name : screen.showing) {
         const bool shown = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.shown && NameOf(r) == name; });

@@ -3,12 +3,14 @@
 # screen sizes, and lays each size out on a contact sheet, plus one sheet of
 # everything:
 #
-#     tools/gallery/gallery.sh [--lang CODE] [--reduced-motion] [OUTDIR [WxH...]]
+#     tools/gallery/gallery.sh [--lang CODE] [--reduced-motion] [--text-size SIZE] [OUTDIR [WxH...]]
 #
 # The game speaks English unless --lang names another of its languages (en, es,
 # pt_BR, de, fr, ja, zh_CN, ko), whatever the system's locale: a sheet per
 # language is a run per language, each into its own OUTDIR. --reduced-motion
 # plays every run as a player who asked for it (into an OUTDIR of its own too).
+# --text-size large shows every text at the player's large text size (normal by
+# default).
 # OUTDIR defaults to build/gallery; the sizes to 1080x1920, 1125x2436 (a tall
 # notch screen), 1440x1920 (a wide one) and 480x800 (a small one).
 #
@@ -25,11 +27,12 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 lang=en
 motion=()
+text_size=normal
 while [ $# -gt 0 ]; do
     case $1 in
-        --lang)
-            [ $# -ge 2 ] || { echo "gallery: --lang needs a language code" >&2; exit 2; }
-            lang=$2
+        --lang | --text-size)
+            [ $# -ge 2 ] || { echo "gallery: $1 needs a value" >&2; exit 2; }
+            if [ "$1" = --lang ]; then lang=$2; else text_size=$2; fi
             shift 2
             ;;
         --reduced-motion) motion=(--reduced-motion); shift ;;
@@ -71,12 +74,13 @@ run() {
     rm -rf "$user"
     if [ $# -gt 0 ]; then
         # A first short run makes the user folder and its store the game's way.
-        "$game" --headless --screen "$size" --seconds 0.1 --data-dir "$user" --lang "$lang" >/dev/null 2>&1
+        "$game" --headless --screen "$size" --seconds 0.1 --data-dir "$user" --lang "$lang" --text-size "$text_size" >/dev/null 2>&1
         local kv sql=""
         for kv in "$@"; do sql+="INSERT OR REPLACE INTO prefs(key, value) VALUES ('${kv%%=*}', ${kv#*=});"; done
         sqlite3 "$user/data/brimvault.db" "$sql"
     fi
-    (cd "$out/$size" && "$game" --headless --screen "$size" --seed "$seed" --data-dir "$user" --lang "$lang" "${motion[@]}" \
+    (cd "$out/$size" && "$game" --headless --screen "$size" --seed "$seed" --data-dir "$user" --lang "$lang" \
+        --text-size "$text_size" "${motion[@]}" \
         --script "$work/$name.script" --dump-state "$work/$name-$size.json" >"$work/$name-$size.log" 2>&1) ||
         { echo "gallery: the $name run at $size failed; its log:" >&2; tail -20 "$work/$name-$size.log" >&2; exit 1; }
 }
