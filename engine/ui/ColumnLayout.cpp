@@ -9,6 +9,10 @@
 
 namespace bv {
 
+namespace {
+constexpr float kGroupPad = 16;
+}  // namespace
+
 void ColumnLayout::AddLabel(Label& label) {
     Item item;
     item.object = label.Object();
@@ -49,11 +53,14 @@ float ColumnLayout::Grow() {
     float total = 0;
     for (Item& item : items_) {
         item.grown = 0;
+        if (const SceneObject* o = item.object.Get(); !o || !o->ActiveSelf()) continue;
         if (Label* l = item.label.Get()) {
             const float needed = std::ceil(l->Measure().size.y);
             item.grown = std::max(0.0f, needed - static_cast<float>(item.height));
         } else if (item.group) {
-            item.grown = item.group->Grow();
+            // A row that grew keeps a little more room round its words than it had.
+            const float words = item.group->Grow();
+            item.grown = words > 0 ? words + kGroupPad : 0;
         }
         total += item.grown;
     }
@@ -64,13 +71,14 @@ void ColumnLayout::Place(float shift) {
     float above = 0;
     for (Item& item : items_) {
         SceneObject* o = item.object.Get();
-        if (!o) continue;
+        if (!o || !o->ActiveSelf()) continue;
         o->localPosition.y = item.y + shift - above - item.grown / 2;
         const int height = item.height + static_cast<int>(item.grown);
         if (Label* l = item.label.Get()) l->height = height;
         if (Widget* w = item.plate.Get()) w->height = height;
-        // A group's words keep to its top: its centre went down by half of what it grew.
-        if (item.group) item.group->Place(item.grown / 2);
+        // A group's words keep to its top, less half the pad: its centre went down by half of
+        // what it grew.
+        if (item.group) item.group->Place(item.grown > 0 ? (item.grown - kGroupPad) / 2 : 0);
         above += item.grown;
     }
 }
@@ -88,10 +96,10 @@ float ColumnLayout::Fit() {
 }
 
 void ColumnLayout::Refit() {
-    if (Changed()) Fit();
+    if (Stale()) Fit();
 }
 
-bool ColumnLayout::Changed() const {
+bool ColumnLayout::Stale() const {
     if (!fitted_ || revision_ != Presentation::Revision() || pixelsPerUnit_ != UIRoot::Layout().pixelsPerUnit) return true;
     std::size_t i = 0;
     return TextsChanged(i) || i != texts_.size();

@@ -17,7 +17,7 @@ class SceneObject;
 /// large text size) grows, and what is under it moves down instead of being run into. A group
 /// (a list row and its labels) is a column of its own inside an object, and grows with it, the
 /// row's picture too. The frame (the panel behind it all) grows downward by what the column
-/// grew. Laid out again when a text, a label's width, the text size or the screen changes.
+/// grew. What is hidden (its object inactive) takes no room. Laid out again when a text, a label's width, the text size or the screen changes.
 class ColumnLayout {
 public:
     /// A label that may grow; its object moves.
@@ -31,8 +31,10 @@ public:
     /// Lays everything out again for the texts as they measure now, from the designed places;
     /// returns how much the column grew.
     float Fit();
-    /// Fits when a text, the text size or the screen changed since the last fit (cheap
-    /// otherwise: every frame may ask).
+    /// Whether a text, a label's width, the text size or the screen changed since the last
+    /// fit (cheap: every frame may ask).
+    bool Stale() const;
+    /// Fits when it is stale.
     void Refit();
     /// What the column grew by at its last fit.
     float Grown() const { return grown_; }
@@ -49,7 +51,6 @@ private:
     };
     float Grow();
     void Place(float shift);
-    bool Changed() const;
     bool TextsChanged(std::size_t& i) const;
     const ColumnLayout& Root() const { return root_ ? *root_ : *this; }
     void Remember();

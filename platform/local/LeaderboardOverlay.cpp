@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
 #include "platform/local/OverlayWidgets.h"
 
 namespace bv {
@@ -18,6 +19,8 @@ constexpr float kContentWidth = 920;
 // the text still reads at arm's length.
 constexpr int kTextSize = 48;
 constexpr int kRowPitch = 170;
+// Room kept between the panel and the bottom of the screen.
+constexpr float kScreenMargin = 20;
 constexpr float kFirstRowY = -260;
 // A row's words start right of its disc and the rule beside it.
 constexpr float kRowTextLeft = -235;
@@ -67,6 +70,7 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
         const auto& e = board.recent[i];
         const float y = kFirstRowY - static_cast<float>(i * kRowPitch);
         SceneObject& row = Child(content, "Row" + std::to_string(i + 1), {0, y});
+        lb.rows_.push_back(row);
         ColumnLayout& words = column.AddGroup(row, &AddSprite(row, "lb_row", 760, 150));
         // Right of the plate's disc, the floor over its date.
         const float x = kRowTextLeft + kRowTextWidth / 2.0f;
@@ -82,12 +86,31 @@ LeaderboardOverlay& LeaderboardOverlay::Create(SceneObject& parent, const Board&
     ButtonChild(content, CloseButtonName, "btn_close", {390, 720}, 110, [self] {
         if (self) self->OnClickClose();
     });
-    lb.column_.Fit();
+    lb.panel_ = panel;
+    lb.FitText();
     return lb;
 }
 
+void LeaderboardOverlay::FitText() {
+    for (const Ref<SceneObject>& row : rows_)
+        if (row) row->SetActive(true);
+    column_.Fit();
+    // The board keeps on the screen: the oldest of the recent reports that would run off it at
+    // this text size are left out, the latest always shown.
+    const float scale = FitScale(kContentWidth);
+    const float lowest = -UIRoot::CanvasHeight() / 2 / scale + kScreenMargin;
+    auto bottom = [this] {
+        const Sprite* p = panel_.Get();
+        return p ? p->Object().localPosition.y - static_cast<float>(p->height) / 2 : 0.0f;
+    };
+    for (std::size_t i = rows_.size(); i-- > 1 && bottom() < lowest;) {
+        if (rows_[i]) rows_[i]->SetActive(false);
+        column_.Fit();
+    }
+}
+
 void LeaderboardOverlay::Update(float) {
-    column_.Refit();
+    if (column_.Stale()) FitText();
     if (SceneObject* c = content_.Get()) c->localScale = Vec3{1, 1, 1} * FitScale(kContentWidth);
     if (auto* shade = Object().GetComponent<Sprite>()) FitBackdrop(*shade);
 }

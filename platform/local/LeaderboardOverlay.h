@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/ColumnLayout.h"
+#include "engine/ui/Sprite.h"
 #include "platform/local/FullScreenOverlay.h"
 #include "platform/local/LeaderboardTable.h"
 
@@ -50,7 +51,12 @@ protected:
     void Update(float deltaTime) override;
 
 private:
+    /// Lays the board out for the text size and screen now.
+    void FitText();
+
     Ref<SceneObject> content_;
+    Ref<Sprite> panel_;
+    std::vector<Ref<SceneObject>> rows_;
     ColumnLayout column_;
     bool closed_ = false;
 };

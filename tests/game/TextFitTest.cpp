@@ -35,6 +35,7 @@
 #include "engine/ui/Presentation.h"
 #include "engine/ui/Transform2D.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/BuildSettings.h"
 #include "support/OffscreenGame.h"
 
 namespace bv {
@@ -197,8 +198,15 @@ void TextFitTest::Walk(PixelSize size) {
         game.Seconds(1);
         game.Tap("ShopCloseBtn");
         game.Seconds(1);
+        // A board as full as it shows.
+        game.Games().Authenticate([](bool) {});
+        game.Seconds(0.5);
+        for (int floor : {68, 69}) game.Games().ReportScore(floor, BuildSettings::Current().leaderboardId, nullptr);
+        game.Seconds(0.5);
         game.Tap("RankBtn");
         ASSERT_TRUE(game.RunUntil([&] { return game.Games().Overlay() != nullptr; }, 5)) << "no leaderboard";
+        SceneObject* board = game.GetEngine().Find("LeaderboardContent");
+        EXPECT_TRUE(board && board->FindChild("Row3")) << "the board holds fewer reports than it can show";
         game.Seconds(0.8);
         Check(game, "leaderboard");
         game.Tap("LeaderboardClose");

@@ -1,40 +1,22 @@
 // The catalogues against the game: every text the templates, scenes and code show is in every
 // catalogue with the same figures, and every character of every translation has a glyph in
 // the font that draws it. That every text fits the label that shows it, TextFitTest holds.
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/LocalPlatform.h"
-#include "app/Options.h"
 #include "app/SavingWatch.h"
-#include "app/World.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Json.h"
-#include "engine/core/Log.h"
 #include "engine/locale/PoFile.h"
 #include "engine/locale/Translator.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/FontChoice.h"
-#include "engine/scene/Engine.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/UIRoot.h"
-#include "game/combat/Monster.h"
-#include "game/flow/GameManager.h"
-#include "game/play/GameLayer.h"
-#include "game/services/SettingsPopupLayer.h"
-#include "game/services/Util.h"
-#include "platform/local/LocalGames.h"
 #include "support/TempFolder.h"
 
 namespace bv {
