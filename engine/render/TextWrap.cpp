@@ -17,6 +17,10 @@ bool BreaksAnywhere(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// Katakana, and the long-vowel mark: a loanword such as モンスター stays whole, as a
+// word of letters does.
+bool Katakana(char32_t c) { return c >= 0x30A0 && c <= 0x30FF; }
+
 // Marks that close what comes before them: a line never starts with one.
 bool Closing(char32_t c) {
     return std::u32string_view(U"、。，．！？：；）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ!?,.:;)]}%").find(c) !=
@@ -46,7 +50,7 @@ void WrapLine(TTF_Font* font, std::string_view line, int maxPixels, std::string&
         const std::size_t start = at;
         const char32_t c = NextCodepoint(line, at);
         const bool chance = !piece.empty() && before != U' ' && !Closing(c) && !Opening(before) &&
-                            (BreaksAnywhere(c) || BreaksAnywhere(before));
+                            (BreaksAnywhere(c) || BreaksAnywhere(before)) && !(Katakana(c) && Katakana(before));
         if (chance) pieces.push_back(std::exchange(piece, {}));
         piece.append(line.substr(start, at - start));
         if (c == U' ') pieces.push_back(std::exchange(piece, {}));

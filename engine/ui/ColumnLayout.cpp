@@ -10,7 +10,7 @@
 namespace bv {
 
 namespace {
-constexpr float kGroupPad = 16;
+constexpr float kGroupPad = 32;
 }  // namespace
 
 void ColumnLayout::AddLabel(Label& label) {

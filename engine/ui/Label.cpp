@@ -203,6 +203,7 @@ Label::TextMeasure Label::Measure() {
     m.naturalWidth = static_cast<float>(shaped.naturalPixels) / ppu;
     int lines = 1;
     for (char c : shaped.lines) lines += c == '\n' ? 1 : 0;
+    m.lines = lines;
     m.size = {static_cast<float>(WidestLine(shaped.font, shaped.lines)) / ppu,
               static_cast<float>(TTF_FontHeight(shaped.font) + (lines - 1) * TTF_FontLineSkip(shaped.font)) / ppu};
     return m;

@@ -85,6 +85,7 @@ public:
     struct TextMeasure {
         float naturalWidth = 0;  // the widest of the text's own lines, unbroken
         Vec2 size;               // the lines as broken at the label's width
+        int lines = 0;
     };
     TextMeasure Measure();
     /// Times the label's picture was made anew, its text, size, colours or scale changed (the

@@ -91,6 +91,11 @@ void RollFlourish::OnStop(DiceManager& dice) {
         l->text = count > 1 ? faces + " = " + damage : damage;
         l->color = anySix ? kFeedbackGold : kFeedbackCream;
         l->Object().SetActive(true);
+        // Larger text, or a second line, grows down into the pan: its top keeps clear of the dice
+        // buttons above, where one line at the normal size has it.
+        const Label::TextMeasure m = l->Measure();
+        const float normalLine = m.lines > 0 ? m.size.y / static_cast<float>(m.lines) / Presentation::TextScale() : m.size.y;
+        totalDrop_ = (m.size.y - normalLine) / 2;
     }
     age_ = 0;
     ShowSettle(0);
@@ -138,7 +143,7 @@ void RollFlourish::ShowTotal(float t) {
     const float in = std::min(t / 0.12f, 1.0f);
     const float out = std::clamp((t - (totalSeconds - 0.4f)) / 0.4f, 0.0f, 1.0f);
     const float drift = Presentation::ReducedMotion() ? 0.0f : -24.0f * (1.0f - in) + 20.0f * out;
-    l->Object().localPosition = {0, totalY + drift, 0};
+    l->Object().localPosition = {0, totalY - totalDrop_ + drift, 0};
     l->SetAlpha(in * (1.0f - out));
 }
 

@@ -54,6 +54,7 @@ private:
 
     std::array<Settle, MaxDice> settles_;
     Ref<Label> total_;
+    float totalDrop_ = 0;  // how far below its place the total shows, for its size
     float age_ = -1;  // seconds since the stop; below 0 before the first one
     // A stop of the dice not yet shown: the next update starts the show, in its own frame.
     bool stopped_ = false;

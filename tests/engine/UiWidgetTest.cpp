@@ -694,7 +694,7 @@ TEST_F(TextSizeTest, ALineTooWideForItsLabelBreaksAtSpacesAndAWordTooWideStaysWh
     EXPECT_EQ(label.PrintedLines(), label.text);
 }
 
-TEST(TextWrapTest, BreaksWithoutSpacesBetweenCjkCharactersButNeverBeforeAClosingMark) {
+TEST(TextWrapTest, BreaksWithoutSpacesBetweenCjkCharactersButNeverBeforeAClosingMarkNorInAKatakanaWord) {
     TTF_Font* latin = FontCache::Get(std::string(BV_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf", 40);
     TTF_Font* cjk = FontCache::Get(std::string(BV_ASSET_DIR) + "/fonts/NotoSansCJK-Bold-ja.otf", 40);
     ASSERT_TRUE(latin && cjk);
@@ -713,6 +713,7 @@ TEST(TextWrapTest, BreaksWithoutSpacesBetweenCjkCharactersButNeverBeforeAClosing
          "Grimpe la tour des\ndés !"},
         {"between characters", cjk, "広告を見てさらに振れる", PixelWidth(cjk, "広告を見て"), "広告を見て\nさらに振れ\nる"},
         {"not before a full stop", cjk, "広告を見て。さらに", PixelWidth(cjk, "広告を見て"), "広告を見\nて。さらに"},
+        {"not inside a katakana word", cjk, "14体のモンスター", PixelWidth(cjk, "14体のモンス"), "14体の\nモンスター"},
     };
     for (const Case& c : cases) EXPECT_EQ(WrapText(c.font, c.text, c.width), c.lines) << c.name;
 }
