@@ -17,6 +17,7 @@
 #include "engine/locale/Translator.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/FontChoice.h"
+#include "game/services/SettingsPopupLayer.h"
 #include "support/TempFolder.h"
 
 namespace bv {
@@ -106,7 +107,9 @@ TEST(TranslationTest, EveryTextShownIsInEveryCatalogueWithTheSameFigures) {
                 ADD_FAILURE() << CodeOf(language) << ".po lacks \"" << english << "\"";
                 continue;
             }
-            if (plural) EXPECT_EQ(static_cast<int>(forms->size()), c.Rule().Count()) << CodeOf(language) << ": \"" << english << "\" needs its plural forms";
+            if (plural) {
+                EXPECT_EQ(static_cast<int>(forms->size()), c.Rule().Count()) << CodeOf(language) << ": \"" << english << "\" needs its plural forms";
+            }
             for (const std::string& form : *forms)
                 EXPECT_EQ(Placeholders(form), Placeholders(english))
                     << CodeOf(language) << ": \"" << form << "\" does not keep the figures of \"" << english << "\"";
@@ -116,7 +119,9 @@ TEST(TranslationTest, EveryTextShownIsInEveryCatalogueWithTheSameFigures) {
         const std::vector<PoEntry> entries = ReadPoFile(text, CatalogueFileOf(language));
         EXPECT_EQ(entries.size(), used.size() + 1) << CodeOf(language) << ".po holds entries the game does not show";
         for (const PoEntry& e : entries) {
-            if (!e.id.empty()) EXPECT_TRUE(used.contains(e.id)) << CodeOf(language) << ".po:" << e.line << ": \"" << e.id << "\" is shown nowhere";
+            if (!e.id.empty()) {
+                EXPECT_TRUE(used.contains(e.id)) << CodeOf(language) << ".po:" << e.line << ": \"" << e.id << "\" is shown nowhere";
+            }
         }
     }
 }
@@ -147,7 +152,9 @@ TEST(TranslationTest, EveryCharacterOfEveryTranslationHasAGlyphInTheFontThatDraw
     const auto used = UsedTexts();
     for (Language language : Translated()) {
         const Fonts fonts = FontsOf(language);
-        if (!fonts.fallback.empty()) ASSERT_TRUE(fs::exists(fonts.fallback)) << fonts.fallback;
+        if (!fonts.fallback.empty()) {
+            ASSERT_TRUE(fs::exists(fonts.fallback)) << fonts.fallback;
+        }
         for (const std::string& text : ShownForms(CatalogueOf(language), used)) {
             const std::string& file = ChooseFontFile(fonts.main, fonts.fallback, 48, text);
             EXPECT_TRUE(ProvidesAll(FontCache::Get(file, 48), text))
