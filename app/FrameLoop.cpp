@@ -50,6 +50,8 @@ int RunShown(std::unique_ptr<GameSession> session) {
                 continue;
         }
         pacer.SetStill(session->Still());
+        // Nothing to do for a while: asleep until then, or until input or the window wakes it.
+        pacer.SetRest(session->RestMicros());
     }
     return session->Finish();
 }

@@ -70,6 +70,9 @@ constexpr std::int64_t kStepOwed = 1000000;
 constexpr std::int64_t kStepSlack = kStepOwed / 4;
 // A stall longer than this many steps (100 ms: a window drag, a debugger) is not caught up.
 constexpr std::int64_t kMaxStepsPerFrame = 6;
+// Frames stepped with nothing due before the loop may rest: what follows another thing in its
+// update (a button's picture, a volume) sees a change in the frame after it was made.
+constexpr int kSettleFrames = 2;
 
 fs::path WindowFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
 
@@ -288,6 +291,21 @@ bool GameSession::Done() const { return status_.has_value() || engine_->QuitRequ
 
 bool GameSession::Still() const { return still_.Still(engine_->RealMicros()); }
 
+std::int64_t GameSession::SessionDue() const {
+    std::int64_t due = std::min(runner_.NextAt(), saving_->NextDue());
+    if (stopAt_) due = std::min(due, *stopAt_);
+    return due;
+}
+
+std::int64_t GameSession::RestMicros() {
+    if (settled_ < kSettleFrames || background_ || drawer_->FramesPresented() == 0 || Done()) return 0;
+    const std::int64_t due = std::min(engine_->NextDue(), SessionDue());
+    if (due == kDueNow) return 0;
+    if (due == kDueNever) return kDueNever;
+    // The clocks are behind the wall by what is owed, and a step is taken a little early.
+    return std::max<std::int64_t>(0, due - engine_->RealMicros() - (owed_ + kStepSlack) / 60);
+}
+
 std::int64_t GameSession::FramesPresented() const { return drawer_->FramesPresented(); }
 
 // After each step: data faults stop the game, the script runs, the clock may end the run.
@@ -350,7 +368,14 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
     const auto begin = std::chrono::steady_clock::now();
     // As it was while the loop waited: input that woke a still game is answered at once.
     const bool still = Still();
-    if (input_->PumpEvents()) still_.Input(engine_->RealMicros());
+    // Settled, the loop may have slept through frames that had nothing to do.
+    const bool rested = settled_ >= kSettleFrames;
+    // The frame that takes in input counts as one that had something to do.
+    bool worked = input_->PumpEvents();
+    if (worked) {
+        still_.Input(engine_->RealMicros());
+        settled_ = 0;
+    }
     if (SetBackground(input_->InBackground() || hiddenByHost_) && !background_) {
         owed_ = 0;
         return Frame::Resumed;
@@ -361,7 +386,12 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
         drawer_->DrawFrame();
         return Frame::Background;
     }
-    owed_ = std::min(owed_ + std::max<std::int64_t>(elapsedMicros, 0) * 60, kMaxStepsPerFrame * kStepOwed);
+    owed_ += std::max<std::int64_t>(elapsedMicros, 0) * 60;
+    // Frames slept through go by unstepped: nothing was due in them, so stepping them would
+    // have changed nothing but the clocks. Their time counts in full, and the game's timers
+    // come on time, as in a run that stepped every frame.
+    if (rested) owed_ -= engine_->SkipIdleFrames((owed_ + kStepSlack) / kStepOwed, SessionDue()) * kStepOwed;
+    owed_ = std::min(owed_, kMaxStepsPerFrame * kStepOwed);
     // Nothing shown yet: the first frame takes its step at once, whatever time has passed.
     if (drawer_->FramesPresented() == 0) owed_ = std::max(owed_, kStepOwed);
     // A still game is woken before its next step is due only by input, which is answered at
@@ -369,6 +399,8 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
     // is owed back, so that a stream of input (a mouse moving) cannot run the game ahead.
     bool answer = still && owed_ >= -kStepSlack && owed_ < kStepOwed - kStepSlack;
     while ((answer || owed_ >= kStepOwed - kStepSlack) && !Done()) {
+        settled_ = !worked && engine_->NextFrameIdle(SessionDue()) ? settled_ + 1 : 0;
+        worked = false;
         Step();
         owed_ -= kStepOwed;
         answer = false;
@@ -383,6 +415,7 @@ GameSession::Frame GameSession::StepShown(std::int64_t elapsedMicros) {
 bool GameSession::SetBackground(bool away) {
     if (away == background_) return false;
     background_ = away;
+    settled_ = 0;
     audio_->SetPaused(away);
     audio_->SetMuted(away);
     Log::Info(away ? "in the background: paused and muted" : "back in front: running");

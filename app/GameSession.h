@@ -66,6 +66,11 @@ public:
     /// Little or nothing new is being presented and no input comes: a loop may step it slowly
     /// (input still wakes it at once).
     bool Still() const;
+    /// How long a loop may sleep before the next frame unless input or the window wakes it, in
+    /// microseconds: 0 while the next frame has something to do (or one of the few frames after
+    /// one that did, in which what follows others catches up), kDueNever while nothing will
+    /// happen until input comes. The frames slept through go by unstepped, their time counted.
+    std::int64_t RestMicros();
     std::int64_t FramesPresented() const;
     /// Ends the run: remembers the window's size and writes the state dump when asked.
     /// Returns the exit status.
@@ -98,6 +103,9 @@ private:
     /// Pauses and mutes, or resumes; true when that changed anything.
     bool SetBackground(bool away);
     void EndFrame(std::chrono::steady_clock::time_point begin);
+    /// When the session itself next has something to do, on the engine's real clock: the next
+    /// script command, the end of the run's time, the saving notice going.
+    std::int64_t SessionDue() const;
 
     Options options_;
     std::chrono::steady_clock::time_point started_;
@@ -128,6 +136,9 @@ private:
     StillWatch still_;
     /// Wall time a shown game has not stepped yet, in sixtieths of a microsecond.
     std::int64_t owed_ = 0;
+    /// Frames stepped in a row that had nothing due, since the last that had or that input
+    /// came before; from kSettleFrames on, the loop may rest.
+    int settled_ = 0;
 };
 
 }  // namespace bv

@@ -32,6 +32,10 @@ void SavingWatch::Update(Engine& engine) {
     if (const SavingStatus status = platform_.Saving(); !status.Kept()) Tell(engine, status);
 }
 
+std::int64_t SavingWatch::NextDue() const {
+    return toldAt_ && notice_.Get() ? *toldAt_ + NoticeMicros : kDueNever;
+}
+
 void SavingWatch::Tell(Engine& engine, const SavingStatus& status) {
     toldAt_ = engine.RealMicros();
     Log::Error(std::string(NoticeText) + ": " + status.problem);

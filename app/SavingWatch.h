@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/scene/Due.h"
 #include "engine/scene/Handle.h"
 #include "engine/store/SavingStatus.h"
 
@@ -26,8 +27,11 @@ public:
 
     explicit SavingWatch(LocalPlatform& platform) : platform_(platform) {}
 
-    /// After each frame; looks at the store once a second.
+    /// After each frame; looks at the store once a second. An idle screen saves nothing, so
+    /// its looks wait for the frames that run; only a notice shown has a time of its own.
     void Update(Engine& engine);
+    /// When the notice shown is to go, on the engine's real clock (kDueNever without one).
+    std::int64_t NextDue() const;
     /// The last try to save what was held back; what was lost, when anything was.
     std::optional<std::string> LostAtExit();
     /// Puts the notice up over the game (and over the stand-ins' overlays).

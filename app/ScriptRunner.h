@@ -203,6 +203,8 @@ public:
         while (next_ < commands_.size() && commands_[next_].atMicros <= nowMicros) Run(engine, commands_[next_++]);
     }
     bool Done() const { return next_ >= commands_.size(); }
+    /// When the next command is due, in microseconds from the start (kDueNever when none is left).
+    std::int64_t NextAt() const { return Done() ? kDueNever : commands_[next_].atMicros; }
     /// Whether a screenshot is among the commands due by `nowMicros`.
     bool ScreenshotDue(std::int64_t nowMicros) const {
         for (size_t i = next_; i < commands_.size() && commands_[i].atMicros <= nowMicros; ++i)

@@ -49,6 +49,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update(float deltaTime) override;
+    /// Hands a changed volume on in the next frame; the sound's end is the audio system's to
+    /// watch (what is forgotten here late is forgotten all the same).
+    std::int64_t UpdateDue() const override { return playing_ && volume != appliedVolume_ ? kDueNow : kDueNever; }
 
 private:
     AudioSystem* System() const;

@@ -75,6 +75,7 @@ void AudioSystem::OpenDevice() {
     mixer_->AllocateChannels(channels_);
     generation_.assign(static_cast<size_t>(channels_) + 1, 0);
     volume_.assign(static_cast<size_t>(channels_) + 1, MIX_MAX_VOLUME);
+    endsAt_.assign(static_cast<size_t>(channels_) + 1, kDueNever);
     backend_ = Backend::Mixer;
     // The mixer sums the music and its channels into 16 bits; the limiter, run on the sum,
     // keeps it off full scale.
@@ -112,6 +113,10 @@ void AudioSystem::Attach(Engine& engine) {
     // Through the service, which this system clears when it goes before the engine.
     engine.AddHook(FramePhase::LateUpdate, [&engine] {
         if (AudioSystem* audio = engine.services.audio) audio->SettleDevice();
+    });
+    engine.AddDueCheck([&engine] {
+        const AudioSystem* audio = engine.services.audio;
+        return audio ? audio->NextDue() : kDueNever;
     });
 }
 
@@ -165,6 +170,7 @@ Voice AudioSystem::Start(const AudioClip& clip, float volume, bool loop) {
         if (paused_) mixer_->Pause(channel);
     }
     const auto c = static_cast<size_t>(channel);
+    endsAt_[c] = loop ? kDueNever : ClockMicros() + clip.LengthMicros();
     volume_[c] = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
     ApplyVolume(channel);
     SettleDevice();
@@ -225,6 +231,25 @@ bool AudioSystem::Audible() const {
     // The music at volume 0 is the sound switched off: it waits where it is.
     if (mixer_->PlayingMusic() && volume_[static_cast<size_t>(channels_)] > 0) return true;
     return mixer_->Playing(-1) > 0;
+}
+
+std::int64_t AudioSystem::NextDue() const {
+    if (backend_ != Backend::Mixer || !deviceRunning_ || !engine_) return kDueNever;
+    // The device sleeps once nothing can be heard: after the last of the sounds playing.
+    std::int64_t last = kDueNow;
+    for (int c = 0; c <= channels_; ++c) {
+        const bool playing = IsMusic(c) ? Mix_PlayingMusic() && volume_[static_cast<size_t>(c)] > 0 : Mix_Playing(c) != 0;
+        if (!playing) continue;
+        const std::int64_t end = endsAt_[static_cast<size_t>(c)];
+        if (end == kDueNever) return kDueNever;
+        last = std::max(last, end);
+    }
+    if (last == kDueNow) return kDueNow;
+    // The mixer runs a buffer ahead of what is heard, so it is done by then; a device that
+    // began late may still be at it, and is looked at again a moment later.
+    constexpr std::int64_t kLookAgainMicros = 10000;
+    const std::int64_t now = ClockMicros();
+    return engine_->RealMicros() + (last > now ? last - now : kLookAgainMicros);
 }
 
 void AudioSystem::SettleDevice() {

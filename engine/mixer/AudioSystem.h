@@ -7,6 +7,7 @@
 
 #include "engine/mixer/AudioClip.h"
 #include "engine/mixer/Limiter.h"
+#include "engine/scene/Due.h"
 
 namespace bv {
 
@@ -94,6 +95,11 @@ public:
     void SettleDevice();
     /// Whether the device is running (false too without one).
     bool DeviceRunning() const { return deviceRunning_; }
+    /// When SettleDevice next has something to do of its own accord, on the engine's real
+    /// clock (engine/scene/Due.h): once the last of the sounds that end by themselves has
+    /// ended, while only such sounds keep the device running; kDueNever otherwise (asleep, or
+    /// kept awake by the music or a loop, which only the game stops).
+    std::int64_t NextDue() const;
 
     /// The final mix never goes above this (-2 dBFS: room for the peaks between samples).
     static constexpr float kMixCeiling = 0.794f;
@@ -130,6 +136,8 @@ private:
     // Per mixer channel, then the music channel; sized once at open.
     std::vector<std::uint32_t> generation_;
     std::vector<int> volume_;
+    // Per channel, when the sound started there ends on the playback clock (kDueNever: a loop).
+    std::vector<std::int64_t> endsAt_;
     std::unique_ptr<Limiter> limiter_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "engine/scene/Due.h"
+
 namespace bv {
 
 namespace {
@@ -33,7 +35,16 @@ FramePacer::FramePacer(int framesPerSecond, int stillFramesPerSecond)
 
 std::int64_t FramePacer::Wait() {
     Clock::time_point now = Clock::now();
-    if (still_) {
+    if (restMicros_ > 0) {
+        if (restMicros_ == kDueNever && SDL_WasInit(SDL_INIT_EVENTS)) {
+            SDL_WaitEvent(nullptr);
+        } else {
+            const Clock::time_point due = now + std::chrono::microseconds(restMicros_);
+            while (now < due && !InputArrives(due - now)) now = Clock::now();
+        }
+        now = Clock::now();
+        next_ = now + period_;
+    } else if (still_) {
         const Clock::time_point due = last_ + stillPeriod_;
         while (now < due && !InputArrives(due - now)) now = Clock::now();
         now = Clock::now();

@@ -10,7 +10,8 @@ namespace bv {
 ///
 /// A still screen (the front end says when: nothing new shown for a while) is stepped at a
 /// low rate instead, and input wakes the loop at once, so that a screen nobody touches costs
-/// next to nothing and a touch is answered as fast as ever.
+/// next to nothing and a touch is answered as fast as ever. A game with nothing to do for a
+/// while (the front end says how long) is not stepped at all until then or until input.
 class FramePacer {
 public:
     explicit FramePacer(int framesPerSecond = 60, int stillFramesPerSecond = 20);
@@ -21,6 +22,9 @@ public:
     std::int64_t Wait();
     void SetStill(bool still) { still_ = still; }
     bool Still() const { return still_; }
+    /// The next Wait sleeps this long (kDueNever: for as long as it takes), unless input
+    /// comes first; 0 paces as above.
+    void SetRest(std::int64_t micros) { restMicros_ = micros; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -29,6 +33,7 @@ private:
     Clock::time_point next_;
     Clock::time_point last_;
     bool still_ = false;
+    std::int64_t restMicros_ = 0;
 };
 
 }  // namespace bv

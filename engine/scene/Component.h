@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/scene/Due.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Routine.h"
@@ -82,6 +83,14 @@ public:
     /// Calls one of this component's declared handlers by the name a data file gives; false
     /// when there is none or the component is waiting to be destroyed.
     bool CallHandler(std::string_view name);
+
+    /// When this component's Update next changes something of its own accord, on the real
+    /// clock (see Due.h): kDueNow while it counts time itself (a count-up, a fade it runs, a
+    /// delay it keeps); a later time when it waits for one (a sound's end); kDueNever when it
+    /// only follows what other things change (input, the layout, a state it mirrors), so that
+    /// frames in which nothing else happens may go by without it. A type that does not say
+    /// keeps the loop stepping.
+    virtual std::int64_t UpdateDue() const { return kDueNow; }
 
 protected:
     Component() = default;

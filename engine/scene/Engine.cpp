@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -170,16 +171,90 @@ void Engine::RunRealTimePass() {
     });
 }
 
-void Engine::Step(std::int64_t realDeltaMicros) {
-    if (realDeltaMicros < 0) realDeltaMicros = 0;
+std::int64_t Engine::GameDelta(std::int64_t realDeltaMicros) const {
+    return timeScale_ == 1.0f ? realDeltaMicros
+                              : static_cast<std::int64_t>(static_cast<double>(realDeltaMicros) * timeScale_ + 0.5);
+}
+
+void Engine::Advance(std::int64_t realDeltaMicros) {
     ++frame_;
     realMicros_ += realDeltaMicros;
-    std::int64_t gameDelta = timeScale_ == 1.0f
-        ? realDeltaMicros
-        : static_cast<std::int64_t>(static_cast<double>(realDeltaMicros) * timeScale_ + 0.5);
+    const std::int64_t gameDelta = GameDelta(realDeltaMicros);
     gameMicros_ += gameDelta;
     deltaTime_ = static_cast<float>(static_cast<double>(gameDelta) / 1e6);
     realDeltaTime_ = static_cast<float>(static_cast<double>(realDeltaMicros) / 1e6);
+}
+
+Engine::Upcoming Engine::NextWork() {
+    constexpr Upcoming now{kDueNow, kDueNow};
+    if (!startQueue_.empty() || !destroyQueue_.empty() || !componentDestroyQueue_.empty()) return now;
+    for (const Ref<RealTimeComponent>& r : realTimePass_)
+        if (const RealTimeComponent* c = r.Get(); c && c->IsLive()) return now;
+    const Scheduler::Due scheduled = scheduler_.NextDue();
+    Upcoming due{scheduled.gameMicros, scheduled.realMicros};
+    if (due.realMicros == kDueNow) return now;
+    // The list the next update pass will run.
+    if (updateListStale_) {
+        updateListStale_ = false;
+        updateList_.clear();
+        CollectUpdates(*sceneRoot_);
+        CollectUpdates(*persistentRoot_);
+    }
+    for (const auto& check : dueChecks_) {
+        const std::int64_t at = check();
+        if (at == kDueNow) return now;
+        due.realMicros = std::min(due.realMicros, at);
+    }
+    for (const Component* c : updateList_) {
+        if (!c || !c->IsLive()) continue;
+        const std::int64_t at = c->UpdateDue();
+        if (at == kDueNow) return now;
+        due.realMicros = std::min(due.realMicros, at);
+    }
+    return due;
+}
+
+std::int64_t Engine::NextDue() {
+    const Upcoming due = NextWork();
+    if (due.realMicros == kDueNow) return kDueNow;
+    std::int64_t at = due.realMicros;
+    if (due.gameMicros != kDueNever && timeScale_ > 0) {
+        // The real time by which the game clock has come that far, rounded up.
+        const double ahead = static_cast<double>(due.gameMicros - gameMicros_) / timeScale_;
+        at = std::min(at, realMicros_ + std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(ahead))));
+    }
+    return at;
+}
+
+std::int64_t Engine::SkipIdleFrames(std::int64_t frames, std::int64_t untilRealMicros) {
+    return IdleFramesAhead(frames, untilRealMicros, true);
+}
+
+std::int64_t Engine::IdleFramesAhead(std::int64_t frames, std::int64_t untilRealMicros, bool skip) {
+    if (frames <= 0) return 0;
+    const Upcoming due = NextWork();
+    if (due.realMicros == kDueNow) return 0;
+    const std::int64_t realLimit = std::min(due.realMicros, untilRealMicros);
+    // Frame by frame, with the very sums a stepped frame makes, so that the clocks end where
+    // stepping would have left them.
+    std::int64_t fixed = fixedFrames_, real = realMicros_, game = gameMicros_, idle = 0;
+    for (; idle < frames; ++idle) {
+        const std::int64_t delta = FixedDelta(fixed + 1);
+        if (real + delta >= realLimit || game + GameDelta(delta) >= due.gameMicros) break;
+        ++fixed;
+        real += delta;
+        game += GameDelta(delta);
+        if (skip) {
+            ++fixedFrames_;
+            Advance(delta);
+        }
+    }
+    return idle;
+}
+
+void Engine::Step(std::int64_t realDeltaMicros) {
+    if (realDeltaMicros < 0) realDeltaMicros = 0;
+    Advance(realDeltaMicros);
 
     RunHooks(FramePhase::Input);
     RunStarts();
@@ -195,8 +270,7 @@ void Engine::Step(std::int64_t realDeltaMicros) {
 void Engine::StepFixed() {
     // Whole microseconds that add up exactly: frame k ends at floor(k * 1e6 / 60).
     ++fixedFrames_;
-    std::int64_t delta = fixedFrames_ * 1000000 / 60 - (fixedFrames_ - 1) * 1000000 / 60;
-    Step(delta);
+    Step(FixedDelta(fixedFrames_));
 }
 
 void Engine::DestroyNow(SceneObject& o) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Due.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scheduler.h"
 
@@ -100,6 +101,25 @@ public:
     /// Destroys everything queued for destruction.
     void Flush();
 
+    // ---- rest: what lets a shown game sleep through frames in which nothing happens ----
+    /// When the next frame that has something to do ends, on the real clock (Due.h): kDueNow
+    /// while a component waits to start or to be destroyed, a tween runs, a routine waits for
+    /// the next frame or an updating component counts time of its own; otherwise the earliest
+    /// of the timers, the routines and the updates' own times (kDueNever when there is none).
+    /// A game-clock time becomes a real one by the time scale; while that is 0 it never comes.
+    /// The frame hooks only follow what the frame changed, and are not asked.
+    std::int64_t NextDue();
+    /// Lets up to `frames` fixed frames go by in which nothing is due, stopping before the
+    /// first one that something is due in or that would end at or after `untilRealMicros`:
+    /// both clocks and the frame count move on exactly as those frames would have moved them,
+    /// and nothing runs. Returns how many went by.
+    std::int64_t SkipIdleFrames(std::int64_t frames, std::int64_t untilRealMicros = kDueNever);
+    /// Whether SkipIdleFrames would let the next fixed frame go by.
+    bool NextFrameIdle(std::int64_t untilRealMicros = kDueNever) { return IdleFramesAhead(1, untilRealMicros) == 1; }
+    /// A service's say in NextDue, on the real clock: when its frame hook next has work of its
+    /// own (the audio device to put to sleep once the last sound has ended).
+    void AddDueCheck(std::function<std::int64_t()> fn) { dueChecks_.push_back(std::move(fn)); }
+
     Scheduler& GetScheduler() { return scheduler_; }
     Scheduler::Clocks Clocks() const { return {gameMicros_, realMicros_, frame_}; }
 
@@ -138,6 +158,20 @@ private:
     /// Takes a component about to be freed out of the running update pass.
     void ForgetInPass(Component* c);
     void RunHooks(FramePhase phase);
+    /// Moves both clocks and the frame count on by one frame of `realDeltaMicros`.
+    void Advance(std::int64_t realDeltaMicros);
+    std::int64_t GameDelta(std::int64_t realDeltaMicros) const;
+    /// The real step of fixed frame k: frame k ends at floor(k * 1e6 / 60).
+    static std::int64_t FixedDelta(std::int64_t k) { return k * 1000000 / 60 - (k - 1) * 1000000 / 60; }
+    struct Upcoming {
+        std::int64_t gameMicros;
+        std::int64_t realMicros;
+    };
+    /// What NextDue says, on the clock each thing counts on (both kDueNow for "the next frame").
+    Upcoming NextWork();
+    /// How many of the next `frames` fixed frames have nothing due, with the clocks' own sums;
+    /// with `skip`, the clocks move on over them.
+    std::int64_t IdleFramesAhead(std::int64_t frames, std::int64_t untilRealMicros, bool skip = false);
     void RunRealTimePass();
     void DestroyNow(SceneObject& o);
 
@@ -155,6 +189,7 @@ private:
     bool updateListStale_ = true;
     bool updating_ = false;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    std::vector<std::function<std::int64_t()>> dueChecks_;
     Scheduler scheduler_;
     std::vector<Ref<RealTimeComponent>> realTimePass_;
     Engine* previous_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Due.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
@@ -75,6 +76,23 @@ void Scheduler::CancelRoutines(const Component& owner) {
 bool Scheduler::HasTimer(const Component& owner, const void* key) const {
     return std::any_of(timers_.begin(), timers_.end(),
                        [&](const Timer& t) { return !t.dead && t.ownerKey == &owner && t.key == key; });
+}
+
+Scheduler::Due Scheduler::NextDue() const {
+    Due due{kDueNever, kDueNever};
+    // Dead entries go at the next pass and run nothing; an entry whose owner has gone only
+    // makes that pass come a little sooner than it need.
+    for (const Timer& t : timers_)
+        if (!t.dead) due.gameMicros = std::min(due.gameMicros, t.due);
+    for (const RoutineEntry& r : routines_) {
+        if (r.dead) continue;
+        switch (r.routine.Wait().kind) {
+            case RoutineWait::Kind::GameSeconds: due.gameMicros = std::min(due.gameMicros, r.due); break;
+            case RoutineWait::Kind::RealSeconds: due.realMicros = std::min(due.realMicros, r.due); break;
+            default: return {kDueNow, kDueNow};
+        }
+    }
+    return due;
 }
 
 void Scheduler::Run(const Clocks& now) {

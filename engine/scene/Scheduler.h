@@ -30,6 +30,16 @@ public:
     void CancelRoutines(const Component& owner);
     bool HasTimer(const Component& owner, const void* key) const;
 
+    /// When the next entry is due on each clock: its game-clock time (timers, routines waiting
+    /// game seconds) and its real-clock time (routines waiting real seconds); both kDueNow
+    /// while a routine waits for the next frame or an entry waits for the next pass, kDueNever
+    /// on a clock nothing waits for.
+    struct Due {
+        std::int64_t gameMicros;
+        std::int64_t realMicros;
+    };
+    Due NextDue() const;
+
     /// Runs due timers, then routines whose wait is over. Entries added while this runs
     /// wait for the next pass.
     void Run(const Clocks& now);

@@ -41,6 +41,8 @@ public:
 
 protected:
     void Update(float) override;
+    /// Follows the layout.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 };
 
 }  // namespace bv

@@ -93,6 +93,8 @@ public:
 protected:
     void Start() override;
     void Update(float) override;
+    /// Shows the state the pointer and its sprite names put it in.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 
 private:
     const SpriteName& SpriteFor(State s) const;

@@ -65,6 +65,11 @@ Input::Input(Engine& engine)
     engine.AddHook(FramePhase::Input, [self] {
         if (auto s = self.lock(); s && *s) (*s)->RunFrame();
     });
+    // What is queued is for the next frames (an injected press, a release a frame after it).
+    engine.AddDueCheck([self] {
+        auto s = self.lock();
+        return s && *s && !(*s)->queue_.empty() ? kDueNow : kDueNever;
+    });
 }
 
 Input::~Input() {

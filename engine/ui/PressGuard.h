@@ -44,6 +44,8 @@ protected:
     void Update(float) override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Notes when the button came to full size: a follower.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 
 private:
     int holds_ = 0;

@@ -59,6 +59,8 @@ public:
 protected:
     void Awake() override { changer_ = Object().GetComponent<AceSpriteChanger>(); }
     void Update(float deltaTime) override;
+    /// Flies while it moves.
+    std::int64_t UpdateDue() const override { return isMove ? kDueNow : kDueNever; }
 
 private:
     /// Moves toward q by at most speed x deltaTime; true once on it.

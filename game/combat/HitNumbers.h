@@ -50,6 +50,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Counts while a figure shows; otherwise follows the monster's hit points.
+    std::int64_t UpdateDue() const override { return stopped_ || sinceHit_ >= 0 ? kDueNow : kDueNever; }
 
 private:
     void OnDiceStopped() { stopped_ = true; }

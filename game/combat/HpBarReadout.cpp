@@ -50,6 +50,13 @@ void HpBarReadout::Start() {
     ShowFigure();
 }
 
+std::int64_t HpBarReadout::UpdateDue() const {
+    const Sprite* fill = fill_.Get();
+    if (!fill || !trailSprite_.Get()) return kDueNever;
+    const float now = fill->EffectiveFill();
+    return hold_ > 0 || now != lastFill_ || now < trail_ ? kDueNow : kDueNever;
+}
+
 void HpBarReadout::Update(float deltaTime) {
     Sprite* fill = fill_.Get();
     Sprite* trail = trailSprite_.Get();

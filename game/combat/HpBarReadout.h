@@ -36,6 +36,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Counts while the trail holds or drains; otherwise follows the bar.
+    std::int64_t UpdateDue() const override;
 
 private:
     void OnStruck(int);

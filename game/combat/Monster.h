@@ -73,6 +73,10 @@ protected:
     void Awake() override;
     void Start() override { Idle(); }
     void Update(float deltaTime) override;
+    /// Counts while struck and until its last roll has ended; otherwise follows its hit points.
+    std::int64_t UpdateDue() const override {
+        return struckTime > 0 || isLastStruck || (HP > 0 && MonsterState != MonsterStateType::IDLE) ? kDueNow : kDueNever;
+    }
 
 private:
     void ShowPicture(const TexturePtr& picture);

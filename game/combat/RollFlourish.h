@@ -38,6 +38,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Counts from the stop until the show is over.
+    std::int64_t UpdateDue() const override { return stopped_ || age_ >= 0 ? kDueNow : kDueNever; }
 
 private:
     struct Settle {

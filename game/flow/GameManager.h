@@ -142,6 +142,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update(float deltaTime) override;
+    /// Counts down to a new screen's pictures; otherwise follows the window and the state.
+    std::int64_t UpdateDue() const override { return screenPicturesDue_ > 0 ? kDueNow : kDueNever; }
     void OnDisable() override;
 
 private:

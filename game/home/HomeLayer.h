@@ -63,6 +63,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Waits for the back key.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 
 private:
     ScreenFlow* flow_ = nullptr;

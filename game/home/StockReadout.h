@@ -53,6 +53,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Counts up a gain once it shows; otherwise follows the stock.
+    std::int64_t UpdateDue() const override { return pending_ == 0 && shown_ != target_ ? kDueNow : kDueNever; }
 
 private:
     std::int32_t Stock(const Progress& progress) const;

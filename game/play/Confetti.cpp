@@ -50,6 +50,11 @@ void Confetti::Start() {
     }
 }
 
+std::int64_t Confetti::UpdateDue() const {
+    if (!fired_) return kDueNever;
+    return std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.live; }) ? kDueNow : kDueNever;
+}
+
 void Confetti::Update(float deltaTime) {
     if (!fired_) {
         SceneObject* popup = Popup.Get();

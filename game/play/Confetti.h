@@ -40,6 +40,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Falls while any piece is still to come or in the air; before that, follows the popup.
+    std::int64_t UpdateDue() const override;
 
 private:
     struct Piece {

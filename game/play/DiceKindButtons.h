@@ -42,6 +42,8 @@ public:
 
 protected:
     void Update(float deltaTime) override;
+    /// Follows the dice kind and the stocks.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 
 private:
     struct Look {

@@ -190,6 +190,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Follows the stocks and waits for the back key.
+    std::int64_t UpdateDue() const override { return kDueNever; }
     /// A window closed between the monster's death and the popup keeps the clear too.
     void OnDestroy() override;
 

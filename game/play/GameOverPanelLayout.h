@@ -44,6 +44,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Follows whether the continue offer shows.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 
 private:
     void Apply(bool compact);

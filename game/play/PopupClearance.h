@@ -33,6 +33,8 @@ public:
 
 protected:
     void Update(float deltaTime) override;
+    /// Follows the popups' scale.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 
 private:
     struct PutAway {

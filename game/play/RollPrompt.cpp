@@ -7,6 +7,11 @@
 
 namespace bv {
 
+std::int64_t RollPrompt::UpdateDue() const {
+    const GameLayer* screen = GameLayer::Instance();
+    return (screen && screen->PlayState == PlayStateType::ROLL) || tumbled_ > 0 ? kDueNow : kDueNever;
+}
+
 void RollPrompt::Update(float deltaTime) {
     // The prompt lies on the board wherever the screen's layout has put it; it is not one of
     // the board's children, which are the dice.

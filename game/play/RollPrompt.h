@@ -40,6 +40,8 @@ public:
 
 protected:
     void Update(float deltaTime) override;
+    /// Counts while the dice tumble; otherwise follows the board.
+    std::int64_t UpdateDue() const override;
 
 private:
     const Progress* progress_ = nullptr;

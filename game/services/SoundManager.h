@@ -75,6 +75,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaTime) override;
+    /// Follows the sound switch.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 
 private:
     static Ref<SoundManager> _instance;

@@ -31,6 +31,8 @@ public:
 
 protected:
     void Update(float deltaTime) override;
+    /// Follows the layout.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 };
 
 }  // namespace bv

@@ -49,6 +49,8 @@ public:
 
 protected:
     void Update(float deltaTime) override;
+    /// Follows the layout.
+    std::int64_t UpdateDue() const override { return kDueNever; }
 
 private:
     /// Lays the board out for the text size and screen now.
