@@ -1,6 +1,7 @@
 // The browser's side of the frame loop: the page's animation frames step the game, the page
 // is told when the first frame shows, when saved progress wants writing out to the browser's
 // storage, and when the run ends; the page asks for the game's state and where its buttons are.
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Due.h"
 #include "engine/store/Database.h"
 
 // Each hook is optional on the page's side, so the game also runs on a bare page.
@@ -40,6 +42,8 @@ struct Run {
     std::unique_ptr<GameSession> session;
     double lastMillis = 0;
     double waitedMillis = 0;
+    // What the last frame said of the time until the next has something to do (RestMicros).
+    std::int64_t restMicros = 0;
     bool firstFrameTold = false;
     std::string failure;
     std::string state;
@@ -65,16 +69,19 @@ void Tick() {
     Run& run = TheRun();
     if (!run.session) return;
     const double now = emscripten_get_now();
-    const double elapsed = now - run.lastMillis;
+    run.waitedMillis += now - run.lastMillis;
     run.lastMillis = now;
-    if (run.session->Still()) {
-        run.waitedMillis += elapsed;
-        if (run.waitedMillis < kStillStepMillis) return;
+    // The page's frames come all the same; those with nothing to do return at once, until
+    // input comes (SDL queues the page's events as they happen).
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        if (run.restMicros == kDueNever || run.waitedMillis * 1000.0 < static_cast<double>(run.restMicros)) return;
+        if (run.restMicros == 0 && run.session->Still() && run.waitedMillis < kStillStepMillis) return;
     }
-    const auto micros = static_cast<std::int64_t>((run.waitedMillis > 0 ? run.waitedMillis : elapsed) * 1000.0);
+    const auto micros = static_cast<std::int64_t>(run.waitedMillis * 1000.0);
     run.waitedMillis = 0;
     try {
         if (run.session->StepShown(micros) == GameSession::Frame::Resumed) run.lastMillis = emscripten_get_now();
+        run.restMicros = run.session->RestMicros();
         if (!run.firstFrameTold && run.session->FramesPresented() > 0) {
             run.firstFrameTold = true;
             bv_page_first_frame();
@@ -139,7 +146,10 @@ EMSCRIPTEN_KEEPALIVE const char* bv_web_locate(const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE void bv_web_back() {
-    if (bv::Run& run = bv::TheRun(); run.session) run.session->PressBack();
+    if (bv::Run& run = bv::TheRun(); run.session) {
+        run.session->PressBack();
+        run.restMicros = 0;
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void bv_web_restart_frames() {
@@ -147,7 +157,10 @@ EMSCRIPTEN_KEEPALIVE void bv_web_restart_frames() {
 }
 
 EMSCRIPTEN_KEEPALIVE void bv_web_set_hidden(int hidden) {
-    if (bv::Run& run = bv::TheRun(); run.session) run.session->SetHiddenByHost(hidden != 0);
+    if (bv::Run& run = bv::TheRun(); run.session) {
+        run.session->SetHiddenByHost(hidden != 0);
+        run.restMicros = 0;
+    }
 }
 
 }  // extern "C"

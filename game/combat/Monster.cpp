@@ -111,6 +111,8 @@ void Monster::Die() {
 void Monster::DieEnd() {
     if (fadeColor_) fadeColor_->SetEnabled(false);
     if (fadeAlpha_) fadeAlpha_->SetEnabled(false);
+    // Faded out, it shows no more: a shake of the last strike would run on unseen for ever.
+    if (shake_) shake_->SetEnabled(false);
     if (isLastStruck) {
         onRollEnded.Emit();
         isLastStruck = false;

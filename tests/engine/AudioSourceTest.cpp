@@ -1,12 +1,17 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSource.h"
@@ -311,11 +316,16 @@ TEST(AudioMixerTest, TheDeviceSleepsWhileNothingCanBeHeard) {
     const Voice once = audio.Start(*click, 1.0f, false);
     ASSERT_TRUE(once.Valid());
     expectRunning(true, "an effect started");
+    // A frame is due when it ends, to put the device to sleep (the engine's clock stands still).
+    EXPECT_EQ(audio.NextDue(), engine.RealMicros() + click->LengthMicros());
+    EXPECT_EQ(engine.NextDue(), audio.NextDue()) << "the engine asks the audio system";
     for (int i = 0; i < 100 && audio.IsPlaying(once); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(audio.IsPlaying(once)) << "the mixer played the click to its end";
     expectRunning(true, "ended, not yet noticed");
+    EXPECT_EQ(audio.NextDue(), kDueNow);
     engine.StepFixed();
     expectRunning(false, "ended, and a frame went by");
+    EXPECT_EQ(audio.NextDue(), kDueNever) << "asleep, nothing is due";
 
     // The music at volume 0 is the sound switched off: it waits, asleep, and plays on when
     // the volume comes back; so does a stopped effect's device.
@@ -330,6 +340,8 @@ TEST(AudioMixerTest, TheDeviceSleepsWhileNothingCanBeHeard) {
     expectRunning(false, "the effect stopped");
     audio.SetVolume(bgm, 0.3f);
     expectRunning(true, "the music's volume back");
+    audio.Start(*click, 1.0f, false);
+    EXPECT_EQ(audio.NextDue(), kDueNever) << "the music keeps it awake past the effect's end";
     EXPECT_GE(AudioThreadWakeUps(), 5);
 
     // Muted or paused (the game in the background): asleep, whatever plays.
@@ -344,6 +356,77 @@ TEST(AudioMixerTest, TheDeviceSleepsWhileNothingCanBeHeard) {
     audio.Stop(bgm);
     expectRunning(false, "the music stopped");
     EXPECT_LE(AudioThreadWakeUps(), kAsleep);
+}
+
+// SDL's disk driver writes what the device plays to a file, silence included: a device put to
+// sleep (paused: the disk driver is never held by its lock) and woken by an effect plays it
+// from its first sample to its last, with nothing before or after but silence.
+TEST(AudioMixerTest, AnEffectThatWakesTheDeviceIsHeardWholeFromItsFirstSample) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("bv-disk-audio-" + std::to_string(getpid()) + ".raw");
+    // The environment names the driver for the tests, and wins over a hint: set for this one.
+    struct Env {
+        const char* name;
+        std::string before;
+        bool was;
+        Env(const char* n, const std::string& value) : name(n), was(std::getenv(n) != nullptr) {
+            if (was) before = std::getenv(n);
+            setenv(n, value.c_str(), 1);
+        }
+        ~Env() {
+            if (was) setenv(name, before.c_str(), 1);
+            else unsetenv(name);
+        }
+    };
+    const Env driver("SDL_AUDIODRIVER", "disk"), output("SDL_DISKAUDIOFILE", file.string());
+    std::vector<std::int16_t> expected;
+    {
+        AudioSystem audio(true, 4);
+        const char* opened = SDL_GetCurrentAudioDriver();
+        if (audio.Kind() != AudioSystem::Backend::Mixer || !opened || std::string(opened) != "disk") {
+            GTEST_SKIP() << "no disk audio driver";
+        }
+        Engine engine;
+        audio.Attach(engine);
+        AssetDatabase db(BV_ASSET_DIR);
+        db.AttachAudio(&audio);
+        ClipPtr click = db.Clip("click");
+        ASSERT_TRUE(click && click->Chunk());
+        const Mix_Chunk* chunk = click->Chunk();
+        const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        expected.assign(samples, samples + chunk->alen / sizeof(std::int16_t));
+
+        EXPECT_FALSE(audio.DeviceRunning()) << "asleep with nothing to play";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const Voice v = audio.Start(*click, 1.0f, false);
+        ASSERT_TRUE(v.Valid());
+        EXPECT_TRUE(audio.DeviceRunning());
+        for (int i = 0; i < 100 && audio.IsPlaying(v); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine.StepFixed();
+        EXPECT_FALSE(audio.DeviceRunning()) << "asleep again once it has ended";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> played;
+    for (std::int16_t sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) played.push_back(sample);
+    std::error_code ec;
+    fs::remove(file, ec);
+
+    auto firstSound = [](const std::vector<std::int16_t>& v) {
+        return static_cast<std::size_t>(std::find_if(v.begin(), v.end(), [](std::int16_t x) { return x != 0; }) - v.begin());
+    };
+    const std::size_t from = firstSound(played), clickFrom = firstSound(expected);
+    ASSERT_LT(from, played.size()) << "nothing was heard";
+    ASSERT_LT(clickFrom, expected.size());
+    const std::size_t length = expected.size() - clickFrom;
+    ASSERT_GE(played.size() - from, length) << "the effect was cut short";
+    // Below the limiter's ceiling the mix passes untouched (only a few samples late).
+    EXPECT_TRUE(std::equal(expected.begin() + static_cast<std::ptrdiff_t>(clickFrom), expected.end(),
+                           played.begin() + static_cast<std::ptrdiff_t>(from)))
+        << "the effect as played differs from the clip";
+    EXPECT_TRUE(std::all_of(played.begin() + static_cast<std::ptrdiff_t>(from + length), played.end(),
+                            [](std::int16_t x) { return x == 0; }))
+        << "only silence after it";
 }
 
 }  // namespace
