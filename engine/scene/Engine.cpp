@@ -188,11 +188,16 @@ void Engine::Advance(std::int64_t realDeltaMicros) {
 Engine::Upcoming Engine::NextWork() {
     constexpr Upcoming now{kDueNow, kDueNow};
     if (!startQueue_.empty() || !destroyQueue_.empty() || !componentDestroyQueue_.empty()) return now;
-    for (const Ref<RealTimeComponent>& r : realTimePass_)
-        if (const RealTimeComponent* c = r.Get(); c && c->IsLive()) return now;
     const Scheduler::Due scheduled = scheduler_.NextDue();
     Upcoming due{scheduled.gameMicros, scheduled.realMicros};
     if (due.realMicros == kDueNow) return now;
+    for (const Ref<RealTimeComponent>& r : realTimePass_) {
+        const RealTimeComponent* c = r.Get();
+        if (!c || !c->IsLive()) continue;
+        const std::int64_t at = c->TickDue();
+        if (at == kDueNow) return now;
+        due.realMicros = std::min(due.realMicros, at);
+    }
     // The list the next update pass will run.
     if (updateListStale_) {
         updateListStale_ = false;
@@ -237,6 +242,7 @@ std::int64_t Engine::IdleFramesAhead(std::int64_t frames, std::int64_t untilReal
     const std::int64_t realLimit = std::min(due.realMicros, untilRealMicros);
     // Frame by frame, with the very sums a stepped frame makes, so that the clocks end where
     // stepping would have left them.
+    const std::int64_t from = realMicros_;
     std::int64_t fixed = fixedFrames_, real = realMicros_, game = gameMicros_, idle = 0;
     for (; idle < frames; ++idle) {
         const std::int64_t delta = FixedDelta(fixed + 1);
@@ -249,6 +255,10 @@ std::int64_t Engine::IdleFramesAhead(std::int64_t frames, std::int64_t untilReal
             Advance(delta);
         }
     }
+    // What ticks on the real clock without changing anything keeps its count of the time.
+    if (skip && idle > 0)
+        for (const Ref<RealTimeComponent>& r : realTimePass_)
+            if (RealTimeComponent* c = r.Get(); c && c->IsLive()) c->SkipRealTime(realMicros_ - from);
     return idle;
 }
 

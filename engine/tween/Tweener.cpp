@@ -19,6 +19,11 @@ void Tweener::PlayFromStart() {
     }
 }
 
+std::int64_t Tweener::TickDue() const {
+    const bool held = motion && style != TweenStyle::Once && Presentation::ReducedMotion();
+    return held && !fresh_ && elapsedMicros_ >= ToMicros(delay) ? kDueNever : kDueNow;
+}
+
 void Tweener::TickRealTime(std::int64_t realDeltaMicros) {
     // The frame that starts a tween shows its start value; time counts from there.
     if (fresh_) {

@@ -60,6 +60,12 @@ protected:
     /// Writes the value at fraction t (0 = from, 1 = to).
     virtual void Apply(float t) = 0;
     void TickRealTime(std::int64_t realDeltaMicros) override;
+    /// A repeating motion tween held still under reduced motion writes the same value in
+    /// every tick once it has begun: its frames may go by, its clock counting on.
+    std::int64_t TickDue() const override;
+    void SkipRealTime(std::int64_t realMicros) override {
+        if (!fresh_) elapsedMicros_ += realMicros;
+    }
 
 private:
 

@@ -39,6 +39,9 @@ public:
     /// Once a frame, after the input: keeps the focus on a control that can be pressed.
     /// Costs a look at the focused control only, unless it has to move.
     void Follow();
+    /// The ring shows but nothing can be pressed: Follow looks the screen over every few
+    /// frames until something can.
+    bool Seeking() const { return shown_ && !current_.Get(); }
 
     /// Appends the ring's quads (none while it is hidden): a bright band with a dark edge on
     /// both sides, so that it shows on light and dark pictures alike, kept within the screen.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/scene/Due.h"
 #include "engine/scene/EnumNames.h"
 
 union SDL_Event;
@@ -48,6 +49,9 @@ public:
     std::optional<PadButton> HandleEvent(const SDL_Event& e);
     /// Once a frame with the real-time clock: the move that a held direction makes now, if any.
     std::optional<PadButton> HeldDirection(std::int64_t nowMicros);
+    /// When HeldDirection next moves of its own accord, on the same clock (engine/scene/Due.h):
+    /// a press not yet taken at once, a held direction at its next repeat, else never.
+    std::int64_t NextDue() const { return pressed_ ? kDueNow : held_ ? nextRepeat_ : kDueNever; }
 
     /// Controllers open now.
     int Count() const { return static_cast<int>(open_.size()); }

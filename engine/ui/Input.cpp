@@ -65,10 +65,13 @@ Input::Input(Engine& engine)
     engine.AddHook(FramePhase::Input, [self] {
         if (auto s = self.lock(); s && *s) (*s)->RunFrame();
     });
-    // What is queued is for the next frames (an injected press, a release a frame after it).
+    // What is queued is for the next frames (an injected press, a release a frame after it),
+    // a ring with nothing to go to looks again every few frames, and a held pad repeats.
     engine.AddDueCheck([self] {
         auto s = self.lock();
-        return s && *s && !(*s)->queue_.empty() ? kDueNow : kDueNever;
+        if (!s || !*s) return kDueNever;
+        const Input& in = **s;
+        return !in.queue_.empty() || in.focus_.Seeking() ? kDueNow : in.pads_.NextDue();
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/Presentation.h"
 
 namespace bv {
 namespace {
@@ -173,6 +174,34 @@ TEST(IdleFramesTest, TheNextFrameIsDueWhileAnythingMovesStartsGoesOrWaitsForIt) 
     world.recorder.Invoke([] {}, 1.0f);
     world.engine.AddDueCheck([&world] { return world.engine.RealMicros() + 250000; });
     EXPECT_EQ(world.engine.NextDue(), world.engine.RealMicros() + 250000);
+}
+
+TEST(IdleFramesTest, ASwingHeldStillUnderReducedMotionLetsFramesGoByAndKeepsItsClock) {
+    struct Reset {
+        ~Reset() { Presentation::SetReducedMotion(false); }
+    } reset;
+    Presentation::SetReducedMotion(true);
+    World stepped, resting;
+    for (World* w : {&stepped, &resting}) {
+        auto& swing = TweenPosition::Begin(w->follower.Object(), 0.8f, {0, 10, 0});
+        swing.style = TweenStyle::PingPong;
+        EXPECT_EQ(w->engine.NextDue(), kDueNow) << "its first tick sets it in the middle";
+        w->engine.StepFixed();
+    }
+    EXPECT_EQ(resting.engine.NextDue(), kDueNever) << "held still, it changes nothing";
+    EXPECT_EQ(resting.engine.SkipIdleFrames(100), 100);
+    for (int i = 0; i < 100; ++i) stepped.engine.StepFixed();
+    const auto* held = resting.follower.Object().GetComponent<TweenPosition>();
+    const auto* ticked = stepped.follower.Object().GetComponent<TweenPosition>();
+    EXPECT_EQ(held->ElapsedSeconds(), ticked->ElapsedSeconds()) << "its clock counted the frames that went by";
+    EXPECT_EQ(resting.follower.Object().localPosition.y, stepped.follower.Object().localPosition.y);
+
+    // Moving again, it swings from where its clock says, as the one ticked all along.
+    Presentation::SetReducedMotion(false);
+    EXPECT_EQ(resting.engine.NextDue(), kDueNow);
+    resting.engine.StepFixed();
+    stepped.engine.StepFixed();
+    EXPECT_EQ(resting.follower.Object().localPosition.y, stepped.follower.Object().localPosition.y);
 }
 
 }  // namespace
