@@ -36,8 +36,9 @@ FramePacer::FramePacer(int framesPerSecond, int stillFramesPerSecond)
 std::int64_t FramePacer::Wait() {
     Clock::time_point now = Clock::now();
     if (restMicros_ > 0) {
-        if (restMicros_ == kDueNever && SDL_WasInit(SDL_INIT_EVENTS)) {
-            SDL_WaitEvent(nullptr);
+        if (restMicros_ == kDueNever) {
+            // Only input can end it; without SDL's events there is none to wait for.
+            if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_WaitEvent(nullptr);
         } else {
             const Clock::time_point due = now + std::chrono::microseconds(restMicros_);
             while (now < due && !InputArrives(due - now)) now = Clock::now();
