@@ -292,6 +292,8 @@ bool GameSession::Done() const { return status_.has_value() || engine_->QuitRequ
 bool GameSession::Still() const { return still_.Still(engine_->RealMicros()); }
 
 std::int64_t GameSession::SessionDue() const {
+    // The pictures' check runs on threads of its own, and its end is looked for frame by frame.
+    if (sweep_) return kDueNow;
     std::int64_t due = std::min(runner_.NextAt(), saving_->NextDue());
     if (stopAt_) due = std::min(due, *stopAt_);
     return due;

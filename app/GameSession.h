@@ -103,8 +103,9 @@ private:
     /// Pauses and mutes, or resumes; true when that changed anything.
     bool SetBackground(bool away);
     void EndFrame(std::chrono::steady_clock::time_point begin);
-    /// When the session itself next has something to do, on the engine's real clock: the next
-    /// script command, the end of the run's time, the saving notice going.
+    /// When the session itself next has something to do, on the engine's real clock: the
+    /// pictures' check to finish, the next script command, the end of the run's time, the
+    /// saving notice going.
     std::int64_t SessionDue() const;
 
     Options options_;

@@ -234,12 +234,14 @@ bool AudioSystem::Audible() const {
 }
 
 std::int64_t AudioSystem::NextDue() const {
+    // Its library loading, the device opens in the first frame after it is there.
+    if (pending_ && begun_) return kDueNow;
     if (backend_ != Backend::Mixer || !deviceRunning_ || !engine_) return kDueNever;
     // The device sleeps once nothing can be heard: after the last of the sounds playing.
     std::int64_t last = kDueNow;
     // The music first: playing, it keeps the device awake whatever else does.
     for (int c = channels_; c >= 0; --c) {
-        const bool playing = IsMusic(c) ? Mix_PlayingMusic() && volume_[static_cast<size_t>(c)] > 0 : Mix_Playing(c) != 0;
+        const bool playing = IsMusic(c) ? mixer_->PlayingMusic() && volume_[static_cast<size_t>(c)] > 0 : mixer_->Playing(c) != 0;
         if (!playing) continue;
         const std::int64_t end = endsAt_[static_cast<size_t>(c)];
         if (end == kDueNever) return kDueNever;

@@ -96,7 +96,8 @@ public:
     /// Whether the device is running (false too without one).
     bool DeviceRunning() const { return deviceRunning_; }
     /// When SettleDevice next has something to do of its own accord, on the engine's real
-    /// clock (engine/scene/Due.h): once the last of the sounds that end by themselves has
+    /// clock (engine/scene/Due.h): every frame while the mixer's library loads, to open the
+    /// device once it is there; once the last of the sounds that end by themselves has
     /// ended, while only such sounds keep the device running; kDueNever otherwise (asleep, or
     /// kept awake by the music or a loop, which only the game stops).
     std::int64_t NextDue() const;
