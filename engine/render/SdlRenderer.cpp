@@ -537,7 +537,7 @@ const SdlRenderer::Turned* SdlRenderer::TurnedCopy(const TexturePtr& texture, SD
     const std::size_t bytes = static_cast<std::size_t>(placed.w) * placed.h * 4;
     // Made in a frame that redraws a part only, one a frame: a frame drawn whole (a screen
     // fading in over a zooming map) has enough to do.
-    if (turnedBytes_ + bytes > kTurnedBudget || region_.Empty() || turnedMadeAt_ == presented_) return nullptr;
+    if (turnedBytes_ + bytes > TurnedBudget() || region_.Empty() || turnedMadeAt_ == presented_) return nullptr;
     turnedMadeAt_ = presented_;
     SDL_Texture* copy = SDL_CreateTexture(renderer_, KeptFormat(false), SDL_TEXTUREACCESS_TARGET, placed.w, placed.h);
     if (!copy) return nullptr;
@@ -965,11 +965,37 @@ PixelRect SdlRenderer::OpaqueCore(const TexturePtr& texture, const SDL_Rect& src
     return core;
 }
 
+std::size_t SdlRenderer::TurnedBudget() const {
+    const PixelSize out = OutputSize();
+    return kTurnedScreens * static_cast<std::size_t>(std::max(out.w, 0)) * static_cast<std::size_t>(std::max(out.h, 0)) * 4;
+}
+
+SdlRenderer::HeldBytes SdlRenderer::Held() const {
+    auto bytesOf = [](SDL_Texture* t) -> std::size_t {
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        if (!t || SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0) return 0;
+        return static_cast<std::size_t>(w) * h * SDL_BYTESPERPIXEL(format);
+    };
+    HeldBytes held;
+    for (const auto& [id, e] : cache_) held.uploads += bytesOf(e.texture);
+    for (const auto& [key, e] : scaled_) held.stretched += bytesOf(e.texture);
+    for (const auto& [key, e] : turned_) held.turned += bytesOf(e.texture);
+    held.scratch = bytesOf(stretchUpload_);
+    return held;
+}
+
+void SdlRenderer::ForgetGonePictures() { DropCopies(false); }
+
 void SdlRenderer::DropUnusedTextures() {
     // The scratch pixels of one-off stretches go two seconds after the last (a burst's).
     if (stretchPixels_ && presented_ - stretchUsed_ > 120) FreeStretchPixels();
+    DropCopies(true);
+}
+
+void SdlRenderer::DropCopies(bool unseenToo) {
     for (auto it = turned_.begin(); it != turned_.end();) {
-        if (it->second.source.expired() || presented_ - it->second.lastSeen > kTurnedKeptFrames) {
+        if (it->second.source.expired() || (unseenToo && presented_ - it->second.lastSeen > kTurnedKeptFrames)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             turnedBytes_ -= it->second.bytes;
             it = turned_.erase(it);
@@ -977,10 +1003,10 @@ void SdlRenderer::DropUnusedTextures() {
             ++it;
         }
     }
-    // Stretched pictures not drawn for two seconds go too.
+    // Stretched pictures not drawn for two seconds go too. (One not made yet has no picture.)
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         const bool gone = it->second.texture && it->second.source.expired();
-        if (gone || presented_ - it->second.lastSeen > 120) {
+        if (gone || (unseenToo && presented_ - it->second.lastSeen > 120)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = scaled_.erase(it);
         } else {

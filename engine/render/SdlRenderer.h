@@ -51,6 +51,7 @@ public:
     bool Covers(const DrawQuad& quad, const CanvasLayout& layout, PixelRect region) override;
     void Draw(const DrawQuad& quad) override;
     void Prepare(const TexturePtr& picture) override;
+    void ForgetGonePictures() override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path) override;
 
@@ -84,6 +85,17 @@ public:
 
     /// Textures currently uploaded (the cache drops those whose picture is gone).
     std::size_t CachedTextureCount() const { return cache_.size(); }
+    /// Bytes of pixels the renderer holds of its own, by what holds them.
+    struct HeldBytes {
+        std::size_t uploads = 0;    // pictures as uploaded
+        std::size_t stretched = 0;  // kept stretched or tinted copies
+        std::size_t turned = 0;     // kept turned copies
+        std::size_t scratch = 0;    // the one-off stretches' pixels
+        std::size_t Total() const { return uploads + stretched + turned + scratch; }
+    };
+    HeldBytes Held() const;
+    /// The most pixels, in bytes, that kept turned copies may take: a few screens of the output.
+    std::size_t TurnedBudget() const;
     /// Frames presented since creation.
     std::int64_t FramesPresented() const { return presented_; }
 
@@ -110,6 +122,9 @@ private:
     /// Draws a quad within `clip`, a rectangle of the redrawn region (empty: the whole frame).
     void DrawIn(const DrawQuad& quad, const PixelRect& clip);
     void DropUnusedTextures();
+    /// Lets go of the uploads and copies of pictures that are gone, and with `unseenToo` of
+    /// copies not drawn for a while.
+    void DropCopies(bool unseenToo);
     /// The largest opaque rectangle about the middle of `src`, in texture pixels; empty when
     /// its middle lets something through.
     PixelRect OpaqueCore(const TexturePtr& texture, const SDL_Rect& src);
@@ -222,8 +237,9 @@ private:
     // How far a step of the angle moves the farthest pixel: a wobble of 3 degrees each way at
     // 1080 x 1920 keeps 45 copies of 670 KB; twice the step would halve that, in coarser steps.
     static constexpr double kTurnStepPixels = 1.0;
-    // A wobble's copies together, and room to spare.
-    static constexpr std::size_t kTurnedBudget = std::size_t{48} << 20;
+    // A wobble's copies together, and room to spare: six screens of pixels (48 MB at 1080 x
+    // 1920). A turned picture's size follows the output's, and so does what its copies take.
+    static constexpr std::size_t kTurnedScreens = 6;
     // Frames a kept turned copy stays unseen: more than a slow wobble takes to come back.
     static constexpr std::int64_t kTurnedKeptFrames = 240;
 

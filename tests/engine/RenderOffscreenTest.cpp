@@ -434,6 +434,57 @@ TEST_F(RenderOffscreenTest, ATurnedPictureLooksTheSameFromItsKeptCopy) {
     EXPECT_LE(worst, 8) << "of " << shown << " pixels shown";
 }
 
+// A picture spinning on (a confetto) is a new turned copy at every step of its angle. What
+// the copies kept take follows the output's size: a few screens of it, not a fixed amount
+// that a small window would fill with copies it has no use for.
+TEST_F(RenderOffscreenTest, KeptTurnedCopiesTakeAFewScreensOfTheOutputAtMost) {
+    for (const PixelSize size : {PixelSize{270, 480}, PixelSize{540, 960}}) {
+        const std::string shown = std::to_string(size.w) + " x " + std::to_string(size.h);
+        Open(size.w, size.h);
+        auto& spinner = Texture("Spinner", {0, 0}, 600, 600, {0, 0, 0, 255});
+        spinner.mainTexture = Gradient("spinner", 64, 64);
+        const std::size_t screen = static_cast<std::size_t>(size.w) * size.h * 4;
+        std::size_t most = 0;
+        // Eighty angles, each seen every eighty frames: within the frames a copy is kept unseen.
+        for (int frame = 0; frame < 240; ++frame) {
+            spinner.Object().localRotation.z = static_cast<float>(frame % 80);
+            engine.StepFixed();
+            most = std::max(most, renderer->Held().turned);
+        }
+        EXPECT_LE(most, 8 * screen) << shown;
+        EXPECT_GE(most, 2 * screen) << shown << ": the copies are kept up to what they may take";
+        engine.Destroy(spinner.Object());
+        engine.StepFixed();
+    }
+}
+
+// A screen that goes takes its pictures' uploads and every copy made of them along, stretched
+// or turned: after a screen change the renderer holds only what the next screen shows.
+TEST_F(RenderOffscreenTest, TheCopiesOfAScreenThatWentAreGivenBack) {
+    Open(270, 480);
+    auto& stretched = Texture("Stretched", {-200, 400}, 300, 200, {0, 0, 0, 255});
+    stretched.mainTexture = Gradient("stretched", 37, 29);
+    auto& turned = Texture("Turned", {200, -400}, 300, 200, {0, 0, 0, 255});
+    turned.mainTexture = Gradient("turned", 37, 29);
+    for (int frame = 0; frame < 12; ++frame) {
+        turned.Object().localRotation.z = static_cast<float>(frame % 3) * 5;
+        engine.StepFixed();
+    }
+    const SdlRenderer::HeldBytes shown = renderer->Held();
+    ASSERT_GT(shown.uploads, 0u);
+    ASSERT_GT(shown.stretched, 0u);
+    ASSERT_GT(shown.turned, 0u);
+    engine.Destroy(stretched.Object());
+    engine.Destroy(turned.Object());
+    auto& next = Texture("Next", {0, 0}, 100, 100, {9, 9, 9, 255});
+    engine.StepFixed();
+    engine.StepFixed();
+    const SdlRenderer::HeldBytes after = renderer->Held();
+    EXPECT_EQ(after.stretched + after.turned, 0u);
+    EXPECT_EQ(after.uploads, static_cast<std::size_t>(next.mainTexture->PixelWidth()) * next.mainTexture->PixelHeight() * 4)
+        << "the next screen's one picture";
+}
+
 // A glow round a pan: a ring of 40 x 30 pixels, 6 wide, its middle clear, in two colours.
 TexturePtr Ring() {
     SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
