@@ -260,22 +260,27 @@ TexturePtr AssetDatabase::Sprite(std::string_view atlas, std::string_view sprite
     for (std::string_view part : {atlas, sprite})
         if (std::string fault = CheckPathForm(part); !fault.empty())
             throw LoadError("refused sprite name " + Quoted(key) + ": " + fault);
-    return LoadPicture(sprites_, key, {});
+    return LoadPicture(sprites_, key, spriteView_);
+}
+
+void AssetDatabase::SetSpriteScale(float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0)) return;
+    spriteView_.pixelsPerUnit = std::min(pixelsPerUnit, 1.0f);
 }
 
 void AssetDatabase::PrepareSprites(const std::vector<SpritePath>& sprites) {
     std::vector<std::pair<std::string, PictureView>> wanted;
     for (const SpritePath& s : sprites)
         if (CheckPathForm(s.atlas).empty() && CheckPathForm(s.sprite).empty())
-            wanted.emplace_back(SpriteKey(s.atlas, s.sprite), PictureView{});
+            wanted.emplace_back(SpriteKey(s.atlas, s.sprite), spriteView_);
     Prepare(sprites_, wanted);
 }
 
 void AssetDatabase::HurrySprite(std::string_view atlas, std::string_view sprite) {
     if (!pixels_ || !CheckPathForm(atlas).empty() || !CheckPathForm(sprite).empty()) return;
     const std::string key = SpriteKey(atlas, sprite);
-    if (Alive(sprites_, key, {})) return;
-    if (fs::path file = FindPicture("atlases/" + key); !file.empty()) pictures_.Hurry(key, file);
+    if (Alive(sprites_, key, spriteView_)) return;
+    if (fs::path file = FindPicture("atlases/" + key); !file.empty()) pictures_.Hurry(key, file, spriteView_);
 }
 
 namespace {

@@ -85,6 +85,13 @@ public:
     /// Puts a sprite's decode ahead of every other not begun (what the next frame must show);
     /// nothing for one in memory, or that does not exist.
     void HurrySprite(std::string_view atlas, std::string_view sprite);
+    /// Sprites are decoded from now on at `pixelsPerUnit` output pixels a canvas unit (a unit
+    /// being a pixel of a sprite's own), never finer than their own pixels: the output's scale,
+    /// so that a small window holds no more pixels than it shows. A sprite held at another
+    /// scale is decoded again when next asked for.
+    void SetSpriteScale(float pixelsPerUnit);
+    /// The scale sprites come at; widgets holding one at another ask again.
+    float SpriteScale() const { return spriteView_.pixelsPerUnit; }
     /// The one place where a picture file becomes pixels, on whichever thread; `name` names it
     /// in the LoadError thrown for a file that cannot be decoded.
     static TexturePtr DecodePicture(const std::string& name, const std::filesystem::path& file, const PictureView& view);
@@ -169,6 +176,7 @@ private:
     TexturePtr LoadPicture(PictureKind& kind, const std::string& name, const PictureView& view);
     TexturePtr Alive(const PictureKind& kind, std::string_view name, const PictureView& view) const;
     void Prepare(PictureKind& kind, const std::vector<std::pair<std::string, PictureView>>& wanted);
+    PictureView spriteView_;  // the whole picture, at the output's scale
     bool keepTextures_ = false;
     bool pixels_ = true;
     bool decodeAhead_ = true;

@@ -227,7 +227,13 @@ DecodedPicture Read(const std::string& bytes, PictureFormat named, bool pixels, 
     out.height = static_cast<int>(std::ceil(image->height));
     float scale = 1.0f, tx = 0.0f, ty = 0.0f;
     int w = out.width, h = out.height;
-    if (!view.Whole()) {
+    if (view.Whole() && view.pixelsPerUnit < 1.0f) {
+        // A whole picture at the pixels it covers: a sprite drawn for a canvas of 1920 units in
+        // a window of 960 pixels needs a quarter of its own.
+        scale = std::max(view.pixelsPerUnit, 1.0f / 64);
+        w = std::max(1, static_cast<int>(std::ceil(image->width * scale)));
+        h = std::max(1, static_cast<int>(std::ceil(image->height * scale)));
+    } else if (!view.Whole()) {
         // The part that shows, at the pixels it covers on the output: a small window decodes
         // less of a large map, a large one draws it without stretching.
         const float laidHeight = view.laidWidth * image->height / image->width;

@@ -9,8 +9,8 @@ namespace bv {
 /// `pixelsPerUnit` output pixels a unit (never finer than the picture's own pixels: a window
 /// larger than the picture stretches it, as it would the whole), of which only a part `partWidth` x `partHeight` units
 /// shows, its middle at `partX`, `partY` from the picture's (y up). What of the part lies
-/// outside the picture is left clear. The default (laid nowhere) is the whole picture at its
-/// own size.
+/// outside the picture is left clear. Laid nowhere, it is the whole picture at `pixelsPerUnit`
+/// pixels a pixel of its own (never more): the default, 1, is the picture at its own size.
 struct PictureView {
     float laidWidth = 0;
     float partWidth = 0;

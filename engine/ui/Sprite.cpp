@@ -16,8 +16,12 @@ float Sprite::ClampFill(float f) {
 }
 
 TexturePtr Sprite::Resolve(AssetDatabase* assets) {
-    if (resolved_ && resolvedAtlas_ == atlas && resolvedName_ == spriteName) return picture_;
+    const float scale = assets ? assets->SpriteScale() : 1.0f;
+    if (resolved_ && resolvedAtlas_ == atlas && resolvedName_ == spriteName && resolvedScale_ == scale) return picture_;
+    // Pictures at another scale (the window was resized) are let go, not kept for showing again.
+    if (resolved_ && resolvedScale_ != scale) shown_ = {};
     resolved_ = true;
+    resolvedScale_ = scale;
     resolvedAtlas_ = atlas;
     resolvedName_ = spriteName;
     picture_ = nullptr;

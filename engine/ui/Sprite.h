@@ -43,6 +43,7 @@ private:
 
     std::string resolvedAtlas_;
     std::string resolvedName_;
+    float resolvedScale_ = 1.0f;  // the assets' sprite scale it was resolved at
     TexturePtr picture_;
     bool resolved_ = false;
     // Every picture this sprite has shown, kept while it lives: one that cycles through a few

@@ -1,5 +1,6 @@
 #include "engine/ui/UiDrawer.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UIRoot.h"
@@ -11,6 +12,10 @@ namespace bv {
 UiDrawer::UiDrawer(Engine& engine, Renderer& renderer)
     : engine_(engine), renderer_(renderer), self_(std::make_shared<UiDrawer*>(this)) {
     if (!engine.services.renderer) engine.services.renderer = &renderer;
+    // Sprites decoded before the first frame come at the scale they will be shown at.
+    if (engine.services.assets)
+        engine.services.assets->SetSpriteScale(
+            CanvasLayout::Compute(renderer.OutputSize(), CanvasLayout::kDefaultHeight).pixelsPerUnit);
     std::weak_ptr<UiDrawer*> self = self_;
     engine.AddHook(FramePhase::Draw, [self] {
         if (auto s = self.lock(); s && *s && (!(*s)->onDemand_ || (*s)->presented_ == 0)) (*s)->DrawFrame();
@@ -23,6 +28,7 @@ bool UiDrawer::DrawFrame() {
     UIRoot* root = UIRoot::Main();
     const CanvasLayout layout =
         CanvasLayout::Compute(renderer_.OutputSize(), root ? root->manualHeight : CanvasLayout::kDefaultHeight);
+    if (engine_.services.assets) engine_.services.assets->SetSpriteScale(layout.pixelsPerUnit);
     CollectDrawList(engine_, layout, engine_.services.assets, current_);
 
     const bool invalid = renderer_.TakeInvalidation();

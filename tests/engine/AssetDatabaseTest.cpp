@@ -222,6 +222,8 @@ TEST(AssetDatabaseTest, APictureSeenThroughAViewIsDecodedAsFarAndAsLargeAsItShow
     };
     const Case cases[] = {
         {{}, 40, 40, 40, 40, G, B},                              // the whole picture at its own size
+        {view(0, 0, 0, 0, 0, 0.5f), 40, 40, 20, 20, G, B},      // the whole picture, half the pixels a unit
+        {view(0, 0, 0, 0, 0, 2), 40, 40, 40, 40, G, B},         // the whole picture, no finer than its own
         {view(80, 40, 40, 0, 0, 0.5f), 40, 40, 20, 20, G, R},   // laid twice as large, half the pixels a unit
         {view(80, 40, 80, 0, 0, 1), 40, 80, 20, 40, G, R},      // shown twice as large: no finer than its own
         {view(40, 8, 40, -16, 0, 1), 8, 40, 8, 40, R, B},       // a part off the middle: the left band
@@ -232,7 +234,7 @@ TEST(AssetDatabaseTest, APictureSeenThroughAViewIsDecodedAsFarAndAsLargeAsItShow
     for (const Case& c : cases) {
         const std::string shown = "laid " + std::to_string(c.view.laidWidth) + ", part " + std::to_string(c.view.partWidth) +
                                   "x" + std::to_string(c.view.partHeight) + " at " + std::to_string(c.view.partX) + "," +
-                                  std::to_string(c.view.partY);
+                                  std::to_string(c.view.partY) + ", " + std::to_string(c.view.pixelsPerUnit) + " a unit";
         TexturePtr map = db.LoadTexture("Maps/map01", c.view);
         ASSERT_TRUE(map) << shown;
         EXPECT_EQ(map->Width(), c.width) << shown;
@@ -285,6 +287,8 @@ TEST(AssetDatabaseTest, PreparedSpritesAreTheSameAsAskedForByNameAndKeptUntilOth
     folder.WriteSvg("atlases/dice/d1.svg", 8, 8);
     folder.Write("atlases/dice/notes.txt", "not a picture");
     AssetDatabase ahead(folder.Root()), inPlace(folder.Root());
+    // At the scale of a window of 540 x 960, decoded ahead or in place alike.
+    for (AssetDatabase* db : {&ahead, &inPlace}) db->SetSpriteScale(0.5f);
     ahead.PrepareSprites({{"ui", "button"}, {"dice", "d1"}, {"dice", "notes"}, {"..", "x"}, {"ui", "none"}});
     std::vector<std::weak_ptr<const Texture>> kept;
     for (auto [atlas, sprite] : {std::pair{"ui", "button"}, std::pair{"dice", "d1"}}) {
@@ -293,8 +297,10 @@ TEST(AssetDatabaseTest, PreparedSpritesAreTheSameAsAskedForByNameAndKeptUntilOth
         EXPECT_EQ(a->Name(), b->Name());
         ASSERT_EQ(a->Width(), b->Width());
         ASSERT_EQ(a->Height(), b->Height());
+        ASSERT_EQ(a->PixelWidth(), (a->Width() + 1) / 2);
+        ASSERT_EQ(a->PixelHeight(), b->PixelHeight());
         EXPECT_EQ(std::memcmp(a->Surface()->pixels, b->Surface()->pixels,
-                              static_cast<std::size_t>(a->Surface()->pitch) * a->Height()), 0);
+                              static_cast<std::size_t>(a->Surface()->pitch) * a->PixelHeight()), 0);
         EXPECT_EQ(a->Opaque(), b->Opaque());
         kept.push_back(a);
     }

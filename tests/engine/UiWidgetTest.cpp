@@ -304,6 +304,45 @@ TEST_F(UiWidgetTest, SpriteFollowsItsNameAndMakesItselfPixelPerfect) {
     EXPECT_TRUE(drawer->LastFrame().empty());
 }
 
+// A window of 540 x 960 shows a canvas unit as half a pixel: its sprites hold a quarter of
+// their own pixels, never more than their own in a larger one, and a window resized takes them
+// anew at its scale, letting the old go.
+TEST_F(UiWidgetTest, SpritesHoldThePixelsTheOutputShowsAndFollowItsSize) {
+    auto& s = engine.CreateObject("S").AddComponent<Sprite>();
+    s.atlas = "ui";
+    s.spriteName = "bar";
+    s.MakePixelPerfect();
+    struct Case {
+        PixelSize output;
+        int pixelWidth, pixelHeight;
+        bool samePicture;  // as the case before
+    };
+    const Case cases[] = {
+        {{540, 960}, 20, 5, false},
+        {{1080, 1920}, 40, 10, false},
+        {{1440, 2560}, 40, 10, true},
+        {{270, 480}, 10, 3, false},
+    };
+    std::weak_ptr<const Texture> before;
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.output.w) + " x " + std::to_string(c.output.h);
+        renderer.SetOutputSize(c.output);
+        engine.StepFixed();
+        ASSERT_EQ(drawer->LastFrame().size(), 1u) << size;
+        const TexturePtr shown = drawer->LastFrame()[0].texture;
+        EXPECT_EQ(shown->PixelWidth(), c.pixelWidth) << size;
+        EXPECT_EQ(shown->PixelHeight(), c.pixelHeight) << size;
+        EXPECT_EQ(shown->Width(), 40) << size << ": laid out at its own size whatever its pixels";
+        EXPECT_EQ(s.width, 40) << size;
+        if (c.samePicture) {
+            EXPECT_EQ(shown, before.lock()) << size << ": nothing decoded again at the same scale";
+        } else {
+            EXPECT_TRUE(before.expired()) << size << ": the picture at the last scale is let go";
+        }
+        before = shown;
+    }
+}
+
 TEST_F(UiWidgetTest, ASpriteKeepsThePicturesItHasShownWhileItLivesAndNoLonger) {
     SceneObject& o = engine.CreateObject("Die");
     auto& s = o.AddComponent<Sprite>();
