@@ -363,6 +363,8 @@ void GameSession::StepFixed() {
     const auto begin = std::chrono::steady_clock::now();
     input_->PumpEvents();
     Step();
+    // Drawn only for screenshots: what the last one showed is not kept for the next.
+    drawer_->ReleaseLastFrame();
     EndFrame(begin);
 }
 

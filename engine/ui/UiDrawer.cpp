@@ -67,6 +67,14 @@ bool UiDrawer::DrawFrame() {
     return true;
 }
 
+void UiDrawer::ReleaseLastFrame() {
+    if (!last_.empty()) {
+        last_.clear();
+        force_ = true;
+    }
+    renderer_.ForgetGonePictures();
+}
+
 std::size_t UiDrawer::FirstUncovered(const CanvasLayout& layout) {
     for (std::size_t i = current_.size(); i-- > 0;) {
         // Asked of the renderer only for quads as big as the screen: few, and cheap to answer.

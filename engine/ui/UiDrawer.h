@@ -34,6 +34,12 @@ public:
     /// needs a picture (a headless run that only takes screenshots need not draw every frame).
     void SetOnDemand(bool onDemand) { onDemand_ = onDemand; }
 
+    /// Lets go of the last presented frame's pictures, and has the renderer let go of what it
+    /// holds for pictures that are gone: for a run drawn now and then (headless, for its
+    /// screenshots), whose last frame would otherwise hold its screen's pictures to the end.
+    /// The next frame is drawn whole.
+    void ReleaseLastFrame();
+
     /// The quads of the last presented frame.
     const std::vector<DrawQuad>& LastFrame() const { return last_; }
     std::int64_t FramesPresented() const { return presented_; }
