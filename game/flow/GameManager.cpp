@@ -153,7 +153,12 @@ void GameManager::ShowMap() {
     if (!texture) return;
     // Only the part that shows, at the pixels it covers; the background takes that part's size
     // and place.
-    shownMapView_ = ScreenManager::MapView();
+    const PictureView view = ScreenManager::MapView();
+    // Another map, or the same shown otherwise, lets the last one go before it is decoded:
+    // held both at once, two maps were the peak of a run that decodes in place.
+    if (texture->mainTexture && (texture->mainTexture->Name() != CurLevelInfo.Map || view != shownMapView_))
+        texture->mainTexture = nullptr;
+    shownMapView_ = view;
     texture->mainTexture = LoadTexture(CurLevelInfo.Map, shownMapView_);
     if (!texture->mainTexture) return;
     texture->MakePixelPerfect();
