@@ -59,10 +59,15 @@ void CheckDumpTarget(const fs::path& file) {
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
-    // Pictures are megabytes each and come and go with the floors. A fixed threshold keeps
-    // every such buffer in its own mapping, given back to the system when the picture goes;
-    // glibc's moving threshold would soon serve them from the heap, which never shrinks.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Pictures come and go with the floors. A fixed threshold keeps every such buffer in its
+    // own mapping, given back to the system when the picture goes; glibc's moving threshold
+    // would soon serve them from the heap, which never shrinks. Sprites in a small window and
+    // turned copies are tens of kilobytes: kept in the heap among what lives on, they left it
+    // a third free and growing over a climb.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    // The picture workers share one heap besides the game thread's: each of their own held a
+    // megabyte or more of freed space between floors.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     bv::Options options;
     std::vector<bv::ScriptCommand> script;
