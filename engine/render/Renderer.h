@@ -50,9 +50,9 @@ public:
     /// Uploads a picture before it is first drawn: one hidden in this frame that is likely to
     /// show in the next.
     virtual void Prepare(const TexturePtr& picture) { (void)picture; }
-    /// Between frames: lets go of what is held for pictures that are gone (otherwise done at
-    /// the end of each frame), for a run that draws only now and then.
-    virtual void ForgetGonePictures() {}
+    /// Between frames of a run that draws only now and then: lets go of what is held for
+    /// pictures that are gone (otherwise done at the end of each frame) and of scratch pixels.
+    virtual void ReleaseBetweenFrames() {}
     virtual void EndFrame() = 0;
 
     /// Writes the last drawn frame to a PNG file; false (and a log line) when it cannot.

@@ -985,7 +985,10 @@ SdlRenderer::HeldBytes SdlRenderer::Held() const {
     return held;
 }
 
-void SdlRenderer::ForgetGonePictures() { DropCopies(false); }
+void SdlRenderer::ReleaseBetweenFrames() {
+    if (stretchPixels_ || stretchUpload_) FreeStretchPixels();
+    DropCopies(false);
+}
 
 void SdlRenderer::DropUnusedTextures() {
     // The scratch pixels of one-off stretches go two seconds after the last (a burst's).

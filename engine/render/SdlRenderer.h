@@ -51,7 +51,7 @@ public:
     bool Covers(const DrawQuad& quad, const CanvasLayout& layout, PixelRect region) override;
     void Draw(const DrawQuad& quad) override;
     void Prepare(const TexturePtr& picture) override;
-    void ForgetGonePictures() override;
+    void ReleaseBetweenFrames() override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path) override;
 

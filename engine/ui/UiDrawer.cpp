@@ -72,7 +72,7 @@ void UiDrawer::ReleaseLastFrame() {
         last_.clear();
         force_ = true;
     }
-    renderer_.ForgetGonePictures();
+    renderer_.ReleaseBetweenFrames();
 }
 
 std::size_t UiDrawer::FirstUncovered(const CanvasLayout& layout) {

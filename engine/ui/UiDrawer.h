@@ -35,7 +35,7 @@ public:
     void SetOnDemand(bool onDemand) { onDemand_ = onDemand; }
 
     /// Lets go of the last presented frame's pictures, and has the renderer let go of what it
-    /// holds for pictures that are gone: for a run drawn now and then (headless, for its
+    /// holds for pictures that are gone and of its scratch: for a run drawn now and then (headless, for its
     /// screenshots), whose last frame would otherwise hold its screen's pictures to the end.
     /// The next frame is drawn whole.
     void ReleaseLastFrame();

@@ -485,6 +485,32 @@ TEST_F(RenderOffscreenTest, TheCopiesOfAScreenThatWentAreGivenBack) {
         << "the next screen's one picture";
 }
 
+// A run drawn only for its screenshots holds nothing of a screen that went after the last
+// one, and draws the next whole.
+TEST_F(RenderOffscreenTest, ADrawerThatLetsGoOfItsLastFrameHoldsNothingOfAScreenGone) {
+    Open(270, 480);
+    drawer->SetOnDemand(true);
+    auto& panel = Texture("Panel", {0, 0}, 400, 300, {200, 30, 30, 255});
+    panel.mainTexture = Gradient("panel", 37, 29);
+    engine.StepFixed();
+    ASSERT_GT(renderer->Held().uploads, 0u);
+    drawer->ReleaseLastFrame();
+    EXPECT_GT(renderer->Held().uploads, 0u) << "a picture still shown keeps its upload";
+    engine.Destroy(panel.Object());
+    for (int frame = 0; frame < 3; ++frame) {
+        engine.StepFixed();
+        drawer->ReleaseLastFrame();
+    }
+    EXPECT_EQ(renderer->Held().Total(), 0u);
+    EXPECT_EQ(renderer->FramesPresented(), 1) << "nothing drawn meanwhile";
+    Texture("Next", {0, 0}, 200, 200, {30, 200, 30, 255});
+    EXPECT_TRUE(drawer->DrawFrame());
+    const Picture shot(Shot());
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_TRUE(Near(shot.At(135, 240), {30, 200, 30}));
+    EXPECT_TRUE(Near(shot.At(135 + 40, 240), {0, 0, 0})) << "the panel that went is not drawn";
+}
+
 // A glow round a pan: a ring of 40 x 30 pixels, 6 wide, its middle clear, in two colours.
 TexturePtr Ring() {
     SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
