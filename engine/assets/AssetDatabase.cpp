@@ -255,12 +255,12 @@ std::vector<std::string> AssetDatabase::AtlasSprites(std::string_view atlas) con
     return names;
 }
 
-TexturePtr AssetDatabase::Sprite(std::string_view atlas, std::string_view sprite) {
+TexturePtr AssetDatabase::Sprite(std::string_view atlas, std::string_view sprite, bool ownPixels) {
     const std::string key = SpriteKey(atlas, sprite);
     for (std::string_view part : {atlas, sprite})
         if (std::string fault = CheckPathForm(part); !fault.empty())
             throw LoadError("refused sprite name " + Quoted(key) + ": " + fault);
-    return LoadPicture(sprites_, key, spriteView_);
+    return LoadPicture(sprites_, key, ownPixels ? PictureView{} : spriteView_);
 }
 
 void AssetDatabase::SetSpriteScale(float pixelsPerUnit) {

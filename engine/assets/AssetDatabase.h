@@ -76,8 +76,10 @@ public:
     /// Whether preparing is taken at all: a caller can spare itself working out what to name.
     bool PreparesAhead() const { return pixels_ && decodeAhead_; }
     /// A sprite of an atlas (folder "atlases/<atlas>"); null when there is none. Kept, as a
-    /// texture is, while someone holds it or it is prepared.
-    TexturePtr Sprite(std::string_view atlas, std::string_view sprite);
+    /// texture is, while someone holds it or it is prepared. At the sprite scale, or with
+    /// `ownPixels` at its own size: for one shown larger than that, which would otherwise be
+    /// stretched up from fewer pixels than it covers.
+    TexturePtr Sprite(std::string_view atlas, std::string_view sprite, bool ownPixels = false);
     /// The sprites the next screens show: those not in memory are decoded ahead on the picture
     /// threads, and all are kept until the next call names others. Names of no picture are
     /// passed over.

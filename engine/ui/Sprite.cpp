@@ -15,9 +15,18 @@ float Sprite::ClampFill(float f) {
     return std::clamp(f, 0.0f, 1.0f);
 }
 
+bool Sprite::ShownLarger(const Texture& picture) const {
+    return width > static_cast<float>(picture.Width()) || height > static_cast<float>(picture.Height());
+}
+
 TexturePtr Sprite::Resolve(AssetDatabase* assets) {
     const float scale = assets ? assets->SpriteScale() : 1.0f;
-    if (resolved_ && resolvedAtlas_ == atlas && resolvedName_ == spriteName && resolvedScale_ == scale) return picture_;
+    // A sprite stretched beyond its picture's own size (a small backdrop laid over a whole
+    // screen) would show the fewer pixels of the output's scale stretched up: it takes its own.
+    const bool ownPixels = picture_ && ShownLarger(*picture_);
+    if (resolved_ && resolvedAtlas_ == atlas && resolvedName_ == spriteName && resolvedScale_ == scale &&
+        ownPixels_ == ownPixels)
+        return picture_;
     // Pictures at another scale (the window was resized) are let go, not kept for showing again.
     if (resolved_ && resolvedScale_ != scale) shown_ = {};
     resolved_ = true;
@@ -25,9 +34,13 @@ TexturePtr Sprite::Resolve(AssetDatabase* assets) {
     resolvedAtlas_ = atlas;
     resolvedName_ = spriteName;
     picture_ = nullptr;
+    ownPixels_ = false;
     if (!assets || atlas.empty() || spriteName.empty()) return nullptr;
     try {
-        picture_ = assets->Sprite(atlas, spriteName);
+        picture_ = assets->Sprite(atlas, spriteName, ownPixels);
+        // Its size is known only now: one shown larger than it has its own pixels at once.
+        if (picture_ && ShownLarger(*picture_) != ownPixels) picture_ = assets->Sprite(atlas, spriteName, !ownPixels);
+        ownPixels_ = picture_ && ShownLarger(*picture_);
         if (picture_ && std::find(shown_.begin(), shown_.end(), picture_) == shown_.end()) {
             shown_[nextShown_] = picture_;
             nextShown_ = (nextShown_ + 1) % shown_.size();

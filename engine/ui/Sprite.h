@@ -40,10 +40,13 @@ public:
 
 private:
     TexturePtr Resolve(AssetDatabase* assets);
+    /// Drawn larger than the picture's own size in either direction.
+    bool ShownLarger(const Texture& picture) const;
 
     std::string resolvedAtlas_;
     std::string resolvedName_;
     float resolvedScale_ = 1.0f;  // the assets' sprite scale it was resolved at
+    bool ownPixels_ = false;      // shown larger than its picture: taken at its own size
     TexturePtr picture_;
     bool resolved_ = false;
     // Every picture this sprite has shown, kept while it lives: one that cycles through a few

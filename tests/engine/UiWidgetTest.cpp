@@ -341,6 +341,17 @@ TEST_F(UiWidgetTest, SpritesHoldThePixelsTheOutputShowsAndFollowItsSize) {
         }
         before = shown;
     }
+    // One drawn wider than its own size keeps its own pixels, not fewer stretched up.
+    auto& wide = engine.CreateObject("Wide").AddComponent<Sprite>();
+    wide.atlas = "ui";
+    wide.spriteName = "bar";
+    wide.width = 80;
+    wide.height = 10;
+    renderer.SetOutputSize({540, 960});
+    engine.StepFixed();
+    ASSERT_EQ(drawer->LastFrame().size(), 2u);
+    EXPECT_EQ(drawer->LastFrame()[0].texture->PixelWidth(), 20);
+    EXPECT_EQ(drawer->LastFrame()[1].texture->PixelWidth(), 40) << "from its first frame";
 }
 
 TEST_F(UiWidgetTest, ASpriteKeepsThePicturesItHasShownWhileItLivesAndNoLonger) {
