@@ -217,9 +217,10 @@ void GameManager::ConfigurePlayScreen(SceneObject& screen, GameLayer* layer) {
     // A picture that is not there leaves its field empty; play goes on without it.
     const std::string idlePath = CurLevelInfo.MonsterPicture("idle");
     const std::string struckPath = CurLevelInfo.MonsterPicture("struck");
-    TexturePtr idle = LoadTexture(idlePath);
+    const PictureView view = ScreenManager::MonsterView();
+    TexturePtr idle = LoadTexture(idlePath, view);
     if (idle) monster->IdleTexture = idle;
-    if (TexturePtr struck = LoadTexture(struckPath)) monster->StruckTexture = std::move(struck);
+    if (TexturePtr struck = LoadTexture(struckPath, view)) monster->StruckTexture = std::move(struck);
 
     if (auto* widget = monster->Object().GetComponent<UITexture>()) {
         if (idle) {
@@ -380,7 +381,7 @@ void GameManager::PrepareNextFloor() {
     preparedFloor_ = next;
     AssetDatabase* assets = GetEngine().services.assets;
     if (!assets) return;
-    assets->PrepareTextures(table_.RowOfFloor(next).Pictures(ScreenManager::MapView()));
+    assets->PrepareTextures(table_.RowOfFloor(next).Pictures(ScreenManager::MapView(), ScreenManager::MonsterView()));
 }
 
 }  // namespace bv

@@ -59,7 +59,7 @@ Routine InitManager::PrepareSavedFloor() {
     try {
         const LevelTable table = LevelTable::Read(*assets);
         if (table.Rows() == 0) co_return;
-        assets->PrepareTextures(table.RowOfFloor(saved).Pictures(ScreenManager::MapView()));
+        assets->PrepareTextures(table.RowOfFloor(saved).Pictures(ScreenManager::MapView(), ScreenManager::MonsterView()));
     } catch (const std::exception&) {
         // The main scene reads the table again and says what is wrong with it.
     }

@@ -56,6 +56,12 @@ PictureView ScreenManager::MapView() {
     return view;
 }
 
+PictureView ScreenManager::MonsterView() {
+    PictureView view;
+    view.pixelsPerUnit = std::min(UIRoot::Layout().pixelsPerUnit, 1.0f);
+    return view;
+}
+
 void ScreenManager::ResetAnchor() {
     for (Anchor* anchor : GetEngine().FindComponents<Anchor>()) anchor->runOnlyOnce = true;
 }

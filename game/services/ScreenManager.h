@@ -45,6 +45,9 @@ public:
     /// aspect shows its edge, at the output's pixels per unit, and only as much of it as the
     /// canvas shows at any of the background's heights and zooms.
     static PictureView MapView();
+    /// How the monster's looks show: whole, laid at their own size, at the output's pixels per
+    /// unit (a small window needs fewer than their own).
+    static PictureView MonsterView();
 
     /// The decision for a screen of this size in pixels.
     static bool IsNotchAspect(int widthPixels, int heightPixels);

@@ -25,9 +25,10 @@ struct LevelInfo {
 
     /// A monster picture of the row ("idle" or "struck"); empty for a row without a monster.
     std::string MonsterPicture(const char* look) const { return Monster.empty() ? std::string() : Monster + "/" + look; }
-    /// What the floor shows: its map, as `mapView` shows it, and its monster's two looks.
-    std::vector<ShownPicture> Pictures(const PictureView& mapView) const {
-        return {{Map, mapView}, {MonsterPicture("idle")}, {MonsterPicture("struck")}};
+    /// What the floor shows: its map, as `mapView` shows it, and its monster's two looks, as
+    /// `monsterView` does.
+    std::vector<ShownPicture> Pictures(const PictureView& mapView, const PictureView& monsterView) const {
+        return {{Map, mapView}, {MonsterPicture("idle"), monsterView}, {MonsterPicture("struck"), monsterView}};
     }
 };
 

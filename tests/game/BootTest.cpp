@@ -71,7 +71,7 @@ TEST_F(BootTest, TheSavedFloorsPicturesAreDecodedWhileTheBootScreenShows) {
     // Prepared, they stay in memory with nobody holding them until the game prepares others.
     for (const std::string& picture : {row.Map, row.Monster + "/idle", row.Monster + "/struck"}) {
         std::weak_ptr<const Texture> t =
-            world.assets->LoadTexture(picture, picture == row.Map ? ScreenManager::MapView() : PictureView{});
+            world.assets->LoadTexture(picture, picture == row.Map ? ScreenManager::MapView() : ScreenManager::MonsterView());
         EXPECT_FALSE(t.expired()) << picture;
     }
     std::weak_ptr<const Texture> other = world.assets->LoadTexture("Maps/map01", ScreenManager::MapView());
