@@ -518,6 +518,7 @@ const SdlRenderer::Turned* SdlRenderer::TurnedCopy(const TexturePtr& texture, SD
     auto [it, added] = turned_.try_emplace(key);
     Turned& e = it->second;
     e.lastSeen = presented_;
+    turning_[key.id] = presented_;
     if (e.texture) return &e;
     if (added) {
         e.source = texture;
@@ -997,11 +998,23 @@ void SdlRenderer::DropUnusedTextures() {
 }
 
 void SdlRenderer::DropCopies(bool unseenToo) {
+    auto stopped = [&](std::uint64_t id) {
+        auto seen = turning_.find(id);
+        return seen == turning_.end() || presented_ - seen->second > kStoppedTurningFrames;
+    };
     for (auto it = turned_.begin(); it != turned_.end();) {
-        if (it->second.source.expired() || (unseenToo && presented_ - it->second.lastSeen > kTurnedKeptFrames)) {
+        const bool unseen = presented_ - it->second.lastSeen > kTurnedKeptFrames || stopped(it->first.id);
+        if (it->second.source.expired() || (unseenToo && unseen)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             turnedBytes_ -= it->second.bytes;
             it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = turning_.begin(); it != turning_.end();) {
+        if (unseenToo && presented_ - it->second > kStoppedTurningFrames) {
+            it = turning_.erase(it);
         } else {
             ++it;
         }

@@ -232,6 +232,8 @@ private:
                              const SDL_FRect& dst, double& angle, const SDL_FPoint& centre, int flip);
     std::pmr::unsynchronized_pool_resource turnedPool_;
     std::pmr::unordered_map<TurnedKey, Turned, TurnedHash> turned_{&turnedPool_};
+    // The frame each picture was last drawn turned, by texture id.
+    std::pmr::unordered_map<std::uint64_t, std::int64_t> turning_{&turnedPool_};
     std::size_t turnedBytes_ = 0;
     std::int64_t turnedMadeAt_ = -1;  // the frame that made the last turned copy
     // How far a step of the angle moves the farthest pixel: a wobble of 3 degrees each way at
@@ -242,6 +244,10 @@ private:
     static constexpr std::size_t kTurnedScreens = 6;
     // Frames a kept turned copy stays unseen: more than a slow wobble takes to come back.
     static constexpr std::int64_t kTurnedKeptFrames = 240;
+    // Frames a picture's copies stay once it is not drawn turned at all: a monster struck stops
+    // its wobble for half a second; one fallen has its copies go before the floor-cleared popup
+    // and the next floor's pictures come, not four seconds later.
+    static constexpr std::int64_t kStoppedTurningFrames = 60;
 
     // Opaque middles of the parts of pictures that were asked to hide what lies beneath (a
     // popup's panel over a screen that keeps moving), by texture and part. A fixed number,

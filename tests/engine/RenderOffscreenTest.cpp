@@ -458,6 +458,37 @@ TEST_F(RenderOffscreenTest, KeptTurnedCopiesTakeAFewScreensOfTheOutputAtMost) {
     }
 }
 
+// A wobble that stops for good (a monster fallen) has its copies go within a second or two of
+// frames, while one stopped for a moment (struck, half a second) finds its copies again.
+TEST_F(RenderOffscreenTest, TheTurnedCopiesOfAPictureNoLongerTurnedGo) {
+    Open(270, 480);
+    auto& monster = Texture("Monster", {0, 0}, 600, 600, {0, 0, 0, 255});
+    monster.mainTexture = Gradient("monster", 64, 64);
+    auto wobble = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            monster.Object().localRotation.z = static_cast<float>(frame % 6) - 3;
+            engine.StepFixed();
+        }
+    };
+    auto still = [&](int frames) {
+        monster.Object().localRotation.z = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            // Something else changes, so that every frame is presented.
+            monster.color.a = frame % 2 ? 1.0f : 0.99f;
+            engine.StepFixed();
+        }
+        monster.color.a = 1.0f;
+    };
+    wobble(24);
+    const std::size_t kept = renderer->Held().turned;
+    ASSERT_GT(kept, 0u);
+    still(30);
+    EXPECT_EQ(renderer->Held().turned, kept) << "half a second still keeps them";
+    wobble(24);
+    still(150);
+    EXPECT_EQ(renderer->Held().turned, 0u);
+}
+
 // A screen that goes takes its pictures' uploads and every copy made of them along, stretched
 // or turned: after a screen change the renderer holds only what the next screen shows.
 TEST_F(RenderOffscreenTest, TheCopiesOfAScreenThatWentAreGivenBack) {
