@@ -12,6 +12,7 @@
 #include "engine/assets/PictureCheck.h"
 #include "engine/assets/PngCodec.h"
 #include "engine/core/Log.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/render/RendererChoice.h"
 #include "engine/render/WindowManager.h"
 
@@ -455,38 +456,12 @@ bool SdlRenderer::BlendFill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uin
     }
     if (!SDL_IntersectRect(&area, &rect, &area)) return true;
     SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
-    // SDL's sums, each channel: (255 - a) * pixel / 255 + colour * a / 255, whole numbers; here
-    // on four channels at once, each in 16 bits of a 64-bit word, the division by 255 as
-    // (v + 1 + v / 256) / 256, which is exact for every product of two bytes.
+    // SDL's sums, each channel: (255 - a) * pixel / 255 + colour * a / 255, whole numbers.
     auto premultiplied = [a](Uint8 c) { return static_cast<Uint8>(c * a / 255); };
     const Uint32 colour = SDL_MapRGBA(target->format, premultiplied(r), premultiplied(g), premultiplied(b), a);
-    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull, kOnes = 0x0001000100010001ull;
-    const std::uint64_t inverse = 255u - a;
-    const std::uint64_t twice = std::uint64_t{colour} | std::uint64_t{colour} << 32;
-    const std::uint64_t addEven = twice & kLanes, addOdd = (twice >> 8) & kLanes;
-    auto scale = [inverse](std::uint64_t lanes) {
-        const std::uint64_t v = lanes * inverse;
-        return ((v + kOnes + ((v >> 8) & kLanes)) >> 8) & kLanes;
-    };
-    auto blendTwo = [&](std::uint64_t d) {
-        return (scale(d & kLanes) + addEven) | (scale((d >> 8) & kLanes) + addOdd) << 8;
-    };
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* row = reinterpret_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch;
-        int x = area.x;
-        const int end = area.x + area.w;
-        for (; x + 1 < end; x += 2) {
-            std::uint64_t d;
-            std::memcpy(&d, row + x * 4, 8);
-            d = blendTwo(d);
-            std::memcpy(row + x * 4, &d, 8);
-        }
-        if (x < end) {
-            Uint32 one;
-            std::memcpy(&one, row + x * 4, 4);
-            one = static_cast<Uint32>(blendTwo(one));
-            std::memcpy(row + x * 4, &one, 4);
-        }
+        BlendColourRow(reinterpret_cast<std::uint32_t*>(row) + area.x, area.w, colour, a);
     }
     return true;
 }
@@ -870,30 +845,13 @@ bool SdlRenderer::BlendFaded(SDL_Texture* copy, const SDL_Rect& from, const SDL_
     int pitch = 0;
     if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) return false;
     SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
-    // SDL's sums, each channel: alpha = a * fade / 255, colour = c * alpha / 255, then
-    // colour + (255 - alpha) * pixel / 255, and for an output with alpha its alpha
-    // alpha + (255 - alpha) * its alpha / 255; whole numbers, two channels at a time in 16 bits
-    // of a 32-bit word each, the division by 255 as (v + 1 + v / 256) / 256.
-    constexpr Uint32 kLanes = 0x00FF00FF, kOnes = 0x00010001;
-    auto div255 = [](Uint32 v) { return ((v + kOnes + ((v >> 8) & kLanes)) >> 8) & kLanes; };
     const bool outAlpha = out->Amask != 0;
     for (int y = 0; y < area.h; ++y) {
         const auto* src = static_cast<const Uint8*>(pixels) + static_cast<std::ptrdiff_t>(from.y + area.y - to.y + y) * pitch +
                           (from.x + area.x - to.x) * 4;
         auto* row = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(area.y + y) * target->pitch + area.x * 4;
-        for (int x = 0; x < area.w; ++x) {
-            Uint32 s, d;
-            std::memcpy(&s, src + x * 4, 4);
-            const Uint32 alpha = (s >> 24) * fade / 255;
-            if (alpha == 0) continue;
-            std::memcpy(&d, row + x * 4, 4);
-            const Uint32 inverse = 255 - alpha;
-            const Uint32 even = div255((s & kLanes) * alpha) + div255((d & kLanes) * inverse);
-            Uint32 odd = div255(((s >> 8) & 0xFF) * alpha) + div255(((d >> 8) & kLanes) * inverse);
-            odd = outAlpha ? (odd & 0xFF) | (alpha + (odd >> 16)) << 16 : odd & 0xFF;
-            d = even | odd << 8;
-            std::memcpy(row + x * 4, &d, 4);
-        }
+        BlendFadedRow(reinterpret_cast<std::uint32_t*>(row), reinterpret_cast<const std::uint32_t*>(src), area.w, fade,
+                      outAlpha);
     }
     SDL_UnlockTexture(copy);
     return true;
