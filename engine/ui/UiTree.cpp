@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Engine.h"
@@ -21,17 +22,30 @@ void Walk(SceneObject& o, const Transform2D& parent, F& fn);
 template <class F>
 void WalkChildren(SceneObject& o, const Transform2D& world, F& fn) {
     // Depth by depth, lowest first, tree order within one depth. Siblings use a depth or two,
-    // so a few passes over them cost less than sorting a copy of the list every frame.
+    // so a few passes over them cost less than sorting a copy of the list every frame. Each
+    // child's depth is looked up once (a search of its components), and a hidden child's not
+    // at all: it draws nothing, however deep.
     const auto& children = o.Children();
     const std::size_t count = children.size();  // children added by a visit join next frame
+    constexpr int kHidden = std::numeric_limits<int>::min();
+    // The depths of the children of every object being walked, deepest object last: one list
+    // that keeps its room from frame to frame, read by index as a visit below may grow it.
+    thread_local std::vector<int> depths;
+    const std::size_t base = depths.size();
+    depths.resize(base + count);
     int depth = std::numeric_limits<int>::max();
-    for (std::size_t i = 0; i < count; ++i) depth = std::min(depth, DrawDepth(*children[i]));
-    bool more = count > 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SceneObject& child = *children[i];
+        const int d = child.PendingDestroy() || !child.ActiveInHierarchy() ? kHidden : DrawDepth(child);
+        depths[base + i] = d;
+        if (d != kHidden) depth = std::min(depth, d);
+    }
+    bool more = depth != std::numeric_limits<int>::max();
     while (more) {
         more = false;
         int next = std::numeric_limits<int>::max();
         for (std::size_t i = 0; i < count; ++i) {
-            const int d = DrawDepth(*children[i]);
+            const int d = depths[base + i];
             if (d == depth) {
                 Walk(*children[i], world, fn);
             } else if (d > depth && d <= next) {
@@ -41,6 +55,7 @@ void WalkChildren(SceneObject& o, const Transform2D& world, F& fn) {
         }
         depth = next;
     }
+    depths.resize(base);
 }
 
 // The visitor sees each object with its frame. The draw pass may change that frame for the
