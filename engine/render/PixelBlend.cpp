@@ -15,13 +15,19 @@ using Pixels = std::uint32_t __attribute__((vector_size(kLanes * 4)));
 using Bytes = std::uint16_t __attribute__((vector_size(kLanes * 4)));
 
 inline Bytes Div255(Bytes v) { return (v + 1 + (v >> 8)) >> 8; }
-inline Pixels Div255(Pixels v) { return (v + 1 + (v >> 8)) >> 8; }
 
 // The even bytes of each pixel (0 and 2) and the odd ones (1 and 3), each in 16 bits.
 inline Bytes Even(Pixels p) { return reinterpret_cast<Bytes>(p & 0x00FF00FFu); }
 inline Bytes Odd(Pixels p) { return reinterpret_cast<Bytes>((p >> 8) & 0x00FF00FFu); }
 inline Pixels Join(Bytes even, Bytes odd) {
     return reinterpret_cast<Pixels>(even) | reinterpret_cast<Pixels>(odd) << 8;
+}
+
+// No pixel of the group lets anything of itself show.
+inline bool Clear(Pixels s) {
+    std::uint32_t all = 0;
+    for (int k = 0; k < kLanes; ++k) all |= s[k];
+    return all >> 24 == 0;
 }
 
 inline Pixels Load(const std::uint32_t* p) {
@@ -57,12 +63,13 @@ void BlendColourRow(std::uint32_t* row, int n, std::uint32_t premultiplied, std:
 }
 
 void BlendFadedRow(std::uint32_t* row, const std::uint32_t* src, int n, std::uint8_t fade, bool rowAlpha) {
+    const Bytes faded = Bytes{} + fade;
     EachGroup(row, src, n, [&](Pixels d, Pixels s) {
-        const Pixels alpha = Div255((s >> 24) * fade);
-        const Pixels inverse = 255 - alpha;
-        // Each pixel's alpha in both of its halves, to multiply its even and its odd bytes.
-        const Bytes a = reinterpret_cast<Bytes>(alpha | alpha << 16);
-        const Bytes i = reinterpret_cast<Bytes>(inverse | inverse << 16);
+        if (Clear(s)) return d;  // a glow's clear margins: nothing to blend
+        // Each pixel's faded alpha in both of its halves, to multiply its even and its odd bytes.
+        const Bytes a = Div255(reinterpret_cast<Bytes>(s >> 24 | ((s >> 8) & 0x00FF0000u)) * faded);
+        const Bytes i = 255 - a;
+        const Pixels alpha = reinterpret_cast<Pixels>(a) & 0xFFu;
         const Bytes sourceOdd = reinterpret_cast<Bytes>((s >> 8) & 0xFFu);  // not its alpha
         const Pixels even = reinterpret_cast<Pixels>(Div255(Even(s) * a) + Div255(Even(d) * i));
         Pixels odd = reinterpret_cast<Pixels>(Div255(sourceOdd * a) + Div255(Odd(d) * i));

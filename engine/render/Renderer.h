@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <span>
 #include <string>
 
 #include "engine/math/Vec.h"
@@ -8,6 +10,13 @@
 #include "engine/render/Rect.h"
 
 namespace bv {
+
+/// For one rectangle of a partial frame's region: how many of the frame's first quads draw
+/// there as they did in the last frame, all that lies beneath the first one that changed.
+struct UnchangedBeneath {
+    PixelRect rect;
+    std::size_t quads = 0;
+};
 
 /// Draws frames of canvas quads. A frame is BeginFrame, any number of Draw, EndFrame (which
 /// presents it). Textures are uploaded on first use and cached by Texture::Id().
@@ -26,9 +35,13 @@ public:
     /// so that a frame may redraw only the region that changed.
     virtual bool RetainsFrame() const { return false; }
     /// Starts a frame that redraws only `region` (output pixels) and keeps the rest of the
-    /// last frame. Every quad of the frame is still passed to Draw, in order.
-    virtual void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region) {
+    /// last frame. Every quad of the frame is still passed to Draw, in order. `beneath` says,
+    /// for rectangles of the region, how much of the frame is drawn there as last time: a
+    /// renderer may keep those pixels and lay them down again rather than draw those quads.
+    virtual void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region,
+                                   std::span<const UnchangedBeneath> beneath) {
         (void)region;
+        (void)beneath;
         BeginFrame(layout);
     }
     /// A rectangle of output pixels that `quad`, drawn in `layout`, paints opaquely whatever

@@ -247,6 +247,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(PixelSize size) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (Backdrop& b : backdrops_)
+        if (b.pixels) SDL_FreeSurface(b.pixels);
     for (auto& [key, e] : turned_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     turned_.clear();
@@ -286,6 +288,8 @@ Vec2 SdlRenderer::WindowToOutput(Vec2 p) const {
 void SdlRenderer::BeginFrame(const CanvasLayout& layout) {
     layout_ = layout;
     region_.Clear();
+    lastRectCount_ = 0;
+    laidCount_ = 0;
     frame_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -294,7 +298,8 @@ void SdlRenderer::BeginFrame(const CanvasLayout& layout) {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-void SdlRenderer::BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region) {
+void SdlRenderer::BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region,
+                                    std::span<const UnchangedBeneath> beneath) {
     const PixelRegion inside = region.Intersect(layout.viewport);
     if (!RetainsFrame() || !(layout == layout_) || inside.Empty()) {
         BeginFrame(layout);
@@ -302,12 +307,91 @@ void SdlRenderer::BeginPartialFrame(const CanvasLayout& layout, const PixelRegio
     }
     frame_.clear();
     region_ = inside;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    for (const PixelRect& r : region_) {
-        const SDL_Rect fill{r.x, r.y, r.w, r.h};
-        SDL_RenderFillRect(renderer_, &fill);
+    quadIndex_ = 0;
+    laidCount_ = 0;
+    SDL_Surface* target = Target();
+    std::array<PixelRect, PixelRegion::kMaxRects> seen{};
+    for (std::size_t i = 0; i < region_.Count(); ++i) {
+        const PixelRect& r = region_[i];
+        Beneath& b = beneath_[i] = {};
+        for (const UnchangedBeneath& u : beneath)
+            if (u.rect == r) b.quads = u.quads;
+        seen[i] = r;
+        // A rectangle that overlaps another is drawn twice where they meet; it is left as it was.
+        bool alone = true;
+        for (std::size_t j = 0; j < region_.Count(); ++j)
+            if (j != i && !region_[j].Intersect(r).Empty()) alone = false;
+        if (b.quads == 0 || !target || !alone) continue;
+        // One that holds fewer of them does too: the rest are drawn over it (a die that turns
+        // up another face every other frame leaves one more unchanged quad every other frame).
+        for (Backdrop& kept : backdrops_) {
+            if (kept.rect == r && kept.quads <= b.quads && kept.heldAt == presented_ - 1) {
+                b.quads = kept.quads;
+                CopyRows(kept.pixels, {0, 0, r.w, r.h}, target, r.x, r.y);
+                kept.heldAt = presented_;
+                b.laid = true;
+                ++backdropsLaid_;
+                break;
+            }
+        }
+        for (std::size_t j = 0; !b.laid && j < lastRectCount_; ++j)
+            if (lastRects_[j] == r) b.keep = true;
     }
+    lastRects_ = seen;
+    lastRectCount_ = region_.Count();
+    // The rest start black, unless their first quad hides that (the map under a monster).
+    for (std::size_t i = 0; i < region_.Count(); ++i) beneath_[i].black = !beneath_[i].laid;
+}
+
+void SdlRenderer::Blacken(std::size_t i, const DrawQuad* first) {
+    if (!beneath_[i].black) return;
+    beneath_[i].black = false;
+    const PixelRect& r = region_[i];
+    if (first && first->texture && (first->texture->Opaque() || first->texture->Uniform()) && Covers(*first, layout_, r))
+        return;
+    const SDL_Rect fill{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &fill);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &fill);
+}
+
+SDL_Surface* SdlRenderer::Target() const {
+    if (accelerated_) return nullptr;
+    SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    if (!target || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return nullptr;
+    return target;
+}
+
+void SdlRenderer::CopyRows(const SDL_Surface* from, const PixelRect& part, SDL_Surface* to, int x, int y) {
+    // Both in one format of 4 bytes a pixel, and the part inside both.
+    for (int row = 0; row < part.h; ++row)
+        std::memcpy(static_cast<Uint8*>(to->pixels) + static_cast<std::ptrdiff_t>(y + row) * to->pitch + x * 4,
+                    static_cast<const Uint8*>(from->pixels) + static_cast<std::ptrdiff_t>(part.y + row) * from->pitch + part.x * 4,
+                    static_cast<std::size_t>(part.w) * 4);
+}
+
+void SdlRenderer::KeepBackdrop(std::size_t i) {
+    beneath_[i].keep = false;
+    SDL_Surface* target = Target();
+    if (!target) return;
+    // The slot of a backdrop not laid down in this frame, the one held longest ago.
+    Backdrop* slot = nullptr;
+    for (Backdrop& b : backdrops_)
+        if (b.heldAt < presented_ && (!slot || b.heldAt < slot->heldAt)) slot = &b;
+    if (!slot) return;
+    const PixelRect& r = region_[i];
+    if (slot->pixels && (slot->pixels->w != r.w || slot->pixels->h != r.h || slot->pixels->format->format != target->format->format)) {
+        SDL_FreeSurface(slot->pixels);
+        slot->pixels = nullptr;
+    }
+    if (!slot->pixels) slot->pixels = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, target->format->format);
+    if (!slot->pixels) return;
+    SDL_RenderFlush(renderer_);  // what SDL has queued is part of it
+    CopyRows(target, r, slot->pixels, 0, 0);
+    slot->rect = r;
+    slot->quads = beneath_[i].quads;
+    slot->heldAt = presented_;
 }
 
 void SdlRenderer::Draw(const DrawQuad& quad) {
@@ -320,10 +404,25 @@ void SdlRenderer::DrawNow(const DrawQuad& q) {
         DrawIn(q, {});
         return;
     }
+    const std::size_t index = quadIndex_++;
+    for (std::size_t i = 0; i < region_.Count(); ++i) {
+        if (beneath_[i].keep && beneath_[i].quads == index) {
+            Blacken(i, nullptr);
+            KeepBackdrop(i);
+        }
+    }
     // Each rectangle of the region on its own, clipped to it.
     const PixelRect bounds = OutputBounds(q, layout_);
-    for (const PixelRect& r : region_) {
+    for (std::size_t i = 0; i < region_.Count(); ++i) {
+        const PixelRect& r = region_[i];
+        if (beneath_[i].laid && index < beneath_[i].quads) {
+            if (q.texture && laidCount_ < laidPictures_.size() &&
+                (laidCount_ == 0 || laidPictures_[laidCount_ - 1] != q.texture->Id()))
+                laidPictures_[laidCount_++] = q.texture->Id();
+            continue;
+        }
         if (bounds.Intersect(r).Empty()) continue;
+        Blacken(i, &q);
         const SDL_Rect clip{r.x, r.y, r.w, r.h};
         SDL_RenderSetClipRect(renderer_, &clip);
         DrawIn(q, r);
@@ -548,6 +647,10 @@ const SdlRenderer::Turned* SdlRenderer::TurnedCopy(const TexturePtr& texture, SD
 }
 
 void SdlRenderer::EndFrame() {
+    for (std::size_t i = 0; i < region_.Count(); ++i) {
+        Blacken(i, nullptr);
+        if (beneath_[i].keep && beneath_[i].quads == quadIndex_) KeepBackdrop(i);
+    }
     if (window_ && !accelerated_ && !region_.Empty()) {
         // What SDL's present does in software, but for the redrawn region only.
         std::array<SDL_Rect, PixelRegion::kMaxRects> changed;
@@ -950,6 +1053,21 @@ void SdlRenderer::ReleaseBetweenFrames() {
 }
 
 void SdlRenderer::DropUnusedTextures() {
+    auto laid = [this](std::uint64_t id) {
+        return std::find(laidPictures_.begin(), laidPictures_.begin() + static_cast<std::ptrdiff_t>(laidCount_), id) !=
+               laidPictures_.begin() + static_cast<std::ptrdiff_t>(laidCount_);
+    };
+    if (laidCount_ > 0) {
+        for (auto& [key, e] : scaled_)
+            if (e.texture && laid(key.id)) e.lastSeen = presented_ - 1;
+        for (auto& [key, e] : turned_)
+            if (e.texture && laid(key.id)) e.lastSeen = presented_ - 1;
+    }
+    for (Backdrop& b : backdrops_)
+        if (b.pixels && presented_ - b.heldAt > kBackdropKeptFrames) {
+            SDL_FreeSurface(b.pixels);
+            b.pixels = nullptr;
+        }
     // The scratch pixels of one-off stretches go two seconds after the last (a burst's).
     if (stretchPixels_ && presented_ - stretchUsed_ > 120) FreeStretchPixels();
     DropCopies(true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,7 +47,8 @@ public:
     void BeginFrame(const CanvasLayout& layout) override;
     /// Software targets keep their pixels; a GPU's back buffer does not.
     bool RetainsFrame() const override { return !accelerated_; }
-    void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region) override;
+    void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region,
+                           std::span<const UnchangedBeneath> beneath) override;
     PixelRect OpaqueArea(const DrawQuad& quad, const CanvasLayout& layout) override;
     bool Covers(const DrawQuad& quad, const CanvasLayout& layout, PixelRect region) override;
     void Draw(const DrawQuad& quad) override;
@@ -98,6 +100,8 @@ public:
     std::size_t TurnedBudget() const;
     /// Frames presented since creation.
     std::int64_t FramesPresented() const { return presented_; }
+    /// Rectangles of partial frames whose unchanged quads were laid down from the last frame.
+    std::int64_t BackdropsLaid() const { return backdropsLaid_; }
 
 private:
     SdlRenderer() = default;
@@ -259,6 +263,46 @@ private:
         std::weak_ptr<const Texture> source;
     };
     std::array<Core, 64> cores_{};
+
+    // What a rectangle of a partial frame shows beneath the first quad that changes there (the
+    // map and the pan under tumbling dice), kept from one frame to the next and laid down
+    // again rather than drawn anew: a copy of rows instead of a copy, a fill and blends.
+    struct Backdrop {
+        PixelRect rect;
+        std::size_t quads = 0;      // the frame's first quads it holds
+        std::int64_t heldAt = -1;   // the last frame it held them for
+        SDL_Surface* pixels = nullptr;  // in the output's format
+    };
+    struct Beneath {  // for each rectangle of the redrawn region
+        std::size_t quads = 0;         // drawn as in the last frame, before the first that changed
+        bool laid = false;             // a backdrop holds them: they are not drawn
+        bool keep = false;             // once they are drawn, they are kept
+        bool black = false;            // to be cleared to black before it is first drawn in
+    };
+    /// Clears the region's rectangle `i` to black if it is still to be, unless `first`, the
+    /// first quad drawn there, paints every pixel of it opaquely.
+    void Blacken(std::size_t i, const DrawQuad* first);
+    /// The output's pixels to read and write ourselves; null when SDL holds them otherwise.
+    SDL_Surface* Target() const;
+    /// Copies `part` of `from` to (x, y) of `to`, row by row: surfaces of the same format.
+    static void CopyRows(const SDL_Surface* from, const PixelRect& part, SDL_Surface* to, int x, int y);
+    /// Keeps the pixels of the region's rectangle `i` as a backdrop, as they are now.
+    void KeepBackdrop(std::size_t i);
+    std::array<Backdrop, PixelRegion::kMaxRects> backdrops_;
+    std::array<Beneath, PixelRegion::kMaxRects> beneath_{};
+    // The rectangles of the last partial frame: a backdrop is kept for a rectangle seen a
+    // second time (a monster's, turning, changes from frame to frame).
+    std::array<PixelRect, PixelRegion::kMaxRects> lastRects_{};
+    std::size_t lastRectCount_ = 0;
+    std::size_t quadIndex_ = 0;  // of the quad being drawn in this frame
+    std::int64_t backdropsLaid_ = 0;
+    // Pictures of quads that a backdrop stood in for in this frame: their kept copies count as
+    // seen, for they are drawn again the moment a backdrop cannot stand in. A screen's worth;
+    // beyond that, a copy may go and be made again when next drawn.
+    std::array<std::uint64_t, 32> laidPictures_{};
+    std::size_t laidCount_ = 0;
+    // Frames an unused backdrop keeps its pixels.
+    static constexpr std::int64_t kBackdropKeptFrames = 120;
     std::size_t nextCore_ = 0;
     static constexpr long long kMaxCoverTest = 1 << 16;  // texture pixels
     std::int64_t presented_ = 0;

@@ -50,7 +50,7 @@ bool UiDrawer::DrawFrame() {
     last_.clear();  // lets the renderer drop uploads of pictures that are gone by this frame's end
     std::size_t first = 0;
     if (partial) {
-        renderer_.BeginPartialFrame(layout, damage);
+        renderer_.BeginPartialFrame(layout, damage, Beneath(damage, layout));
         ++partialFrames_;
     } else {
         renderer_.BeginFrame(layout);
@@ -73,6 +73,20 @@ void UiDrawer::ReleaseLastFrame() {
         force_ = true;
     }
     renderer_.ReleaseBetweenFrames();
+}
+
+std::span<const UnchangedBeneath> UiDrawer::Beneath(const PixelRegion& damage, const CanvasLayout& layout) {
+    // Up to the first quad that changed there, where it was or where it is now.
+    std::size_t n = 0;
+    for (const PixelRect& r : damage) {
+        std::size_t i = 0;
+        for (; i < current_.size(); ++i)
+            if (same_[i] == kChanged && (!OutputBounds(last_[i], layout).Intersect(r).Empty() ||
+                                         !OutputBounds(current_[i], layout).Intersect(r).Empty()))
+                break;
+        beneath_[n++] = {r, i};
+    }
+    return {beneath_.data(), n};
 }
 
 std::size_t UiDrawer::FirstUncovered(const CanvasLayout& layout) {

@@ -1,16 +1,18 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/CanvasLayout.h"
 #include "engine/render/DrawQuad.h"
 #include "engine/render/PixelRegion.h"
+#include "engine/render/Renderer.h"
 
 namespace bv {
 
 class Engine;
-class Renderer;
 
 /// The engine's draw pass: walks the scene in draw order, builds the frame's quads and hands
 /// them to the renderer, but only when they would put other pixels on the screen than the
@@ -51,6 +53,9 @@ private:
     /// The output pixels that the quads changed in place since the last presented frame can
     /// show differently; empty when none.
     PixelRegion Damage(const CanvasLayout& layout);
+    /// For each rectangle of `damage`, the quads drawn there as in the last presented frame
+    /// before the first that changed (after Damage).
+    std::span<const UnchangedBeneath> Beneath(const PixelRegion& damage, const CanvasLayout& layout);
     /// The last quad that paints the whole viewport opaquely, whose predecessors cannot show;
     /// 0 when none does.
     std::size_t FirstUncovered(const CanvasLayout& layout);
@@ -68,6 +73,7 @@ private:
     std::vector<DrawQuad> last_;
     std::vector<char> same_;         // per quad: changed, or drawing as in the last presented frame
     std::vector<PixelRect> covers_;  // per unchanged quad: what it paints opaquely, once known
+    std::array<UnchangedBeneath, PixelRegion::kMaxRects> beneath_{};
     CanvasLayout lastLayout_;
     CanvasLayout layout_;  // of the frame being compared
     bool force_ = true;

@@ -106,11 +106,14 @@ TEST_F(RenderDrawPassTest, DestroyedObjectsLeaveTheFrameTheyAreDestroyedIn) {
 class RetainingRenderer : public NullRenderer {
 public:
     bool RetainsFrame() const override { return true; }
-    void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region) override {
+    void BeginPartialFrame(const CanvasLayout& layout, const PixelRegion& region,
+                           std::span<const UnchangedBeneath> beneath) override {
         regions.push_back(region);
+        beneaths.emplace_back(beneath.begin(), beneath.end());
         BeginFrame(layout);
     }
     std::vector<PixelRegion> regions;
+    std::vector<std::vector<UnchangedBeneath>> beneaths;
 };
 
 TEST(DrawPassRegionTest, ChangesFarApartRedrawEachItsOwnRectangle) {
@@ -150,6 +153,45 @@ TEST(DrawPassRegionTest, ChangesFarApartRedrawEachItsOwnRectangle) {
     });
     ASSERT_EQ(together.Count(), 1u);
     EXPECT_LT(together.Area(), 240 * 110);
+}
+
+// For each rectangle it redraws, a partial frame tells the renderer how many of its first quads
+// draw there as before: those before the first that changed there, where it was or is now.
+TEST(DrawPassRegionTest, EachRectangleCountsTheUnchangedQuadsBeneathItsFirstChange) {
+    Engine engine;
+    RetainingRenderer renderer;
+    UiDrawer drawer(engine, renderer);
+    engine.CreateObject("UI Root").AddComponent<UIRoot>();
+    auto card = [&](const char* name, Vec2 at, float size) -> SceneObject& {
+        SceneObject& o = engine.CreateObject(name);
+        o.localPosition = {at.x, at.y, 0};
+        auto& t = o.AddComponent<UITexture>();
+        t.mainTexture = Solid(name);
+        t.width = t.height = size;
+        return o;
+    };
+    card("Board", {0, -600}, 600);                        // 0: beneath the dice
+    SceneObject& top = card("Top", {0, 700}, 100);        // 1: far from them
+    SceneObject& left = card("Left", {-50, -600}, 80);    // 2
+    SceneObject& right = card("Right", {50, -600}, 80);   // 3
+    engine.StepFixed();
+    auto beneathAfter = [&](auto change) {
+        change();
+        engine.StepFixed();
+        return renderer.beneaths.back();
+    };
+    const auto bothDice = beneathAfter([&] {
+        left.localPosition.y += 10;
+        right.localPosition.y += 10;
+    });
+    ASSERT_EQ(bothDice.size(), 1u);
+    EXPECT_EQ(bothDice[0].quads, 2u);
+    const auto rightDieAndTop = beneathAfter([&] {
+        right.localPosition.y -= 10;
+        top.localPosition.x += 10;
+    });
+    ASSERT_EQ(rightDieAndTop.size(), 2u);
+    for (const UnchangedBeneath& b : rightDieAndTop) EXPECT_EQ(b.quads, b.rect.y < 960 ? 1u : 3u);
 }
 
 TEST(PixelRegionTest, RectanglesMergeWhereOneCostsLittleMoreThanTwo) {

@@ -817,6 +817,55 @@ TEST_F(PartialRedrawTest, EveryFrameLooksAsIfDrawnInFull) {
     EXPECT_GE(drawer->FramesSkipped(), 1);
 }
 
+// Under tumbling dice: what lies beneath the first quad that changes in a rectangle is laid
+// down again from the last frame, not drawn anew; every frame still looks as drawn in full,
+// also when something beneath changes after all, and when the first quad to change is another
+// from frame to frame (a die that turns up a new face every other frame). Everything is shown
+// at its own size, so that both renderers draw it the same way whatever they keep.
+TEST_F(RenderOffscreenTest, WhatLiesBeneathTheDiceIsLaidDownAsItWasDrawn) {
+    Open(270, 480);
+    auto reference = CreateOffscreenRenderer(270, 480);
+    Texture("Background", {0, 0}, 1080, 1920, {0, 0, 0, 255}).mainTexture = Gradient("background", 270, 480);
+    UITexture& pan = Texture("Pan", {0, -600}, 900, 300, {0, 0, 0, 255});
+    pan.mainTexture = Gradient("pan", 225, 75);
+    UITexture& slow = Texture("SlowDie", {-200, -600}, 120, 120, {255, 255, 255, 255});
+    UITexture& quick = Texture("QuickDie", {200, -600}, 120, 120, {255, 255, 255, 255});
+    // Over both dice, changing every frame, as the pan's glow does.
+    UITexture& bar = Texture("Bar", {0, -600}, 800, 40, {255, 255, 255, 255});
+    slow.depth = quick.depth = 1;
+    bar.depth = 2;
+    const TexturePtr faces[2] = {Gradient("face1", 30, 30), Solid("face2", 30, 30, {200, 40, 40, 255})};
+    std::vector<DrawQuad> quads;
+    const std::string mine = (folder.Root() / "mine.png").string(), full = (folder.Root() / "full.png").string();
+    for (int i = 0; i < 40; ++i) {
+        quick.mainTexture = faces[i % 2];
+        slow.mainTexture = faces[(i / 2) % 2];
+        bar.color = {1.0f, static_cast<float>(i) / 40.0f, 0.2f, 0.5f};
+        if (i == 20) pan.mainTexture = Solid("pan2", 225, 75, {30, 90, 160, 255});  // beneath the dice after all
+        engine.StepFixed();
+
+        const CanvasLayout layout = CanvasLayout::Compute({270, 480});
+        CollectDrawList(engine, layout, db.get(), quads);
+        reference->BeginFrame(layout);
+        for (const DrawQuad& q : quads) reference->Draw(q);
+        reference->EndFrame();
+        ASSERT_TRUE(renderer->SaveScreenshot(mine));
+        ASSERT_TRUE(reference->SaveScreenshot(full));
+        Picture a(mine), b(full);
+        ASSERT_TRUE(a.Loaded() && b.Loaded());
+        int differing = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 270; ++x) {
+                const Rgb p = a.At(x, y), q = b.At(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+    // Most frames laid the background and the pan down again: all but the first two, and two
+    // more after the pan changed.
+    EXPECT_GE(renderer->BackdropsLaid(), 34);
+}
+
 // A real window on SDL's dummy video driver (what ctest sets): the same drawing, read back from
 // the window for a screenshot, and the desktop switches.
 TEST(RenderWindowTest, WindowDrawsLetterboxedAndRemembersItsSize) {
