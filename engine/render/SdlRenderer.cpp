@@ -261,6 +261,7 @@ SdlRenderer::~SdlRenderer() {
     }
     cache_.clear();
     FreeStretchPixels();
+    if (zoomPixels_) SDL_FreeSurface(zoomPixels_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -466,6 +467,7 @@ void SdlRenderer::DrawIn(const DrawQuad& q, const PixelRect& clip) {
             SDL_RenderFillRect(renderer_, &dst);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         } else {
+            const SDL_Rect part = src;  // before the cut
             // Cut against the viewport only: a cut that followed the redrawn region would
             // round differently from frame to frame and leave seams.
             if (!ClipCopy(layout_.viewport, src, dst)) return;
@@ -487,6 +489,7 @@ void SdlRenderer::DrawIn(const DrawQuad& q, const PixelRect& clip) {
                     return;
                 }
                 if (stretched) {
+                    if (!tinted && q.texture->Opaque() && StretchOpaque(q.texture, part, src, dst)) return;
                     if (SDL_Texture* once = StretchedOnce(q.texture, src, dst.w, dst.h)) {
                         // Tinted as SDL tints a stretch of its own: as it lays it down.
                         SDL_SetTextureBlendMode(once, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -913,6 +916,54 @@ SDL_Texture* SdlRenderer::StretchedOnce(const TexturePtr& texture, const SDL_Rec
     return ok ? stretchUpload_ : nullptr;
 }
 
+bool SdlRenderer::StretchOpaque(const TexturePtr& texture, const SDL_Rect& part, const SDL_Rect& src, const SDL_Rect& dst) {
+    // Small ones go as they went: this is for stretches as big as the screen.
+    constexpr long long kFewestPixels = 512 * 512;
+    SDL_Surface* target = Target();
+    if (static_cast<long long>(dst.w) * dst.h <= kFewestPixels || !target) return false;
+    const Scaled* whole = Prepared(texture, part, part.w, part.h, kUntinted, true);
+    Uint32 format = 0;
+    if (!whole || SDL_QueryTexture(whole->texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != target->format->format)
+        return false;
+    SDL_Rect area{0, 0, target->w, target->h}, clip{};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&area, &dst, &shown)) return true;
+    // Straight into the output when it holds the whole stretch; else, as SDL does, into
+    // pixels of the stretch's size (kept for the next frame of the zoom) and the part shown
+    // copied from there: SDL's stretch from the same part to the same size, so the same pixels.
+    const bool inside = SDL_RectEquals(&shown, &dst);
+    if (!inside && (!zoomPixels_ || zoomPixels_->w < dst.w || zoomPixels_->h < dst.h ||
+                    zoomPixels_->format->format != format)) {
+        if (zoomPixels_) SDL_FreeSurface(zoomPixels_);
+        zoomPixels_ = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, format);
+        if (!zoomPixels_) return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(whole->texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, part.w, part.h, 32, pitch, format);
+    SDL_Rect within{src.x - part.x, src.y - part.y, src.w, src.h};
+    bool ok = from != nullptr;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
+    if (ok && inside) {
+        SDL_Rect to = dst;
+        ok = SDL_SoftStretchLinear(from, &within, target, &to) == 0;
+    } else if (ok) {
+        SDL_Rect to{0, 0, dst.w, dst.h};
+        ok = SDL_SoftStretchLinear(from, &within, zoomPixels_, &to) == 0;
+        if (ok) CopyRows(zoomPixels_, {shown.x - dst.x, shown.y - dst.y, shown.w, shown.h}, target, shown.x, shown.y);
+    }
+    if (from) SDL_FreeSurface(from);
+    SDL_UnlockTexture(whole->texture);
+    zoomUsed_ = presented_;
+    return ok;
+}
+
 void SdlRenderer::FreeStretchPixels() {
     if (stretchUpload_) SDL_DestroyTexture(stretchUpload_);
     if (stretchPixels_) SDL_FreeSurface(stretchPixels_);
@@ -1068,8 +1119,13 @@ void SdlRenderer::DropUnusedTextures() {
             SDL_FreeSurface(b.pixels);
             b.pixels = nullptr;
         }
-    // The scratch pixels of one-off stretches go two seconds after the last (a burst's).
+    // The scratch pixels of one-off stretches go two seconds after the last (a burst's), and
+    // so do a zoom's.
     if (stretchPixels_ && presented_ - stretchUsed_ > 120) FreeStretchPixels();
+    if (zoomPixels_ && presented_ - zoomUsed_ > 120) {
+        SDL_FreeSurface(zoomPixels_);
+        zoomPixels_ = nullptr;
+    }
     DropCopies(true);
 }
 

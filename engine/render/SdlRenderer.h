@@ -202,6 +202,14 @@ private:
     SDL_Texture* stretchUpload_ = nullptr;
     std::int64_t stretchUsed_ = 0;
     void FreeStretchPixels();
+    /// Draws `src` of an opaque picture stretched to `dst` when it is as big as the screen and
+    /// changes size from frame to frame (a map zooming in): stretched by SDL from a copy of
+    /// the picture's `part` in the output's format, kept while it zooms, without the copy of
+    /// the screen's size that SDL makes, fills and converts in every such draw (8 ms at
+    /// 1080 x 1920). False, having drawn nothing, when that cannot be done.
+    bool StretchOpaque(const TexturePtr& texture, const SDL_Rect& part, const SDL_Rect& src, const SDL_Rect& dst);
+    SDL_Surface* zoomPixels_ = nullptr;  // a zoom's stretch when it reaches past the output
+    std::int64_t zoomUsed_ = 0;
 
     // Software turning makes and fills a picture of the turned size every frame: 2 ms a frame
     // for a monster of 400 x 380 pixels that wobbles. A turned copy is kept instead, by

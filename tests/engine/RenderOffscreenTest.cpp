@@ -866,6 +866,39 @@ TEST_F(RenderOffscreenTest, WhatLiesBeneathTheDiceIsLaidDownAsItWasDrawn) {
     EXPECT_GE(renderer->BackdropsLaid(), 34);
 }
 
+// A map zooming in is stretched from a kept copy of its own size, straight into the frame or,
+// when it reaches past it, through pixels of its shown size: to the very pixels that its copy
+// kept at that size gives once the zoom stops there. Sharp squares, so a pixel off shows.
+TEST_F(RenderOffscreenTest, AZoomingPictureLooksAsItsKeptCopyOnceItStops) {
+    Open(720, 1280);
+    SDL_Surface* squares = SDL_CreateRGBSurfaceWithFormat(0, 90, 160, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 90; ++x)
+            static_cast<Uint32*>(squares->pixels)[y * 90 + x] =
+                SDL_MapRGBA(squares->format, (x / 3 + y / 3) % 2 ? 250 : 10, static_cast<Uint8>(x * 2), static_cast<Uint8>(y), 255);
+    UITexture& map = Texture("Map", {0, 0}, 1080, 1920, {0, 0, 0, 255});
+    map.mainTexture = std::make_shared<const bv::Texture>("squares", squares);
+    ASSERT_TRUE(map.mainTexture->Opaque());
+    // Inside the frame, then past its edges by more and more.
+    for (float zoom : {0.8f, 1.37f, 2.2f, 3.0f}) {
+        SCOPED_TRACE(zoom);
+        map.width = static_cast<int>(1080 * zoom);
+        map.height = static_cast<int>(1920 * zoom);
+        engine.StepFixed();
+        const Picture zooming(Shot());
+        drawer->ForceRedraw();
+        engine.StepFixed();  // the same size again: its stretched copy is kept and laid down
+        const Picture stopped(Shot());
+        int differing = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x) {
+                const Rgb a = zooming.At(x, y), b = stopped.At(x, y);
+                if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // A real window on SDL's dummy video driver (what ctest sets): the same drawing, read back from
 // the window for a screenshot, and the desktop switches.
 TEST(RenderWindowTest, WindowDrawsLetterboxedAndRemembersItsSize) {
