@@ -476,6 +476,8 @@ void SdlRenderer::DrawIn(const DrawQuad& q, const PixelRect& clip) {
             if (!accelerated_ && (tinted || stretched)) {
                 const PixelRect placed{dst.x, dst.y, dst.w, dst.h};
                 const bool cut = !clip.Empty() && !(placed.Intersect(clip) == placed);
+                // A zoom shown at the size of its last frame has stopped there.
+                if (zoom_ && zoom_->id == q.texture->Id() && zoom_->w == dst.w && zoom_->h == dst.h) EndZoom();
                 const Scaled* pre = Prepared(q.texture, src, dst.w, dst.h, mod, cut);
                 const std::uint8_t* left = kUntinted;  // what SDL tints as it lays the copy down
                 if (!pre && tinted && stretched) {
@@ -960,8 +962,19 @@ bool SdlRenderer::StretchOpaque(const TexturePtr& texture, const SDL_Rect& part,
     }
     if (from) SDL_FreeSurface(from);
     SDL_UnlockTexture(whole->texture);
-    zoomUsed_ = presented_;
+    if (ok) zoom_ = Zoom{texture->Id(), dst.w, dst.h, ScaledKey{texture->Id(), part.x, part.y, part.w, part.h, part.w, part.h, 0xffffffffu}, presented_};
     return ok;
+}
+
+void SdlRenderer::EndZoom() {
+    if (!zoom_) return;
+    if (auto it = scaled_.find(zoom_->copy); it != scaled_.end()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        scaled_.erase(it);
+    }
+    if (zoomPixels_) SDL_FreeSurface(zoomPixels_);
+    zoomPixels_ = nullptr;
+    zoom_.reset();
 }
 
 void SdlRenderer::FreeStretchPixels() {
@@ -1119,13 +1132,10 @@ void SdlRenderer::DropUnusedTextures() {
             SDL_FreeSurface(b.pixels);
             b.pixels = nullptr;
         }
-    // The scratch pixels of one-off stretches go two seconds after the last (a burst's), and
-    // so do a zoom's.
+    // The scratch pixels of one-off stretches go two seconds after the last (a burst's); a
+    // zoom's go with the first frame that does without them.
     if (stretchPixels_ && presented_ - stretchUsed_ > 120) FreeStretchPixels();
-    if (zoomPixels_ && presented_ - zoomUsed_ > 120) {
-        SDL_FreeSurface(zoomPixels_);
-        zoomPixels_ = nullptr;
-    }
+    if (zoom_ && presented_ - zoom_->drawnAt > 1) EndZoom();
     DropCopies(true);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -208,8 +209,19 @@ private:
     /// the screen's size that SDL makes, fills and converts in every such draw (8 ms at
     /// 1080 x 1920). False, having drawn nothing, when that cannot be done.
     bool StretchOpaque(const TexturePtr& texture, const SDL_Rect& part, const SDL_Rect& src, const SDL_Rect& dst);
-    SDL_Surface* zoomPixels_ = nullptr;  // a zoom's stretch when it reaches past the output
-    std::int64_t zoomUsed_ = 0;
+    /// Lets a zoom's kept copy and pixels go: it has stopped, and the copy of the size it
+    /// stopped at (as big as a map) is to be made without them beside it.
+    void EndZoom();
+    // The zoom under way: its picture, the size it was last shown at, its copy's key and the
+    // frame that last drew it; and the pixels of a stretch that reaches past the output.
+    struct Zoom {
+        std::uint64_t id = 0;
+        int w = 0, h = 0;
+        ScaledKey copy{};
+        std::int64_t drawnAt = -1;
+    };
+    std::optional<Zoom> zoom_;
+    SDL_Surface* zoomPixels_ = nullptr;
 
     // Software turning makes and fills a picture of the turned size every frame: 2 ms a frame
     // for a monster of 400 x 380 pixels that wobbles. A turned copy is kept instead, by
