@@ -1113,6 +1113,7 @@ SdlRenderer::HeldBytes SdlRenderer::Held() const {
 
 void SdlRenderer::ReleaseBetweenFrames() {
     if (stretchPixels_ || stretchUpload_) FreeStretchPixels();
+    if (zoom_) EndZoom();
     DropCopies(false);
 }
 

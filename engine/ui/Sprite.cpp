@@ -16,7 +16,7 @@ float Sprite::ClampFill(float f) {
 }
 
 bool Sprite::ShownLarger(const Texture& picture) const {
-    return width > static_cast<float>(picture.Width()) || height > static_cast<float>(picture.Height());
+    return width > picture.Width() || height > picture.Height();
 }
 
 TexturePtr Sprite::Resolve(AssetDatabase* assets) {

@@ -162,7 +162,7 @@ TEST(DrawPassRegionTest, EachRectangleCountsTheUnchangedQuadsBeneathItsFirstChan
     RetainingRenderer renderer;
     UiDrawer drawer(engine, renderer);
     engine.CreateObject("UI Root").AddComponent<UIRoot>();
-    auto card = [&](const char* name, Vec2 at, float size) -> SceneObject& {
+    auto card = [&](const char* name, Vec2 at, int size) -> SceneObject& {
         SceneObject& o = engine.CreateObject(name);
         o.localPosition = {at.x, at.y, 0};
         auto& t = o.AddComponent<UITexture>();
