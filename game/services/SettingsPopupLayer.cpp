@@ -119,7 +119,8 @@ void SettingsPopupLayer::ShowAll() {
         // A language's own name is drawn in its own script, whatever the game speaks.
         l->writtenIn = choice;
     }
-    if (Label* l = TextSizeValue.Get()) l->text = settings.Text() == TextSize::Large ? Tr("Large") : Tr("Normal");
+    // What shows, as the motion switch does: --text-size may hold this run to another size.
+    if (Label* l = TextSizeValue.Get()) l->text = Presentation::Text() == TextSize::Large ? Tr("Large") : Tr("Normal");
     ShowSwitch(MotionSwitch, Presentation::ReducedMotion());
 }
 
@@ -186,7 +187,7 @@ void SettingsPopupLayer::OnClickLanguageForward() { StepLanguage(1); }
 void SettingsPopupLayer::OnClickTextSize() {
     SoundManager::PlayEffect(SoundEffect::Click);
     Settings& settings = Settings::Current();
-    settings.SetText(settings.Text() == TextSize::Large ? TextSize::Normal : TextSize::Large);
+    settings.SetText(Presentation::Text() == TextSize::Large ? TextSize::Normal : TextSize::Large);
     Presentation::SetText(settings.Text());
     ShowAll();
 }

@@ -169,6 +169,17 @@ TEST_F(SettingsPanelTest, TheSwitchRowsApplyAtOnceAndVibrationStaysASavedKey) {
     EXPECT_EQ(saves, 3) << "vibration is saved among the progress, not the settings";
 }
 
+TEST_F(SettingsPanelTest, TheTextSizeRowShowsTheSizeARunHoldsAndTurnsFromIt) {
+    // As --text-size large does over a saved normal size.
+    Presentation::SetText(TextSize::Large);
+    Open();
+    EXPECT_EQ(Text("TextSizeValue"), "Large");
+    Tap("TextSizeRow");
+    EXPECT_EQ(Presentation::Text(), TextSize::Normal);
+    EXPECT_EQ(Settings::Current().Text(), TextSize::Normal);
+    EXPECT_EQ(Text("TextSizeValue"), "Normal");
+}
+
 TEST_F(SettingsPanelTest, TheBackKeyClosesThePanelFirstAndThePlayWaitsUnderIt) {
     Open();
     game.Back();
