@@ -15,18 +15,12 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiTree.h"
+#include "support/KeyEvent.h"
 
 namespace bv {
 namespace {
 
-SDL_Event Key(SDL_Scancode sc, Uint16 mod = 0, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.mod = mod;
-    e.key.repeat = repeat;
-    return e;
-}
+using test::Key;
 
 class FocusTest : public ::testing::Test {
 protected:

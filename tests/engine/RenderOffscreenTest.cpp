@@ -58,6 +58,20 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
+/// How many pixels of two screenshots of the same size differ; -1 when either cannot be read
+/// or their sizes differ.
+int DifferingPixels(const std::string& fileA, const std::string& fileB) {
+    Picture a(fileA), b(fileB);
+    if (!a.Loaded() || !b.Loaded() || a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
+        }
+    return differing;
+}
+
 ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 6) {
     if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
         std::abs(actual.b - expected.b) <= tolerance)
@@ -390,16 +404,7 @@ TEST_F(RenderOffscreenTest, PicturesWhosePixelsGoOnUploadDrawTheSame) {
     const std::string kept = (folder.Root() / "kept.png").string(), released = (folder.Root() / "released.png").string();
     EXPECT_EQ(draw(false, kept), 0);
     EXPECT_EQ(draw(true, released), 0);
-    Picture a(kept), b(released);
-    ASSERT_TRUE(a.Loaded());
-    ASSERT_TRUE(b.Loaded());
-    int differing = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 270; ++x) {
-            const Rgb p = a.At(x, y), q = b.At(x, y);
-            if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(kept, released), 0);
 }
 
 // A turned picture shown at another size than its own is turned, from its second frame on,
@@ -800,15 +805,7 @@ TEST_F(PartialRedrawTest, EveryFrameLooksAsIfDrawnInFull) {
         }
         ASSERT_TRUE(renderer->SaveScreenshot(mine));
         ASSERT_TRUE(reference->SaveScreenshot(full));
-        Picture a(mine), b(full);
-        ASSERT_TRUE(a.Loaded() && b.Loaded());
-        int differing = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 270; ++x) {
-                const Rgb p = a.At(x, y), q = b.At(x, y);
-                if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
-            }
-        EXPECT_EQ(differing, 0) << "frame " << i;
+        EXPECT_EQ(DifferingPixels(mine, full), 0) << "frame " << i;
         ++compared;
     }
     EXPECT_EQ(compared, 48);
@@ -851,15 +848,7 @@ TEST_F(RenderOffscreenTest, WhatLiesBeneathTheDiceIsLaidDownAsItWasDrawn) {
         reference->EndFrame();
         ASSERT_TRUE(renderer->SaveScreenshot(mine));
         ASSERT_TRUE(reference->SaveScreenshot(full));
-        Picture a(mine), b(full);
-        ASSERT_TRUE(a.Loaded() && b.Loaded());
-        int differing = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 270; ++x) {
-                const Rgb p = a.At(x, y), q = b.At(x, y);
-                if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
-            }
-        EXPECT_EQ(differing, 0) << "frame " << i;
+        EXPECT_EQ(DifferingPixels(mine, full), 0) << "frame " << i;
     }
     // Most frames laid the background and the pan down again: all but the first two, and two
     // more after the pan changed.

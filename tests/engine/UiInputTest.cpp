@@ -13,9 +13,12 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UiTree.h"
+#include "support/KeyEvent.h"
 
 namespace bv {
 namespace {
+
+using test::Key;
 
 SDL_Event Mouse(Uint32 type, float x, float y, Uint32 which = 0) {
     SDL_Event e{};
@@ -40,15 +43,6 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
     e.tfinger.fingerId = finger;
     e.tfinger.x = x;
     e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event Key(SDL_Scancode sc, Uint16 mod = 0, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.mod = mod;
-    e.key.repeat = repeat;
     return e;
 }
 
