@@ -1,6 +1,7 @@
 #include "engine/ui/UIRoot.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -33,7 +34,18 @@ CanvasLayout UIRoot::Layout() {
     PixelSize output{1080, 1920};
     if (Engine* e = Engine::TryCurrent(); e && e->services.renderer) output = e->services.renderer->OutputSize();
     UIRoot* root = Main();
-    return CanvasLayout::Compute(output, root ? root->manualHeight : CanvasLayout::kDefaultHeight);
+    const int height = root ? root->manualHeight : CanvasLayout::kDefaultHeight;
+    // Asked many times a step (labels, rooms for text, the map's view), and the answer changes
+    // only with the output's size. Per thread: the balance tool steps a world on each.
+    struct Last {
+        PixelSize output;
+        int height = 0;
+        CanvasLayout layout;
+    };
+    thread_local std::optional<Last> last;
+    if (!last || !(last->output == output) || last->height != height)
+        last = Last{output, height, CanvasLayout::Compute(output, height)};
+    return last->layout;
 }
 
 Vec2 UIRoot::WindowToCanvas(Vec2 windowPoint) {
